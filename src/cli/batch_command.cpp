@@ -1,0 +1,208 @@
+#include "batch_command.h"
+
+#include "app_info.h"
+#include "batch_host.h"
+#include "gallery_run.h"
+#include "generation_settings.h"
+#include "run_error.h"
+
+#include <CLI/CLI.hpp>
+#include <filesystem>
+#include <optional>
+#include <ostream>
+
+namespace vistrel {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct GenerateOptions {
+    std::optional<std::string> source;
+    std::optional<std::string> dest;
+    std::optional<std::string> kind;
+    std::optional<std::string> perPage;
+    std::optional<std::string> title;
+    std::optional<std::string> prefix;
+    bool keepNames = false;
+    std::optional<std::string> scale;
+    std::optional<std::string> background;
+    std::optional<std::string> textColor;
+    bool overwrite = false;
+    bool open = false;
+};
+
+void applyOptions(const GenerateOptions& options, GenerationSettings& settings) {
+    if (options.source) {
+        settings.setSname(absoluteFolder(*options.source));
+    }
+    if (options.dest) {
+        settings.setDname(absoluteFolder(*options.dest));
+    }
+    if (options.kind) {
+        settings.setChkjpg(*options.kind == "jpg" ? 1 : 0);
+        settings.setChkgif(*options.kind == "gif" ? 1 : 0);
+        settings.setChkbmp(*options.kind == "bmp" ? 1 : 0);
+    }
+    if (options.perPage) {
+        settings.setPerpage(*options.perPage);
+    }
+    if (options.title) {
+        settings.setPtitle(*options.title);
+    }
+    if (options.prefix) {
+        settings.setPrefix(*options.prefix);
+    }
+    settings.setKeepname(options.keepNames ? 1 : 0);
+    if (options.scale) {
+        settings.setIscale(*options.scale);
+    }
+    if (options.background) {
+        settings.setBkgrnd(fs::absolute(*options.background).string());
+    }
+    if (options.textColor) {
+        settings.setTextColor(static_cast<std::int32_t>(parseTextColor(*options.textColor)));
+    }
+}
+
+} // namespace
+
+std::string absoluteFolder(const std::string& folder) {
+    std::string path = fs::absolute(folder).lexically_normal().string();
+    while (path.size() > 1 && path.back() == '/') {
+        path.pop_back();
+    }
+    return path;
+}
+
+long parseTextColor(const std::string& text) {
+    std::string digits = text;
+    if (!digits.empty() && digits.front() == '#') {
+        digits.erase(0, 1);
+    }
+    if (digits.size() != 6 || digits.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) {
+        return -1;
+    }
+    const long rgb = std::stol(digits, nullptr, 16);
+    const long red = (rgb >> 16) & 0xFF;
+    const long green = (rgb >> 8) & 0xFF;
+    const long blue = rgb & 0xFF;
+    return red | (green << 8) | (blue << 16);
+}
+
+BatchCommand::BatchCommand(std::string appFolder, std::ostream& out, std::ostream& err,
+                           bool interactive)
+    : m_appFolder(std::move(appFolder)), m_out(out), m_err(err), m_interactive(interactive) {}
+
+std::string BatchCommand::usage() {
+    return "Usage:\n"
+           "  vistrel                      open the window\n"
+           "  vistrel generate [options]   make a gallery site from a folder of pictures\n"
+           "  vistrel --help | --version\n"
+           "Run 'vistrel generate --help' for the options.\n";
+}
+
+int BatchCommand::run(const std::vector<std::string>& arguments) {
+    CLI::App app{"Vistrel makes a small web gallery from a folder of pictures.", "vistrel"};
+    app.set_version_flag("--version", std::string("vistrel ") + appinfo::kVersion);
+    app.require_subcommand(1);
+
+    GenerateOptions options;
+    CLI::App* generate = app.add_subcommand(
+        "generate", "Copy the pictures of a folder into a site folder and write its pages");
+    generate->add_option("--source", options.source, "Folder of the pictures")
+        ->type_name("DIR");
+    generate->add_option("--dest", options.dest, "Folder of the site (created when missing)")
+        ->type_name("DIR");
+    generate->add_option("--kind", options.kind, "Picture type")
+        ->check(CLI::IsMember({"jpg", "gif", "bmp"}));
+    generate->add_option("--per-page", options.perPage, "Pictures per gallery page")
+        ->check(CLI::IsMember({"2", "6", "12"}));
+    generate->add_option("--title", options.title, "Title of every page")->type_name("TEXT");
+    generate->add_option("--prefix", options.prefix, "Base of every generated file name")
+        ->type_name("TEXT");
+    generate->add_flag("--keep-names", options.keepNames, "Keep the pictures' own names");
+    generate->add_option("--scale", options.scale, "Picture scale, e.g. 0.5")->type_name("X");
+    generate->add_option("--background", options.background, "Background picture")
+        ->type_name("FILE");
+    generate
+        ->add_option("--text-color", options.textColor, "Text colour as red, green, blue in hex")
+        ->type_name("RRGGBB")
+        ->check(CLI::Validator(
+            [](const std::string& value) {
+                return parseTextColor(value) < 0 ? std::string("expected six hex digits RRGGBB")
+                                                 : std::string();
+            },
+            "RRGGBB"));
+    generate->add_flag("--overwrite", options.overwrite, "Replace an existing project file");
+    generate->add_flag("--open", options.open, "Open the table of contents in the browser");
+
+    std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+    try {
+        app.parse(reversed);
+    } catch (const CLI::CallForHelp&) {
+        m_out << (app.got_subcommand(generate) ? generate->help() : app.help());
+        return kDone;
+    } catch (const CLI::CallForVersion& version) {
+        m_out << version.what() << '\n';
+        return kDone;
+    } catch (const CLI::ParseError& error) {
+        m_err << "vistrel: " << error.what() << '\n' << usage();
+        return kUsage;
+    }
+
+    GenerationSettings settings;
+    settings.applyStartupDefaults(m_appFolder);
+    try {
+        applyOptions(options, settings);
+    } catch (const fs::filesystem_error& error) {
+        m_err << "vistrel: " << error.what() << '\n';
+        return kFailed;
+    }
+
+    try {
+        GalleryRun::validateSettings(settings);
+    } catch (const SettingsError& error) {
+        m_err << "vistrel: " << error.what() << '\n';
+        return kUsage;
+    }
+
+    std::error_code error;
+    if (!fs::is_directory(settings.sname(), error)) {
+        m_err << "vistrel: the source folder \"" << settings.sname() << "\" does not exist\n";
+        return kFailed;
+    }
+    fs::create_directories(settings.dname(), error);
+    if (error) {
+        m_err << "vistrel: cannot create the destination folder \"" << settings.dname()
+              << "\": " << error.message() << '\n';
+        return kFailed;
+    }
+
+    BatchHost host(m_err, {options.overwrite, options.open, m_interactive});
+    GalleryRun run(settings, host, m_appFolder);
+    try {
+        switch (run.run()) {
+        case RunOutcome::Finished:
+            break;
+        case RunOutcome::Declined:
+            m_err << "vistrel: the project file \"" << host.declinedProject()
+                  << "\" exists; use --overwrite to replace it\n";
+            return kFailed;
+        case RunOutcome::NoProject:
+            return kFailed;
+        }
+    } catch (const SettingsError& error) {
+        m_err << "vistrel: " << error.what() << '\n';
+        return kUsage;
+    } catch (const RunError& error) {
+        host.endProgram();
+        m_err << "vistrel: " << error.what() << '\n';
+        return kFailed;
+    }
+    m_err << "Done: " << run.pictureCount() << " pictures, " << run.pagesWritten()
+          << " gallery pages; table of contents: " << run.tocPath() << '\n';
+    return kDone;
+}
+
+} // namespace vistrel

@@ -1,0 +1,82 @@
+#include "batch_host.h"
+
+#include <ostream>
+#include <spawn.h>
+
+extern char** environ;
+
+namespace vistrel {
+
+BatchHost::BatchHost(std::ostream& err, Options options) : m_err(err), m_options(options) {}
+
+bool BatchHost::askYesNo(const Question& question) {
+    switch (question.id) {
+    case QuestionId::OverwriteProject:
+        if (!m_options.overwrite) {
+            m_declinedProject = question.file;
+        }
+        return m_options.overwrite;
+    case QuestionId::UsePicture:
+    case QuestionId::UseDefaultCaptions:
+    case QuestionId::UseDefaultHyperlinks:
+        break;
+    }
+    // Without a user every picture is taken and every stored caption and link kept.
+    return true;
+}
+
+void BatchHost::showMessage(const std::string& text, const std::string& title) {
+    endBar();
+    m_err << "vistrel: " << (title.empty() ? "" : title + ": ") << text << '\n';
+}
+
+void BatchHost::collectionProgress(int copied, int listed) {
+    drawBar("Copying", copied, listed);
+}
+
+void BatchHost::showPictureNumber(int number) {
+    drawBar("Placing", number, m_pictureCount);
+}
+
+void BatchHost::drawBar(const char* label, int done, int total) {
+    if (!m_options.showProgress || total <= 0) {
+        return;
+    }
+    constexpr int kWidth = 30;
+    const int filled = static_cast<int>(static_cast<long long>(done) * kWidth / total);
+    m_err << '\r' << label << " [" << std::string(static_cast<std::size_t>(filled), '#')
+          << std::string(static_cast<std::size_t>(kWidth - filled), ' ') << "] " << done << '/'
+          << total << std::flush;
+    m_barOpen = true;
+    if (done >= total) {
+        endBar();
+    }
+}
+
+void BatchHost::endBar() {
+    if (m_barOpen) {
+        m_err << '\n';
+        m_barOpen = false;
+    }
+}
+
+void BatchHost::openInBrowser(const std::string& path) {
+    if (!m_options.openResult) {
+        return;
+    }
+    endBar();
+    // The path goes to xdg-open as one argument of its own, never through a shell.
+    std::string program = "xdg-open";
+    std::string argument = path;
+    char* argv[] = {program.data(), argument.data(), nullptr};
+    pid_t child = 0;
+    if (posix_spawnp(&child, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
+        m_err << "vistrel: cannot open a browser; the table of contents is " << path << '\n';
+    }
+}
+
+void BatchHost::endProgram() {
+    endBar();
+}
+
+} // namespace vistrel

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "run_host.h"
+
+#include <iosfwd>
+#include <string>
+
+namespace vistrel {
+
+// Answers a run's questions from the command's options and reports progress on the error
+// stream: a bar while copying and placing when that stream is a terminal.
+class BatchHost : public RunHost {
+public:
+    struct Options {
+        // Answer to "Overwrite Existing Project File?".
+        bool overwrite = false;
+        // Open the finished table of contents in the desktop's browser.
+        bool openResult = false;
+        // Draw progress bars (the error stream is a terminal).
+        bool showProgress = false;
+    };
+
+    BatchHost(std::ostream& err, Options options);
+
+    bool askYesNo(const Question& question) override;
+    void showMessage(const std::string& text, const std::string& title) override;
+    void collectionProgress(int copied, int listed) override;
+    void showPictureCount(int count) override { m_pictureCount = count; }
+    void showPictureNumber(int number) override;
+    void openInBrowser(const std::string& path) override;
+    void endProgram() override;
+
+    // The project file whose overwrite was declined; empty when none was.
+    const std::string& declinedProject() const { return m_declinedProject; }
+
+private:
+    void drawBar(const char* label, int done, int total);
+    void endBar();
+
+    std::ostream& m_err;
+    Options m_options;
+    std::string m_declinedProject;
+    int m_pictureCount = 0;
+    bool m_barOpen = false;
+};
+
+} // namespace vistrel

@@ -1,0 +1,73 @@
+#include "page_layout.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace vistrel {
+
+std::optional<PageLayout> pageLayoutFromText(std::string_view text) {
+    if (text == "2") {
+        return PageLayout::Two;
+    }
+    if (text == "6") {
+        return PageLayout::Six;
+    }
+    if (text == "12") {
+        return PageLayout::Twelve;
+    }
+    return std::nullopt;
+}
+
+PictureBox unscaledPictureBox(PageLayout layout) {
+    switch (layout) {
+    case PageLayout::Six:
+        return {367, 275};
+    case PageLayout::Twelve:
+        return {250, 188};
+    case PageLayout::Two:
+        break;
+    }
+    return {505, 379};
+}
+
+std::optional<double> parseScale(std::string_view text) {
+    while (!text.empty() && text.front() == ' ') {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && text.back() == ' ') {
+        text.remove_suffix(1);
+    }
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    double value = 0.0;
+    const auto* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value, std::chars_format::fixed);
+    if (error != std::errc() || stop != end || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<std::int16_t> scaleDimension(int base, double scale) {
+    // nearbyint rounds in the default mode, to nearest with halves to even.
+    const double rounded = std::nearbyint(static_cast<double>(base) * scale);
+    if (!(rounded >= std::numeric_limits<std::int16_t>::min() &&
+          rounded <= std::numeric_limits<std::int16_t>::max())) {
+        return std::nullopt;
+    }
+    return static_cast<std::int16_t>(rounded);
+}
+
+std::optional<PictureBox> scaledPictureBox(PageLayout layout, double scale) {
+    const PictureBox box = unscaledPictureBox(layout);
+    const auto width = scaleDimension(box.width, scale);
+    const auto height = scaleDimension(box.height, scale);
+    if (!width || !height) {
+        return std::nullopt;
+    }
+    return PictureBox{*width, *height};
+}
+
+} // namespace vistrel

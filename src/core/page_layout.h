@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace vistrel {
+
+// How many pictures a gallery page holds.
+enum class PageLayout { Two = 2, Six = 6, Twelve = 12 };
+
+// "2", "6" or "12"; anything else gives nothing.
+std::optional<PageLayout> pageLayoutFromText(std::string_view text);
+
+// A picture's box on a page, in HTML pixels.
+struct PictureBox {
+    std::int16_t width = 0;
+    std::int16_t height = 0;
+    bool operator==(const PictureBox&) const = default;
+};
+
+// The box of the layout before scaling: 505 x 379, 367 x 275 or 250 x 188.
+PictureBox unscaledPictureBox(PageLayout layout);
+
+// The scale text read as a decimal number with a '.' point; empty when it is not one.
+std::optional<double> parseScale(std::string_view text);
+
+// base x scale in double precision, rounded to the nearest integer with halves going to
+// the even neighbour; empty when the result does not fit a signed 16-bit integer.
+std::optional<std::int16_t> scaleDimension(int base, double scale);
+
+// The layout's box at that scale; empty when either side does not fit.
+std::optional<PictureBox> scaledPictureBox(PageLayout layout, double scale);
+
+} // namespace vistrel

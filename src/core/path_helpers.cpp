@@ -1,0 +1,73 @@
+#include "path_helpers.h"
+
+#include "file_query_error.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace vistrel {
+
+namespace {
+
+std::string_view trimSpaces(std::string_view text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    const auto last = text.find_last_not_of(' ');
+    return text.substr(first, last - first + 1);
+}
+
+} // namespace
+
+std::string joinPath(std::string_view folder, std::string_view name) {
+    std::string path;
+    path.reserve(folder.size() + 1 + name.size());
+    path.append(folder);
+    path.push_back(kPathSeparator);
+    path.append(name);
+    return path;
+}
+
+bool fileExists(const std::string& fileName) {
+    std::error_code error;
+    // The time of last change answers for existence, as for any entry, folders included.
+    static_cast<void>(std::filesystem::last_write_time(fileName, error));
+    if (!error) {
+        return true;
+    }
+    if (error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory) {
+        return false;
+    }
+    throw FileQueryError(fileName, error.message(), error.value());
+}
+
+std::string addPathToFile(std::string_view pathIn, std::string_view fileNameIn) {
+    const std::string_view folder = trimSpaces(pathIn);
+    const std::string_view name = trimSpaces(fileNameIn);
+    if (folder.empty()) {
+        return std::string(name);
+    }
+    if (folder.back() == kPathSeparator) {
+        return std::string(folder).append(name);
+    }
+    return joinPath(folder, name);
+}
+
+std::string extractFileName(std::string_view fileName) {
+    const auto separator = fileName.rfind(kPathSeparator);
+    if (separator == std::string_view::npos) {
+        return std::string(fileName);
+    }
+    return std::string(fileName.substr(separator + 1));
+}
+
+std::string extractPath(std::string_view fileName) {
+    const auto separator = fileName.rfind(kPathSeparator);
+    if (separator == std::string_view::npos) {
+        return std::string(fileName);
+    }
+    return std::string(fileName.substr(0, separator + 1));
+}
+
+} // namespace vistrel

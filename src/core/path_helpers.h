@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vistrel {
+
+inline constexpr char kPathSeparator = '/';
+
+// folder, separator and name joined with nothing else and without normalisation:
+// a folder that already ends in the separator gives a doubled one.
+std::string joinPath(std::string_view folder, std::string_view name);
+
+// True when a file or folder of that name exists. "Not found" answers (no such entry,
+// a path component that is no folder) give false; any other failure throws FileQueryError.
+bool fileExists(const std::string& fileName);
+
+// Trims spaces from both, then joins them with one separator unless the folder ends in
+// one; an empty folder gives the name alone.
+std::string addPathToFile(std::string_view pathIn, std::string_view fileNameIn);
+
+// The text after the last separator; the whole text when it has none.
+std::string extractFileName(std::string_view fileName);
+
+// The text up to and including the last separator; the whole text when it has none.
+std::string extractPath(std::string_view fileName);
+
+} // namespace vistrel

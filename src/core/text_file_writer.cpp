@@ -1,0 +1,62 @@
+#include "text_file_writer.h"
+
+#include "run_error.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace vistrel {
+
+TextFileWriter::~TextFileWriter() {
+    if (m_file != nullptr) {
+        std::fclose(m_file);
+    }
+}
+
+void TextFileWriter::open(const std::string& path) {
+    close();
+    m_path = path;
+    errno = 0;
+    m_file = std::fopen(path.c_str(), "wb");
+    if (m_file == nullptr) {
+        fail("create", errno);
+    }
+}
+
+void TextFileWriter::writeLine(std::string_view line) {
+    static constexpr char kLineEnd[] = "\r\n";
+    if (m_file == nullptr) {
+        fail("write", EBADF);
+    }
+    errno = 0;
+    if (std::fwrite(line.data(), 1, line.size(), m_file) != line.size() ||
+        std::fwrite(kLineEnd, 1, 2, m_file) != 2) {
+        fail("write", errno);
+    }
+}
+
+void TextFileWriter::close() {
+    if (m_file == nullptr) {
+        return;
+    }
+    std::FILE* file = m_file;
+    m_file = nullptr;
+    errno = 0;
+    // Buffered lines reach the disk here, so a full disk shows up now.
+    if (std::fclose(file) != 0) {
+        fail("write", errno);
+    }
+}
+
+void TextFileWriter::fail(const char* action, int errorNumber) {
+    if (m_file != nullptr) {
+        std::fclose(m_file);
+        m_file = nullptr;
+    }
+    const std::string reason =
+        errorNumber != 0 ? std::strerror(errorNumber) : std::string("input/output error");
+    throw RunError(std::string("Cannot ") + action + " \"" + m_path + "\": " + reason, m_path,
+                   reason, errorNumber);
+}
+
+} // namespace vistrel

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace vistrel {
+
+// One output channel: a text file written line by line, every line ended by CR LF, the
+// bytes of each line written as they are. Every failure throws RunError naming the file.
+class TextFileWriter {
+public:
+    TextFileWriter() = default;
+    ~TextFileWriter();
+    TextFileWriter(const TextFileWriter&) = delete;
+    TextFileWriter& operator=(const TextFileWriter&) = delete;
+
+    // Creates the file, or empties an existing one.
+    void open(const std::string& path);
+    bool isOpen() const { return m_file != nullptr; }
+    const std::string& path() const { return m_path; }
+
+    void writeLine(std::string_view line);
+
+    // Closing a channel that is not open does nothing.
+    void close();
+
+private:
+    [[noreturn]] void fail(const char* action, int errorNumber);
+
+    std::FILE* m_file = nullptr;
+    std::string m_path;
+};
+
+} // namespace vistrel

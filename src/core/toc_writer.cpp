@@ -1,0 +1,32 @@
+#include "toc_writer.h"
+
+#include "color_store.h"
+
+namespace vistrel {
+
+void TocWriter::open(const std::string& path, const std::string& title, std::int32_t color) {
+    m_file.open(path);
+    m_file.writeLine("<html>");
+    m_file.writeLine("<head>");
+    m_file.writeLine("<meta name=\"GENERATOR content Tolvarine Plenograph\">");
+    m_file.writeLine("</head>");
+    m_file.writeLine("<body background=image2.jpg>");
+    m_file.writeLine("<FONT COLOR=\"#" + colorHex(color) + "\">");
+    m_file.writeLine("<p align=\"center\" ><big><big><strong>" + title +
+                     "</strong></big></big></p>");
+    m_file.writeLine(
+        "<p align=\"center\"><big><big><strong>Table of Contents</strong></big></big></p>");
+}
+
+void TocWriter::writeEntry(const std::string& page, const std::string& caption,
+                           std::int32_t color) {
+    m_file.writeLine("<p align=\"center\"><a href=" + page + " > <FONT COLOR=\"#" +
+                     colorHex(color) + "\">" + caption + " </p>");
+}
+
+void TocWriter::writeEnd() {
+    m_file.writeLine("</BODY>");
+    m_file.writeLine("</HTML>");
+}
+
+} // namespace vistrel

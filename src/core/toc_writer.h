@@ -1,0 +1,26 @@
+#pragma once
+
+#include "text_file_writer.h"
+
+#include <cstdint>
+#include <string>
+
+namespace vistrel {
+
+// The table-of-contents page: its head, one entry per placed picture, and the closing
+// lines that only some runs write.
+class TocWriter {
+public:
+    // Creates the page and writes its eight head lines.
+    void open(const std::string& path, const std::string& title, std::int32_t color);
+    // One entry linking the caption to the gallery page that shows the picture.
+    void writeEntry(const std::string& page, const std::string& caption, std::int32_t color);
+    void writeEnd();
+    void close() { m_file.close(); }
+    bool isOpen() const { return m_file.isOpen(); }
+
+private:
+    TextFileWriter m_file;
+};
+
+} // namespace vistrel

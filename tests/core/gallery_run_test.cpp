@@ -1,0 +1,162 @@
+#include "gallery_run.h"
+#include "generation_settings.h"
+#include "run_error.h"
+#include "test_support.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace vistrel {
+namespace {
+
+namespace fs = std::filesystem;
+using test::crlf;
+using test::readFile;
+using test::writeFile;
+
+class GalleryRunTest : public ::testing::Test {
+protected:
+    GalleryRunTest() {
+        test::makeAppFolder(m_dir.path() / "app");
+        fs::create_directories(m_dir.path() / "src");
+        fs::create_directories(m_dir.path() / "site");
+        m_settings.applyStartupDefaults(m_dir.str("app"));
+        m_settings.setSname(m_dir.str("src"));
+        m_settings.setDname(m_dir.str("site"));
+    }
+
+    RunOutcome run() { return GalleryRun(m_settings, m_host, m_dir.str("app")).run(); }
+    fs::path site() const { return m_dir.path() / "site"; }
+
+    test::TempDir m_dir;
+    GenerationSettings m_settings;
+    test::ScriptedHost m_host;
+};
+
+std::string tocHead(const std::string& title, const std::string& hex) {
+    return crlf({
+        "<html>",
+        "<head>",
+        "<meta name=\"GENERATOR content Tolvarine Plenograph\">",
+        "</head>",
+        "<body background=image2.jpg>",
+        "<FONT COLOR=\"#" + hex + "\">",
+        "<p align=\"center\" ><big><big><strong>" + title + "</strong></big></big></p>",
+        "<p align=\"center\"><big><big><strong>Table of Contents</strong></big></big></p>",
+    });
+}
+
+TEST_F(GalleryRunTest, RunWithoutPicturesWritesTheTocHeadAndAnEmptyProject) {
+    ASSERT_EQ(run(), RunOutcome::Finished);
+    EXPECT_EQ(readFile(site() / "test0.htm"), tocHead("Enter Title for Web Pages Here", "000000"));
+    EXPECT_EQ(readFile(site() / "test.pdx"), "");
+    EXPECT_FALSE(fs::exists(site() / "test1.htm"));
+    EXPECT_FALSE(fs::exists(site() / "tfile.dat"));
+    EXPECT_EQ(m_host.openedPage, m_dir.str("site/test0.htm"));
+    EXPECT_EQ(m_host.endCount, 1);
+}
+
+TEST_F(GalleryRunTest, TocHeadCarriesTitleAndColourUnescaped) {
+    m_settings.setPtitle("Tom & Jerry's <b>Trip</b>, \"2026\"");
+    m_settings.setPrefix("trip");
+    m_settings.setTextColor(0x3366FF); // red FF, green 66, blue 33
+    run();
+    EXPECT_EQ(readFile(site() / "trip0.htm"),
+              tocHead("Tom & Jerry's <b>Trip</b>, \"2026\"", "FF6633"));
+    EXPECT_TRUE(fs::exists(site() / "trip.pdx"));
+}
+
+TEST_F(GalleryRunTest, StepsReachTheHostInOrder) {
+    writeFile(m_dir.path() / "src" / "a.jpg", "a");
+    writeFile(m_dir.path() / "src" / "b.jpg", "b");
+    GalleryRun galleryRun(m_settings, m_host, m_dir.str("app"));
+    galleryRun.run();
+    EXPECT_EQ(galleryRun.pictureCount(), 2);
+    EXPECT_EQ(m_host.events,
+              (std::vector<std::string>{"hideSettingsControls",
+                                        "preparePicker:" + m_dir.str("src"), "hideHelpPane",
+                                        "hideHelpPane", "showProgressLine", "count:2",
+                                        "open:" + m_dir.str("site/test0.htm"), "end"}));
+    EXPECT_EQ(readFile(site() / "test0001.jpg"), "a");
+    EXPECT_EQ(readFile(site() / "test0002.jpg"), "b");
+}
+
+TEST_F(GalleryRunTest, DecliningToOverwriteLeavesTheDestinationAsItWas) {
+    writeFile(m_dir.path() / "src" / "a.jpg", "a");
+    writeFile(site() / "test.pdx", "1,\"test0001.jpg\"\r\n");
+    writeFile(site() / "test0.htm", "old toc");
+    const auto before = test::snapshot(site());
+    m_host.answer = [](const Question&) { return false; };
+
+    EXPECT_EQ(run(), RunOutcome::Declined);
+    EXPECT_EQ(test::snapshot(site()), before);
+    ASSERT_EQ(m_host.questions.size(), 1U);
+    EXPECT_EQ(m_host.questions[0].text, "Overwrite Existing Project File?");
+    EXPECT_EQ(m_host.questions[0].title, "Alert");
+    EXPECT_EQ(m_host.questions[0].file, m_dir.str("site/test.pdx"));
+    EXPECT_EQ(m_host.endCount, 1);
+    EXPECT_TRUE(m_host.openedPage.empty());
+}
+
+TEST_F(GalleryRunTest, AgreeingToOverwriteReplacesTheProject) {
+    writeFile(site() / "test.pdx", "old records\r\n");
+    EXPECT_EQ(run(), RunOutcome::Finished);
+    EXPECT_EQ(readFile(site() / "test.pdx"), "");
+    EXPECT_EQ(m_host.questions.size(), 1U);
+}
+
+TEST_F(GalleryRunTest, EmptyBackgroundFallsBackToTheDefault) {
+    m_settings.setBkgrnd("");
+    run();
+    EXPECT_EQ(m_settings.bkgrnd(), m_dir.str("app/image2.jpg"));
+    EXPECT_EQ(readFile(site() / "image2.jpg"), "image2.jpg");
+}
+
+TEST_F(GalleryRunTest, SettingsThatCannotGiveARunTouchNothing) {
+    struct Case {
+        const char* what;
+        std::function<void(GenerationSettings&)> change;
+    };
+    const Case cases[] = {
+        {"no kind", [](GenerationSettings& s) { s.setChkjpg(0); }},
+        {"no layout", [](GenerationSettings& s) { s.setPerpage(""); }},
+        {"scale zero", [](GenerationSettings& s) { s.setIscale("0"); }},
+        {"scale negative", [](GenerationSettings& s) { s.setIscale("-1"); }},
+        {"scale text", [](GenerationSettings& s) { s.setIscale("big"); }},
+        {"scale empty", [](GenerationSettings& s) { s.setIscale(""); }},
+        {"scale overflow", [](GenerationSettings& s) { s.setIscale("65"); }},
+    };
+    writeFile(m_dir.path() / "src" / "a.jpg", "a");
+    for (const auto& c : cases) {
+        GenerationSettings settings;
+        settings.applyStartupDefaults(m_dir.str("app"));
+        settings.setSname(m_dir.str("src"));
+        settings.setDname(m_dir.str("site"));
+        c.change(settings);
+        test::ScriptedHost host;
+        EXPECT_THROW(GalleryRun(settings, host, m_dir.str("app")).run(), SettingsError) << c.what;
+        EXPECT_TRUE(host.events.empty()) << c.what;
+        EXPECT_TRUE(fs::is_empty(site())) << c.what;
+    }
+}
+
+TEST_F(GalleryRunTest, LargeScaleThatFitsTheLayoutIsAccepted) {
+    m_settings.setPerpage("12");
+    m_settings.setIscale("100");
+    EXPECT_EQ(run(), RunOutcome::Finished);
+}
+
+TEST_F(GalleryRunTest, UnwritableDestinationStopsWithTheFileNamed) {
+    writeFile(m_dir.path() / "src" / "a.jpg", "a");
+    m_settings.setDname(m_dir.str("site/missing"));
+    try {
+        run();
+        FAIL() << "expected a RunError";
+    } catch (const RunError& error) {
+        EXPECT_NE(std::string(error.what()).find(m_dir.str("site/missing")), std::string::npos);
+    }
+    EXPECT_EQ(m_host.endCount, 0);
+}
+
+} // namespace
+} // namespace vistrel

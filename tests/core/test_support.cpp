@@ -1,0 +1,120 @@
+#include "test_support.h"
+
+#include <algorithm>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+
+namespace vistrel::test {
+
+namespace fs = std::filesystem;
+
+TempDir::TempDir() {
+    std::random_device random;
+    const fs::path base = fs::temp_directory_path();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const fs::path candidate = base / ("vistrel-test-" + std::to_string(random()));
+        if (fs::create_directory(candidate)) {
+            m_path = candidate;
+            return;
+        }
+    }
+    throw std::runtime_error("cannot make a temporary folder");
+}
+
+TempDir::~TempDir() {
+    std::error_code error;
+    fs::permissions(m_path, fs::perms::owner_all, fs::perm_options::add, error);
+    fs::remove_all(m_path, error);
+}
+
+std::string TempDir::str(const std::string& relative) const {
+    return relative.empty() ? m_path.string() : (m_path / relative).string();
+}
+
+void writeFile(const fs::path& path, const std::string& content) {
+    fs::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary);
+    out << content;
+    if (!out) {
+        throw std::runtime_error("cannot write " + path.string());
+    }
+}
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        throw std::runtime_error("cannot read " + path.string());
+    }
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+std::map<std::string, std::string> snapshot(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        if (entry.is_regular_file()) {
+            files[fs::relative(entry.path(), folder).string()] = readFile(entry.path());
+        }
+    }
+    return files;
+}
+
+std::vector<std::string> fileNames(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void makeAppFolder(const fs::path& folder) {
+    for (const char* name : {"p2hprev.gif", "p2hnext.gif", "homebutt.gif", "image2.jpg"}) {
+        writeFile(folder / name, name);
+    }
+}
+
+std::string crlf(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const auto& line : lines) {
+        text += line + "\r\n";
+    }
+    return text;
+}
+
+bool ScriptedHost::askYesNo(const Question& question) {
+    questions.push_back(question);
+    events.push_back("ask:" + question.text);
+    return answer(question);
+}
+
+void ScriptedHost::showMessage(const std::string& text, const std::string& title) {
+    events.push_back("message:" + title + ":" + text);
+}
+
+void ScriptedHost::preparePicker(const std::string& sourceFolder) {
+    events.push_back("preparePicker:" + sourceFolder);
+}
+
+void ScriptedHost::showPicture(const std::string& path) {
+    shownPictures.push_back(path);
+}
+
+void ScriptedHost::showPictureCount(int count) {
+    events.push_back("count:" + std::to_string(count));
+}
+
+void ScriptedHost::openInBrowser(const std::string& path) {
+    openedPage = path;
+    events.push_back("open:" + path);
+}
+
+void ScriptedHost::endProgram() {
+    ++endCount;
+    events.push_back("end");
+}
+
+} // namespace vistrel::test

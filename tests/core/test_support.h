@@ -1,0 +1,69 @@
+#pragma once
+
+#include "run_host.h"
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace vistrel::test {
+
+// A fresh folder under the system's temporary folder, removed with everything in it.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::filesystem::path& path() const { return m_path; }
+    // The folder itself, or a path inside it, as text.
+    std::string str(const std::string& relative = "") const;
+
+private:
+    std::filesystem::path m_path;
+};
+
+void writeFile(const std::filesystem::path& path, const std::string& content);
+std::string readFile(const std::filesystem::path& path);
+
+// Every file below folder with its content, keyed by its path relative to folder.
+std::map<std::string, std::string> snapshot(const std::filesystem::path& folder);
+
+// The names of the files in folder, sorted by plain bytes.
+std::vector<std::string> fileNames(const std::filesystem::path& folder);
+
+// An application folder with small stand-ins for the navigation images and the default
+// background, each holding its own name as content.
+void makeAppFolder(const std::filesystem::path& folder);
+
+// Lines joined with CR LF, each line ended by one.
+std::string crlf(const std::vector<std::string>& lines);
+
+// A host that answers questions by a script and records what the run asked and showed.
+class ScriptedHost : public RunHost {
+public:
+    // Default: every question is answered Yes.
+    std::function<bool(const Question&)> answer = [](const Question&) { return true; };
+
+    bool askYesNo(const Question& question) override;
+    void showMessage(const std::string& text, const std::string& title) override;
+    void hideSettingsControls() override { events.push_back("hideSettingsControls"); }
+    void hideHelpPane() override { events.push_back("hideHelpPane"); }
+    void preparePicker(const std::string& sourceFolder) override;
+    void showPicture(const std::string& path) override;
+    void showProgressLine() override { events.push_back("showProgressLine"); }
+    void showPictureCount(int count) override;
+    void openInBrowser(const std::string& path) override;
+    void endProgram() override;
+
+    std::vector<Question> questions;
+    std::vector<std::string> events;
+    std::vector<std::string> shownPictures;
+    std::string openedPage;
+    int endCount = 0;
+};
+
+} // namespace vistrel::test
