@@ -1,1 +1,131 @@
+#include "batch_command.h"
+#include "test_support.h"
+
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <sstream>
+
+namespace vistrel {
+namespace {
+
+namespace fs = std::filesystem;
+using test::readFile;
+using test::writeFile;
+
+class BatchCommandTest : public ::testing::Test {
+protected:
+    BatchCommandTest() {
+        test::makeAppFolder(m_dir.path() / "app");
+        for (const char* name : {"sunset.jpg", "Lake.JPG", "sketch.gif"}) {
+            writeFile(m_dir.path() / "app" / "sample images" / name, name);
+        }
+    }
+
+    int run(std::vector<std::string> arguments) {
+        m_out.str("");
+        m_err.str("");
+        BatchCommand command(m_dir.str("app"), m_out, m_err, false);
+        return command.run(arguments);
+    }
+    fs::path testweb() const { return m_dir.path() / "app" / "testweb"; }
+
+    test::TempDir m_dir;
+    std::ostringstream m_out;
+    std::ostringstream m_err;
+};
+
+TEST_F(BatchCommandTest, DefaultsFillTheDefaultDestination) {
+    ASSERT_EQ(run({"generate"}), 0) << m_err.str();
+    EXPECT_EQ(test::fileNames(testweb()),
+              (std::vector<std::string>{"Image2.jpg", "homebutt.gif", "image2.jpg", "p2hnext.gif",
+                                        "p2hprev.gif", "test.pdx", "test0.htm", "test0001.jpg",
+                                        "test0002.jpg"}));
+    EXPECT_EQ(readFile(testweb() / "test0001.jpg"), "Lake.JPG");
+    EXPECT_NE(readFile(testweb() / "test0.htm").find("Enter Title for Web Pages Here"),
+              std::string::npos);
+    EXPECT_NE(m_err.str().find("2 pictures"), std::string::npos);
+    EXPECT_NE(m_err.str().find(testweb().string() + "/test0.htm"), std::string::npos);
+}
+
+TEST_F(BatchCommandTest, ExistingProjectNeedsOverwrite) {
+    ASSERT_EQ(run({"generate"}), 0);
+    writeFile(testweb() / "test.pdx", "kept");
+    const auto before = test::snapshot(testweb());
+    EXPECT_EQ(run({"generate", "--title", "Other"}), 1);
+    EXPECT_EQ(test::snapshot(testweb()), before);
+    EXPECT_NE(m_err.str().find(testweb().string() + "/test.pdx"), std::string::npos);
+    EXPECT_NE(m_err.str().find("--overwrite"), std::string::npos);
+
+    EXPECT_EQ(run({"generate", "--overwrite"}), 0);
+    EXPECT_EQ(readFile(testweb() / "test.pdx"), "");
+}
+
+TEST_F(BatchCommandTest, OptionsReachTheRun) {
+    const std::string dest = m_dir.str("out/nested/site");
+    ASSERT_EQ(run({"generate", "--dest", dest + "/", "--kind", "gif", "--keep-names", "--prefix",
+                   "trip", "--title", "My trip", "--text-color", "FF8000", "--per-page", "12",
+                   "--scale", "0.5", "--background", m_dir.str("app/p2hnext.gif")}),
+              0)
+        << m_err.str();
+    EXPECT_EQ(readFile(fs::path(dest) / "sketch.gif"), "sketch.gif");
+    EXPECT_FALSE(fs::exists(fs::path(dest) / "sunset.jpg"));
+    EXPECT_EQ(readFile(fs::path(dest) / "image2.jpg"), "p2hnext.gif");
+    const std::string toc = readFile(fs::path(dest) / "trip0.htm");
+    EXPECT_NE(toc.find("<FONT COLOR=\"#FF8000\">"), std::string::npos);
+    EXPECT_NE(toc.find("<strong>My trip</strong>"), std::string::npos);
+    EXPECT_TRUE(fs::exists(fs::path(dest) / "trip.pdx"));
+}
+
+TEST_F(BatchCommandTest, MissingSourceFailsBeforeAnythingIsWritten) {
+    EXPECT_EQ(run({"generate", "--source", m_dir.str("nowhere"), "--dest", m_dir.str("site")}), 1);
+    EXPECT_NE(m_err.str().find(m_dir.str("nowhere")), std::string::npos);
+    EXPECT_FALSE(fs::exists(m_dir.path() / "site"));
+}
+
+TEST_F(BatchCommandTest, UsageErrorsExitWithTwo) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"publish"},
+        {"generate", "--colour", "red"},
+        {"generate", "--per-page", "5"},
+        {"generate", "--kind", "png"},
+        {"generate", "--text-color", "red"},
+        {"generate", "--text-color", "FF00"},
+        {"generate", "--scale", "big"},
+        {"generate", "--scale", "0"},
+        {"generate", "--scale", "70"},
+        {"generate", "extra"},
+    };
+    for (const auto& arguments : cases) {
+        EXPECT_EQ(run(arguments), 2) << arguments.back();
+        EXPECT_FALSE(m_err.str().empty()) << arguments.back();
+    }
+    EXPECT_FALSE(fs::exists(testweb()));
+}
+
+TEST_F(BatchCommandTest, HelpAndVersion) {
+    EXPECT_EQ(run({"--help"}), 0);
+    EXPECT_NE(m_out.str().find("generate"), std::string::npos);
+    EXPECT_EQ(run({"generate", "--help"}), 0);
+    EXPECT_NE(m_out.str().find("--keep-names"), std::string::npos);
+    EXPECT_EQ(run({"--version"}), 0);
+    EXPECT_EQ(m_out.str().rfind("vistrel ", 0), 0U);
+}
+
+TEST(BatchCommandHelpers, TextColourIsStoredRedFirst) {
+    EXPECT_EQ(parseTextColor("FF0000"), 255);
+    EXPECT_EQ(parseTextColor("#0000ff"), 0xFF0000);
+    EXPECT_EQ(parseTextColor("123456"), 0x563412);
+    EXPECT_EQ(parseTextColor("FFFFFF"), 16777215);
+    for (const char* bad : {"", "FFF", "GG0000", "FF00000", "#"}) {
+        EXPECT_EQ(parseTextColor(bad), -1) << bad;
+    }
+}
+
+TEST(BatchCommandHelpers, FoldersBecomeAbsoluteWithoutTrailingSeparator) {
+    EXPECT_EQ(absoluteFolder("/x/./y/"), "/x/y");
+    EXPECT_EQ(absoluteFolder("/"), "/");
+    EXPECT_EQ(absoluteFolder("pics"), (fs::current_path() / "pics").string());
+}
+
+} // namespace
+} // namespace vistrel
