@@ -80,7 +80,8 @@ long parseTextColor(const std::string& text) {
     if (!digits.empty() && digits.front() == '#') {
         digits.erase(0, 1);
     }
-    if (digits.size() != 6 || digits.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) {
+    if (digits.size() != 6 ||
+        digits.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) {
         return -1;
     }
     const long rgb = std::stol(digits, nullptr, 16);
@@ -110,8 +111,7 @@ int BatchCommand::run(const std::vector<std::string>& arguments) {
     GenerateOptions options;
     CLI::App* generate = app.add_subcommand(
         "generate", "Copy the pictures of a folder into a site folder and write its pages");
-    generate->add_option("--source", options.source, "Folder of the pictures")
-        ->type_name("DIR");
+    generate->add_option("--source", options.source, "Folder of the pictures")->type_name("DIR");
     generate->add_option("--dest", options.dest, "Folder of the site (created when missing)")
         ->type_name("DIR");
     generate->add_option("--kind", options.kind, "Picture type")

@@ -24,6 +24,9 @@ public:
 
     bool askYesNo(const Question& question) override;
     void showMessage(const std::string& text, const std::string& title) override;
+    // Batch runs ask for no captions and no links; should one be asked, the default stands.
+    std::string promptText(const TextPrompt& prompt) override { return prompt.defaultText; }
+    PickerResult showHyperlinkPicker() override { return {PickerButton::Skip, {}}; }
     void collectionProgress(int copied, int listed) override;
     void showPictureCount(int count) override { m_pictureCount = count; }
     void showPictureNumber(int number) override;

@@ -83,8 +83,9 @@ std::vector<std::string> listFiles(const std::string& folder,
         if (!entries->is_regular_file(typeError)) {
             continue;
         }
-        const bool matches = std::any_of(wildcards.begin(), wildcards.end(),
-                                         [&](const std::string& w) { return wildcardMatch(w, name); });
+        const bool matches =
+            std::any_of(wildcards.begin(), wildcards.end(),
+                        [&](const std::string& w) { return wildcardMatch(w, name); });
         if (matches) {
             names.push_back(std::move(name));
         }
@@ -92,9 +93,8 @@ std::vector<std::string> listFiles(const std::string& folder,
     if (error) {
         throwListingError(folder, error);
     }
-    std::sort(names.begin(), names.end(), [](const std::string& l, const std::string& r) {
-        return listingOrderLess(l, r);
-    });
+    std::sort(names.begin(), names.end(),
+              [](const std::string& l, const std::string& r) { return listingOrderLess(l, r); });
     return names;
 }
 

@@ -30,8 +30,8 @@ void removeFile(const std::string& path) {
     std::error_code error;
     fs::remove(path, error);
     if (error) {
-        throw RunError("Cannot delete \"" + path + "\": " + error.message(), path,
-                       error.message(), error.value());
+        throw RunError("Cannot delete \"" + path + "\": " + error.message(), path, error.message(),
+                       error.value());
     }
 }
 

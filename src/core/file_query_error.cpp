@@ -2,8 +2,7 @@
 
 namespace vistrel {
 
-FileQueryError::FileQueryError(const std::string& file, const std::string& reason,
-                               int errorNumber)
+FileQueryError::FileQueryError(const std::string& file, const std::string& reason, int errorNumber)
     : RunError("Cannot look up \"" + file + "\": " + reason, file, reason, errorNumber) {}
 
 std::string FileQueryError::reportText() const {

@@ -50,8 +50,8 @@ RunOutcome GalleryRun::run() {
     m_projectPath = joinPath(m_settings.dname(), m_settings.prefix() + ".pdx");
     const bool projectExists = fileExists(m_projectPath);
     if (!modify && projectExists &&
-        !m_host.askYesNo({QuestionId::OverwriteProject, "Overwrite Existing Project File?",
-                          "Alert", m_projectPath})) {
+        !m_host.askYesNo({QuestionId::OverwriteProject, "Overwrite Existing Project File?", "Alert",
+                          m_projectPath})) {
         m_host.endProgram();
         return RunOutcome::Declined;
     }
@@ -71,10 +71,9 @@ RunOutcome GalleryRun::run() {
     m_host.showProgressLine();
     m_pageNumber = 0;
 
-    m_destinationPattern =
-        joinPath(m_settings.dname(),
-                 (m_settings.keepname() == 0 ? m_settings.prefix() : std::string()) + "*." +
-                     m_extension);
+    m_destinationPattern = joinPath(
+        m_settings.dname(),
+        (m_settings.keepname() == 0 ? m_settings.prefix() : std::string()) + "*." + m_extension);
     m_currentPicture = m_pictures.empty() ? std::string() : m_pictures.front();
 
     m_pictureNumber = 0;

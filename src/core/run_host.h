@@ -22,6 +22,25 @@ struct Question {
     std::string file;
 };
 
+// The modal text-input box, placed on the screen in twips from its top left corner.
+struct TextPrompt {
+    std::string prompt;
+    std::string title;
+    std::string defaultText;
+    int leftTwips = 0;
+    int topTwips = 0;
+};
+
+// How the user closed the hyperlink picker.
+enum class PickerButton { Done, Skip, Cancel };
+
+struct PickerResult {
+    PickerButton button = PickerButton::Done;
+    // The full path of the file last clicked while the picker was shown; empty when no
+    // file was clicked.
+    std::string clickedFile;
+};
+
 // Everything a run needs answered or shown by a user or the platform. The display calls
 // default to doing nothing, so a host without a window implements only what it shows.
 class RunHost {
@@ -32,6 +51,10 @@ public:
     virtual bool askYesNo(const Question& question) = 0;
     // A modal message with OK alone.
     virtual void showMessage(const std::string& text, const std::string& title) = 0;
+    // The modal text-input box; its answer, empty for Cancel.
+    virtual std::string promptText(const TextPrompt& prompt) = 0;
+    // Shows the hyperlink picker modally and waits for one of its buttons.
+    virtual PickerResult showHyperlinkPicker() = 0;
 
     // The run takes the window over: the settings controls go away for good.
     virtual void hideSettingsControls() {}

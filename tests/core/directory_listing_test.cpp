@@ -16,12 +16,18 @@ TEST(DirectoryListing, WildcardsIgnoreLetterCase) {
         bool matches;
     };
     const Case cases[] = {
-        {"*.jpg", "a.jpg", true},        {"*.jpg", "A.JPG", true},
-        {"*.jpg", "a.jpeg", false},      {"*.jpg", "a.jpg.txt", false},
-        {"*.jpg", ".jpg", true},         {"test*.jpg", "TEST0001.Jpg", true},
-        {"test*.jpg", "tes0001.jpg", false}, {"*.pdx", "test.pdx", true},
-        {"a?c.gif", "abc.gif", true},    {"a?c.gif", "ac.gif", false},
-        {"*a*b*", "xxaxxbxx", true},     {"*a*b", "xxaxxbxxc", false},
+        {"*.jpg", "a.jpg", true},
+        {"*.jpg", "A.JPG", true},
+        {"*.jpg", "a.jpeg", false},
+        {"*.jpg", "a.jpg.txt", false},
+        {"*.jpg", ".jpg", true},
+        {"test*.jpg", "TEST0001.Jpg", true},
+        {"test*.jpg", "tes0001.jpg", false},
+        {"*.pdx", "test.pdx", true},
+        {"a?c.gif", "abc.gif", true},
+        {"a?c.gif", "ac.gif", false},
+        {"*a*b*", "xxaxxbxx", true},
+        {"*a*b", "xxaxxbxxc", false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(wildcardMatch(c.wildcard, c.name), c.matches) << c.wildcard << " ~ " << c.name;
@@ -29,11 +35,11 @@ TEST(DirectoryListing, WildcardsIgnoreLetterCase) {
 }
 
 TEST(DirectoryListing, OrderFoldsAsciiCaseThenBreaksTiesByBytes) {
-    std::vector<std::string> names = {"b.jpg", "_x.jpg", "a.jpg", "Z.jpg", "A.jpg", "a.jpgx",
-                                      "10.jpg", "9.jpg"};
+    std::vector<std::string> names = {"b.jpg", "_x.jpg", "a.jpg",  "Z.jpg",
+                                      "A.jpg", "a.jpgx", "10.jpg", "9.jpg"};
     std::sort(names.begin(), names.end(), listingOrderLess);
-    const std::vector<std::string> expected = {"10.jpg", "9.jpg", "A.jpg", "a.jpg", "a.jpgx",
-                                               "b.jpg",  "Z.jpg", "_x.jpg"};
+    const std::vector<std::string> expected = {"10.jpg", "9.jpg", "A.jpg", "a.jpg",
+                                               "a.jpgx", "b.jpg", "Z.jpg", "_x.jpg"};
     EXPECT_EQ(names, expected);
 }
 

@@ -73,10 +73,9 @@ TEST_F(GalleryRunTest, StepsReachTheHostInOrder) {
     galleryRun.run();
     EXPECT_EQ(galleryRun.pictureCount(), 2);
     EXPECT_EQ(m_host.events,
-              (std::vector<std::string>{"hideSettingsControls",
-                                        "preparePicker:" + m_dir.str("src"), "hideHelpPane",
-                                        "hideHelpPane", "showProgressLine", "count:2",
-                                        "open:" + m_dir.str("site/test0.htm"), "end"}));
+              (std::vector<std::string>{"hideSettingsControls", "preparePicker:" + m_dir.str("src"),
+                                        "hideHelpPane", "hideHelpPane", "showProgressLine",
+                                        "count:2", "open:" + m_dir.str("site/test0.htm"), "end"}));
     EXPECT_EQ(readFile(site() / "test0001.jpg"), "a");
     EXPECT_EQ(readFile(site() / "test0002.jpg"), "b");
 }

@@ -39,8 +39,8 @@ protected:
 
 TEST(PictureNames, NumbersAreZeroFilledToFourDigits) {
     const std::pair<int, const char*> cases[] = {
-        {1, "test0001.jpg"},   {9, "test0009.jpg"},   {10, "test0010.jpg"},
-        {99, "test0099.jpg"},  {100, "test0100.jpg"}, {999, "test0999.jpg"},
+        {1, "test0001.jpg"},    {9, "test0009.jpg"},      {10, "test0010.jpg"},
+        {99, "test0099.jpg"},   {100, "test0100.jpg"},    {999, "test0999.jpg"},
         {1000, "test1000.jpg"}, {10000, "test10000.jpg"}, {12345, "test12345.jpg"},
     };
     for (const auto& [number, name] : cases) {
@@ -61,9 +61,9 @@ TEST_F(PictureCollectorTest, NewNamesFollowTheListingOrder) {
     EXPECT_EQ(site("photo0002.jpg"), "B.JPG");
     EXPECT_EQ(site("photo0003.jpg"), "c.jpg");
     EXPECT_EQ(fileNames(m_dir.path() / "site"),
-              (std::vector<std::string>{"Image2.jpg", "homebutt.gif", "image2.jpg",
-                                        "p2hnext.gif", "p2hprev.gif", "photo0001.jpg",
-                                        "photo0002.jpg", "photo0003.jpg"}));
+              (std::vector<std::string>{"Image2.jpg", "homebutt.gif", "image2.jpg", "p2hnext.gif",
+                                        "p2hprev.gif", "photo0001.jpg", "photo0002.jpg",
+                                        "photo0003.jpg"}));
     EXPECT_TRUE(m_host.questions.empty());
 }
 
@@ -74,16 +74,15 @@ TEST_F(PictureCollectorTest, RejectedPicturesUseNoNumber) {
     m_settings.setAccrej(1);
     m_host.answer = [](const Question& q) { return q.file.find("b.jpg") == std::string::npos; };
     const CollectionResult result = collect();
-    EXPECT_EQ(result.copiedPictures,
-              (std::vector<std::string>{"photo0001.jpg", "photo0002.jpg"}));
+    EXPECT_EQ(result.copiedPictures, (std::vector<std::string>{"photo0001.jpg", "photo0002.jpg"}));
     EXPECT_EQ(site("photo0002.jpg"), "c.jpg");
     ASSERT_EQ(m_host.questions.size(), 3U);
     EXPECT_EQ(m_host.questions[0].text, "Use this picture?");
     EXPECT_EQ(m_host.questions[0].title, "Image selection");
     // Each picture is shown before its question.
-    EXPECT_EQ(m_host.shownPictures, (std::vector<std::string>{m_dir.str("src/a.jpg"),
-                                                              m_dir.str("src/b.jpg"),
-                                                              m_dir.str("src/c.jpg")}));
+    EXPECT_EQ(m_host.shownPictures,
+              (std::vector<std::string>{m_dir.str("src/a.jpg"), m_dir.str("src/b.jpg"),
+                                        m_dir.str("src/c.jpg")}));
 }
 
 TEST_F(PictureCollectorTest, RejectingEveryPictureStillCopiesTheFixedImages) {
@@ -128,8 +127,7 @@ TEST_F(PictureCollectorTest, GifKindListsOnlyGifs) {
     m_settings.setChkjpg(0);
     m_settings.setChkgif(1);
     const CollectionResult result = collect();
-    EXPECT_EQ(result.copiedPictures,
-              (std::vector<std::string>{"photo0001.gif", "photo0002.gif"}));
+    EXPECT_EQ(result.copiedPictures, (std::vector<std::string>{"photo0001.gif", "photo0002.gif"}));
     EXPECT_EQ(result.sourcePattern, m_dir.str("src") + "/*.gif");
 }
 

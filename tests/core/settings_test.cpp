@@ -35,8 +35,8 @@ TEST(GenerationSettings, StartupDefaults) {
     EXPECT_EQ(settings.prefix(), "test");
     EXPECT_EQ(settings.iscale(), "1");
     EXPECT_EQ(settings.textColor(), 0);
-    EXPECT_EQ(settings.keepname() + settings.accrej() + settings.mancaption() +
-                  settings.reflink() + settings.resize(),
+    EXPECT_EQ(settings.keepname() + settings.accrej() + settings.mancaption() + settings.reflink() +
+                  settings.resize(),
               0);
 }
 

@@ -95,6 +95,22 @@ void ScriptedHost::showMessage(const std::string& text, const std::string& title
     events.push_back("message:" + title + ":" + text);
 }
 
+std::string ScriptedHost::promptText(const TextPrompt& prompt) {
+    prompts.push_back(prompt);
+    if (prompts.size() > promptAnswers.size()) {
+        return prompt.defaultText;
+    }
+    return promptAnswers[prompts.size() - 1];
+}
+
+PickerResult ScriptedHost::showHyperlinkPicker() {
+    ++pickerShown;
+    if (static_cast<std::size_t>(pickerShown) > pickerResults.size()) {
+        return {};
+    }
+    return pickerResults[static_cast<std::size_t>(pickerShown) - 1];
+}
+
 void ScriptedHost::preparePicker(const std::string& sourceFolder) {
     events.push_back("preparePicker:" + sourceFolder);
 }

@@ -50,6 +50,8 @@ public:
 
     bool askYesNo(const Question& question) override;
     void showMessage(const std::string& text, const std::string& title) override;
+    std::string promptText(const TextPrompt& prompt) override;
+    PickerResult showHyperlinkPicker() override;
     void hideSettingsControls() override { events.push_back("hideSettingsControls"); }
     void hideHelpPane() override { events.push_back("hideHelpPane"); }
     void preparePicker(const std::string& sourceFolder) override;
@@ -58,6 +60,13 @@ public:
     void showPictureCount(int count) override;
     void openInBrowser(const std::string& path) override;
     void endProgram() override;
+
+    // Answers for the text prompt and the picker, taken in order; when they run out the
+    // prompt keeps its default and the picker is closed with Done.
+    std::vector<std::string> promptAnswers;
+    std::vector<PickerResult> pickerResults;
+    std::vector<TextPrompt> prompts;
+    int pickerShown = 0;
 
     std::vector<Question> questions;
     std::vector<std::string> events;
