@@ -32,6 +32,13 @@ struct GenerateOptions {
     bool open = false;
 };
 
+struct RegenerateOptions {
+    std::string project;
+    std::string perPage = "2";
+    std::string scale = "1";
+    bool open = false;
+};
+
 void applyOptions(const GenerateOptions& options, GenerationSettings& settings) {
     if (options.source) {
         settings.setSname(absoluteFolder(*options.source));
@@ -97,10 +104,11 @@ BatchCommand::BatchCommand(std::string appFolder, std::ostream& out, std::ostrea
 
 std::string BatchCommand::usage() {
     return "Usage:\n"
-           "  vistrel                      open the window\n"
-           "  vistrel generate [options]   make a gallery site from a folder of pictures\n"
+           "  vistrel                                 open the window\n"
+           "  vistrel generate [options]              make a gallery from a folder of pictures\n"
+           "  vistrel regenerate PROJECT.pdx [opts]   lay a gallery out again from its project\n"
            "  vistrel --help | --version\n"
-           "Run 'vistrel generate --help' for the options.\n";
+           "Run 'vistrel generate --help' or 'vistrel regenerate --help' for the options.\n";
 }
 
 int BatchCommand::run(const std::vector<std::string>& arguments) {
@@ -137,11 +145,25 @@ int BatchCommand::run(const std::vector<std::string>& arguments) {
     generate->add_flag("--overwrite", options.overwrite, "Replace an existing project file");
     generate->add_flag("--open", options.open, "Open the table of contents in the browser");
 
+    RegenerateOptions again;
+    CLI::App* regenerate = app.add_subcommand(
+        "regenerate", "Lay out a gallery again from its project file, keeping its captions "
+                      "and links");
+    regenerate->add_option("project", again.project, "The gallery's .pdx project file")
+        ->required()
+        ->type_name("PROJECT.pdx");
+    regenerate->add_option("--per-page", again.perPage, "Pictures per gallery page")
+        ->check(CLI::IsMember({"2", "6", "12"}));
+    regenerate->add_option("--scale", again.scale, "Picture scale, e.g. 0.5")->type_name("X");
+    regenerate->add_flag("--open", again.open, "Open the table of contents in the browser");
+
     std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
     try {
         app.parse(reversed);
     } catch (const CLI::CallForHelp&) {
-        m_out << (app.got_subcommand(generate) ? generate->help() : app.help());
+        m_out << (app.got_subcommand(generate)     ? generate->help()
+                  : app.got_subcommand(regenerate) ? regenerate->help()
+                                                   : app.help());
         return kDone;
     } catch (const CLI::CallForVersion& version) {
         m_out << version.what() << '\n';
@@ -153,20 +175,35 @@ int BatchCommand::run(const std::vector<std::string>& arguments) {
 
     GenerationSettings settings;
     settings.applyStartupDefaults(m_appFolder);
+    if (app.got_subcommand(regenerate)) {
+        const std::string project = fs::absolute(again.project).lexically_normal().string();
+        std::error_code error;
+        if (!fs::is_regular_file(project, error)) {
+            m_err << "vistrel: the project file \"" << project << "\" does not exist\n";
+            return kFailed;
+        }
+        // The window's modify run after reopening: the project list shows the project's
+        // folder, and the stored captions and links are kept.
+        settings.setResize(1);
+        settings.setDname(absoluteFolder(fs::path(project).parent_path().string()));
+        settings.setExfile(fs::path(project).filename().string());
+        settings.setPerpage(again.perPage);
+        settings.setIscale(again.scale);
+        return runGallery(settings, {false, again.open, m_interactive});
+    }
+
     try {
         applyOptions(options, settings);
     } catch (const fs::filesystem_error& error) {
         m_err << "vistrel: " << error.what() << '\n';
         return kFailed;
     }
-
     try {
         GalleryRun::validateSettings(settings);
     } catch (const SettingsError& error) {
         m_err << "vistrel: " << error.what() << '\n';
         return kUsage;
     }
-
     std::error_code error;
     if (!fs::is_directory(settings.sname(), error)) {
         m_err << "vistrel: the source folder \"" << settings.sname() << "\" does not exist\n";
@@ -178,8 +215,11 @@ int BatchCommand::run(const std::vector<std::string>& arguments) {
               << "\": " << error.message() << '\n';
         return kFailed;
     }
+    return runGallery(settings, {options.overwrite, options.open, m_interactive});
+}
 
-    BatchHost host(m_err, {options.overwrite, options.open, m_interactive});
+int BatchCommand::runGallery(GenerationSettings& settings, const BatchHost::Options& hostOptions) {
+    BatchHost host(m_err, hostOptions);
     GalleryRun run(settings, host, m_appFolder);
     try {
         switch (run.run()) {

@@ -1,13 +1,18 @@
 #pragma once
 
+#include "batch_host.h"
+
 #include <iosfwd>
 #include <string>
 #include <vector>
 
 namespace vistrel {
 
+class GenerationSettings;
+
 // The batch command: `vistrel generate ...` runs the window's generation without the
-// window. Exit status 0 done, 1 refused or failed, 2 a usage error.
+// window, `vistrel regenerate PROJECT.pdx ...` its modify run of a project. Exit status 0
+// done, 1 refused or failed, 2 a usage error.
 class BatchCommand {
 public:
     enum ExitCode { kDone = 0, kFailed = 1, kUsage = 2 };
@@ -21,6 +26,8 @@ public:
     static std::string usage();
 
 private:
+    int runGallery(GenerationSettings& settings, const BatchHost::Options& hostOptions);
+
     std::string m_appFolder;
     std::ostream& m_out;
     std::ostream& m_err;

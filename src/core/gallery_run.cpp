@@ -1,102 +1,293 @@
 #include "gallery_run.h"
 
+#include "file_operations.h"
 #include "generation_settings.h"
+#include "grid_layout.h"
 #include "image_kind.h"
-#include "page_layout.h"
 #include "path_helpers.h"
 #include "picture_collector.h"
+#include "picture_step.h"
 #include "run_error.h"
 #include "run_host.h"
 
+#include <filesystem>
+
 namespace vistrel {
 
-GalleryRun::GalleryRun(GenerationSettings& settings, RunHost& host, std::string appFolder)
-    : m_settings(settings), m_host(host), m_appFolder(std::move(appFolder)) {}
+namespace {
 
-bool GalleryRun::isModifyRun() const {
-    return m_settings.resize() == 1;
+std::string pageName(const std::string& prefix, int number) {
+    return prefix + std::to_string(number) + ".htm";
 }
 
-void GalleryRun::validateSettings(const GenerationSettings& settings) {
-    if (settings.resize() == 1) {
-        throw SettingsError("Modifying an existing project is not available in this version.");
-    }
-    if (!chosenImageKind(settings)) {
-        throw SettingsError("Choose a picture type (JPG, GIF or BMP) before generating.");
-    }
+PageLayout currentLayout(const GenerationSettings& settings) {
     const auto layout = pageLayoutFromText(settings.perpage());
     if (!layout) {
         throw SettingsError("Choose 2, 6 or 12 pictures per page before generating.");
     }
+    return *layout;
+}
+
+PictureBox currentPictureBox(const GenerationSettings& settings, PageLayout layout) {
     const auto scale = parseScale(settings.iscale());
     if (!scale || *scale <= 0.0) {
         throw SettingsError("The image scale \"" + settings.iscale() +
                             "\" is not a positive number. Enter a scale such as 1 or 0.5.");
     }
-    if (!scaledPictureBox(*layout, *scale)) {
+    const auto box = scaledPictureBox(layout, *scale);
+    if (!box) {
         throw SettingsError("The image scale " + settings.iscale() +
                             " is too large: the pictures would not fit on a page. "
                             "Enter a smaller scale.");
     }
+    return *box;
+}
+
+} // namespace
+
+GalleryRun::GalleryRun(GenerationSettings& settings, RunHost& host, std::string appFolder)
+    : m_settings(settings), m_host(host), m_appFolder(std::move(appFolder)) {}
+
+std::string GalleryRun::tocPath() const {
+    return joinPath(m_settings.dname(), m_state.tocPageName);
+}
+
+void GalleryRun::validateSettings(const GenerationSettings& settings) {
+    if (settings.resize() != 1 && !chosenImageKind(settings)) {
+        throw SettingsError("Choose a picture type (JPG, GIF or BMP) before generating.");
+    }
+    currentPictureBox(settings, currentLayout(settings));
 }
 
 RunOutcome GalleryRun::run() {
     validateSettings(m_settings);
-    const bool modify = isModifyRun();
+    try {
+        return runCourse();
+    } catch (...) {
+        cleanUpAfterFailure();
+        throw;
+    }
+}
+
+RunOutcome GalleryRun::runCourse() {
+    m_state.modifyRun = m_settings.resize() == 1;
+    const bool modify = m_state.modifyRun;
 
     m_host.hideSettingsControls();
     m_host.preparePicker(m_settings.sname());
 
-    m_projectPath = joinPath(m_settings.dname(), m_settings.prefix() + ".pdx");
-    const bool projectExists = fileExists(m_projectPath);
+    if (modify) {
+        const auto ask = [this](QuestionId id, const char* text) {
+            return m_host.askYesNo({id, text, "", ""}) ? Answer::Yes : Answer::No;
+        };
+        m_state.captionAnswer = ask(QuestionId::UseDefaultCaptions, "Use default captions?");
+        m_state.linkAnswer = ask(QuestionId::UseDefaultHyperlinks, "Use default hyperlinks?");
+    }
+
+    m_state.projectPath = joinPath(m_settings.dname(), m_settings.prefix() + ".pdx");
+    const bool projectExists = fileExists(m_state.projectPath);
     if (!modify && projectExists &&
         !m_host.askYesNo({QuestionId::OverwriteProject, "Overwrite Existing Project File?", "Alert",
-                          m_projectPath})) {
+                          m_state.projectPath})) {
         m_host.endProgram();
         return RunOutcome::Declined;
     }
     if (!modify && m_settings.bkgrnd().empty()) {
         m_settings.setBkgrnd(joinPath(m_appFolder, "image2.jpg"));
     }
+    if (modify && !prepareModifyRun()) {
+        m_host.showMessage("Please run again and select an existing project", "");
+        m_host.endProgram();
+        return RunOutcome::NoProject;
+    }
 
-    PictureCollector collector(m_settings, m_host, m_appFolder);
-    CollectionResult collection = collector.collectPictures();
-    m_extension = collection.extension;
-    m_sourcePattern = collection.sourcePattern;
-    m_nextNumber = collection.nextNumber;
-    m_pictures = std::move(collection.copiedPictures);
-    m_captionDefault = "First image caption";
+    if (modify) {
+        countRecords();
+    } else {
+        collectPictures();
+    }
 
     m_host.hideHelpPane();
     m_host.showProgressLine();
-    m_pageNumber = 0;
+    m_state.pictureNumber = 0;
+    m_state.pageNumber = 0;
+    m_state.destinationPattern =
+        joinPath(m_settings.dname(), (m_settings.keepname() == 0 ? m_settings.prefix() : "") +
+                                         "*." + m_state.extension);
 
-    m_destinationPattern = joinPath(
-        m_settings.dname(),
-        (m_settings.keepname() == 0 ? m_settings.prefix() : std::string()) + "*." + m_extension);
-    m_currentPicture = m_pictures.empty() ? std::string() : m_pictures.front();
+    bool hasPictures = true;
+    if (modify) {
+        hasPictures = m_state.nextNumber > 1 && takeFirstRecordOrEnd();
+    } else {
+        m_state.nextPicture = 0;
+        m_state.currentPicture.clear();
+        PictureStep(m_state, m_settings, m_host).advancePicture();
+    }
 
-    m_pictureNumber = 0;
-    m_pictureCount = m_nextNumber - 1;
-    m_host.showPictureCount(m_pictureCount);
+    m_state.pictureNumber = 0;
+    m_state.pictureCount = hasPictures ? m_state.nextNumber - 1 : 0;
+    m_host.showPictureCount(m_state.pictureCount);
 
-    m_tocPageName = m_settings.prefix() + "0.htm";
-    m_tocPath = joinPath(m_settings.dname(), m_tocPageName);
-    m_toc.open(m_tocPath, m_settings.ptitle(), m_settings.textColor());
+    m_state.tocPageName = m_settings.prefix() + "0.htm";
+    m_state.toc.open(joinPath(m_settings.dname(), m_state.tocPageName), m_settings.ptitle(),
+                     m_settings.textColor());
 
-    m_projectPath = joinPath(m_settings.dname(), m_settings.prefix() + ".pdx");
-    m_projectFile.open(m_projectPath);
+    // In a modify run dname and prefix are now the project's own, from its records.
+    m_state.projectPath = joinPath(m_settings.dname(), m_settings.prefix() + ".pdx");
+    m_state.projectFile.open(m_state.projectPath);
 
+    if (writeGalleryPages()) {
+        writeClosingSequence();
+    }
     finishRun();
     return RunOutcome::Finished;
 }
 
+bool GalleryRun::prepareModifyRun() {
+    if (m_settings.exfile().empty()) {
+        return false;
+    }
+    const std::string selected = joinPath(m_settings.dname(), m_settings.exfile());
+    std::error_code error;
+    if (!fileExists(selected) || std::filesystem::is_directory(selected, error)) {
+        return false;
+    }
+    m_state.workingCopyPath = joinPath(m_settings.dname(), "tfile.dat");
+    m_state.selectedProjectPath = selected;
+    return true;
+}
+
+void GalleryRun::collectPictures() {
+    PictureCollector collector(m_settings, m_host, m_appFolder);
+    CollectionResult collection = collector.collectPictures();
+    m_state.extension = std::move(collection.extension);
+    m_state.sourcePattern = std::move(collection.sourcePattern);
+    m_state.nextNumber = collection.nextNumber;
+    m_state.pictures = std::move(collection.copiedPictures);
+    m_state.captionDefault = "First image caption";
+}
+
+void GalleryRun::countRecords() {
+    copyFileReplacing(m_state.selectedProjectPath, m_state.workingCopyPath);
+    m_workingCopyMade = true;
+    // Reading every record here checks the whole project before any output is written.
+    PictureStep step(m_state, m_settings, m_host);
+    m_state.workingCopy.open(m_state.workingCopyPath, m_state.selectedProjectPath);
+    m_state.nextNumber = 1;
+    while (step.readNextRecord()) {
+        ++m_state.nextNumber;
+    }
+    m_state.workingCopy.close();
+}
+
+bool GalleryRun::takeFirstRecordOrEnd() {
+    PictureStep step(m_state, m_settings, m_host);
+    m_state.workingCopy.open(m_state.workingCopyPath, m_state.selectedProjectPath);
+    if (!step.readNextRecord()) {
+        return false;
+    }
+    // A first record numbered below 1 gives way to the second.
+    if (m_state.recordNumber < 1 && !step.readNextRecord()) {
+        return false;
+    }
+    return true;
+}
+
+bool GalleryRun::writeGalleryPages() {
+    PictureStep step(m_state, m_settings, m_host);
+    GridLayout grid(m_state, step, m_settings);
+    for (;;) {
+        ++m_state.pageNumber;
+        const std::string& prefix = m_settings.prefix();
+        m_state.pageFileName = pageName(prefix, m_state.pageNumber);
+        const PageNavigation navigation{pageName(prefix, m_state.pageNumber - 1),
+                                        m_state.tocPageName,
+                                        pageName(prefix, m_state.pageNumber + 1)};
+        if (m_state.placedNumber >= m_state.pictureCount) {
+            return false;
+        }
+        m_state.page.open(joinPath(m_settings.dname(), m_state.pageFileName), m_settings.ptitle(),
+                          m_settings.textColor(), navigation);
+        ++m_state.pagesWritten;
+
+        const PageLayout layout = currentLayout(m_settings);
+        const PictureBox box = currentPictureBox(m_settings, layout);
+        if (layout == PageLayout::Two) {
+            writeTwoPictureBody(box);
+        } else if (grid.writeBody(layout, box) == GridLayout::Outcome::CloseRun) {
+            return true;
+        }
+        m_state.page.writePageEnd();
+        if (m_state.pictureNumber > m_state.pictureCount) {
+            return true;
+        }
+    }
+}
+
+void GalleryRun::writeTwoPictureBody(PictureBox box) {
+    PictureStep step(m_state, m_settings, m_host);
+    const auto writePicture = [&] {
+        m_state.page.writePictureLine(extractFileName(m_state.pictureLink), m_state.currentPicture,
+                                      box, m_state.caption);
+        step.finishLink();
+        m_state.page.writeCaptionLine(m_state.captionAnchor, m_state.caption,
+                                      m_settings.textColor());
+    };
+    // A position the step could not fill ends the body, as if the pictures had run out.
+    if (!step.placePicture()) {
+        return;
+    }
+    writePicture();
+    if (m_state.pictureNumber >= m_state.pictureCount) {
+        return;
+    }
+    step.advancePicture();
+    if (!step.placePicture()) {
+        return;
+    }
+    writePicture();
+    if (m_state.pictureNumber < m_state.pictureCount) {
+        step.advancePicture();
+    }
+}
+
+void GalleryRun::writeClosingSequence() {
+    m_state.toc.writeEnd();
+    if (m_state.modifyRun && m_state.page.isOpen()) {
+        m_state.page.writeRowClose();
+        m_state.page.writeRowClose();
+    }
+}
+
 void GalleryRun::finishRun() {
-    m_projectFile.close();
-    m_toc.close();
-    m_pageFile.close();
-    m_host.openInBrowser(joinPath(m_settings.dname(), m_tocPageName));
+    m_state.projectFile.commit();
+    m_state.toc.close();
+    m_state.page.close();
+    m_state.workingCopy.close();
+    if (m_state.modifyRun) {
+        removeFile(m_state.workingCopyPath);
+        m_workingCopyMade = false;
+    }
+    m_host.openInBrowser(tocPath());
     m_host.endProgram();
+}
+
+void GalleryRun::cleanUpAfterFailure() noexcept {
+    m_state.projectFile.discard();
+    try {
+        m_state.toc.close();
+    } catch (...) {
+        // Already failing: the first failure is the one reported.
+    }
+    try {
+        m_state.page.close();
+    } catch (...) {
+    }
+    m_state.workingCopy.close();
+    if (m_workingCopyMade) {
+        std::error_code ignored;
+        std::filesystem::remove(m_state.workingCopyPath, ignored);
+    }
 }
 
 } // namespace vistrel

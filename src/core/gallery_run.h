@@ -1,11 +1,9 @@
 #pragma once
 
-#include "text_file_writer.h"
-#include "toc_writer.h"
+#include "page_layout.h"
+#include "run_state.h"
 
-#include <optional>
 #include <string>
-#include <vector>
 
 namespace vistrel {
 
@@ -22,12 +20,13 @@ enum class RunOutcome {
     NoProject,
 };
 
-enum class Answer { None, Yes, No };
-
-// One press of "Generate Web Site": the settings are read from the settings model as each
-// phase needs them; questions, previews and progress go through the host. Failures of
-// file operations throw RunError; settings that cannot give a run throw SettingsError
-// before anything is touched.
+// One press of "Generate Web Site". A new run collects the pictures of the source folder;
+// a modify run ("Modify Existing Project" on) lays out the records of the selected project
+// again. Both write the table of contents, the project file and the gallery pages.
+// Settings are read from the model as each phase needs them, and a modify run writes each
+// record's values back into it. Failing file operations throw RunError (the run removes
+// its working copy and leaves any earlier project file as it was); settings that cannot
+// give a run throw SettingsError before anything is touched.
 class GalleryRun {
 public:
     GalleryRun(GenerationSettings& settings, RunHost& host, std::string appFolder);
@@ -36,46 +35,33 @@ public:
 
     RunOutcome run();
 
-    int pictureCount() const { return m_pictureCount; }
-    int pagesWritten() const { return m_pagesWritten; }
-    const std::string& tocPath() const { return m_tocPath; }
-    const std::string& projectPath() const { return m_projectPath; }
+    int pictureCount() const { return m_state.pictureCount; }
+    int pagesWritten() const { return m_state.pagesWritten; }
+    std::string tocPath() const;
+    const std::string& projectPath() const { return m_state.projectPath; }
 
     // Checks what a run needs of the settings; throws SettingsError with a message that
     // says what to change.
     static void validateSettings(const GenerationSettings& settings);
 
 private:
-    bool isModifyRun() const;
+    RunOutcome runCourse();
+    bool prepareModifyRun();
+    void collectPictures();
+    void countRecords();
+    bool takeFirstRecordOrEnd();
+    // Returns true when the pages ended through the closing sequence.
+    bool writeGalleryPages();
+    void writeTwoPictureBody(PictureBox box);
+    void writeClosingSequence();
     void finishRun();
+    void cleanUpAfterFailure() noexcept;
 
     GenerationSettings& m_settings;
     RunHost& m_host;
     std::string m_appFolder;
-
-    int m_nextNumber = 1;
-    int m_pictureCount = 0;
-    int m_pictureNumber = 0;
-    std::string m_currentPicture;
-    std::string m_extension;
-    std::string m_sourcePattern;
-    std::string m_destinationPattern;
-    std::string m_tocPageName;
-    std::string m_tocPath;
-    std::string m_projectPath;
-    std::string m_workingCopyPath;
-    Answer m_captionAnswer = Answer::None;
-    Answer m_linkAnswer = Answer::None;
-    std::optional<std::string> m_captionDefault;
-    int m_pageNumber = 0;
-    int m_pagesWritten = 0;
-    // The pictures this run copied, in order; the page phase places exactly these.
-    std::vector<std::string> m_pictures;
-
-    // The four channels: 1 project file, 2 table of contents, 3 gallery page, 4 working copy.
-    TextFileWriter m_projectFile;
-    TocWriter m_toc;
-    TextFileWriter m_pageFile;
+    RunState m_state;
+    bool m_workingCopyMade = false;
 };
 
 } // namespace vistrel

@@ -18,6 +18,15 @@ void GenerationSettings::notify(Setting which) {
     }
 }
 
+void GenerationSettings::setReflink(int value) {
+    if (value == m_reflink) {
+        return;
+    }
+    m_reflink = value;
+    m_hyperlinkFlag = value == 1 ? 1 : 0;
+    notify(Setting::Reflink);
+}
+
 void GenerationSettings::applyStartupDefaults(const std::string& appFolder) {
     setTextColor(0);
     setSname(joinPath(appFolder, "sample images"));

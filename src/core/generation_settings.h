@@ -74,7 +74,8 @@ public:
     int mancaption() const { return m_mancaption; }
     void setMancaption(int value) { assign(m_mancaption, value, Setting::Mancaption); }
     int reflink() const { return m_reflink; }
-    void setReflink(int value) { assign(m_reflink, value, Setting::Reflink); }
+    // Every change of the box, by the user or the program, sets the hyperlink flag with it.
+    void setReflink(int value);
     int resize() const { return m_resize; }
     void setResize(int value) { assign(m_resize, value, Setting::Resize); }
 
@@ -86,6 +87,11 @@ public:
     void setBkgrnd(std::string value) { assign(m_bkgrnd, std::move(value), Setting::Bkgrnd); }
     const std::string& iscale() const { return m_iscale; }
     void setIscale(std::string value) { assign(m_iscale, std::move(value), Setting::Iscale); }
+
+    // 1 while caption hyperlinks are wanted: follows reflink, but the hyperlink picker's
+    // Cancel clears it alone, so that the next picture turns reflink off.
+    int hyperlinkFlag() const { return m_hyperlinkFlag; }
+    void setHyperlinkFlag(int value) { m_hyperlinkFlag = value; }
 
     // The text colour lives in the colour store; this is a shortcut to it.
     std::int32_t textColor() const { return m_colors.color(); }
@@ -117,6 +123,7 @@ private:
     int m_mancaption = 0;
     int m_reflink = 0;
     int m_resize = 0;
+    int m_hyperlinkFlag = 0;
     std::string m_exfile;
     std::string m_bkgrnd;
     std::string m_iscale;

@@ -46,7 +46,11 @@ CollectionResult PictureCollector::collectPictures() {
 
     copyFixedImages();
     const std::string& destination = m_settings.dname();
-    const std::string& background = m_settings.bkgrnd();
+    // A bare file name is what a reopened project leaves: a picture inside the destination
+    // folder, never one of the working directory.
+    const std::string& bkgrnd = m_settings.bkgrnd();
+    const std::string background =
+        bkgrnd.find(kPathSeparator) == std::string::npos ? joinPath(destination, bkgrnd) : bkgrnd;
     copyFileReplacing(background, joinPath(destination, "image2.jpg"));
     // Gallery pages name the background with a capital I, and file names are
     // case-sensitive here and on most web servers.

@@ -69,6 +69,10 @@ public:
         (void)copied;
         (void)listed;
     }
+    // The caption label under the preview.
+    virtual void showCaption(const std::string& caption) { (void)caption; }
+    // The hyperlink picker's name box (a modify run shows each record's link there).
+    virtual void setPickerLinkName(const std::string& name) { (void)name; }
     // The "Processing n of count" line: shown, its count, its current number.
     virtual void showProgressLine() {}
     virtual void showPictureCount(int count) { (void)count; }

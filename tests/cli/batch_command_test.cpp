@@ -39,11 +39,11 @@ TEST_F(BatchCommandTest, DefaultsFillTheDefaultDestination) {
     EXPECT_EQ(test::fileNames(testweb()),
               (std::vector<std::string>{"Image2.jpg", "homebutt.gif", "image2.jpg", "p2hnext.gif",
                                         "p2hprev.gif", "test.pdx", "test0.htm", "test0001.jpg",
-                                        "test0002.jpg"}));
+                                        "test0002.jpg", "test1.htm"}));
     EXPECT_EQ(readFile(testweb() / "test0001.jpg"), "Lake.JPG");
     EXPECT_NE(readFile(testweb() / "test0.htm").find("Enter Title for Web Pages Here"),
               std::string::npos);
-    EXPECT_NE(m_err.str().find("2 pictures"), std::string::npos);
+    EXPECT_NE(m_err.str().find("2 pictures, 1 gallery pages"), std::string::npos);
     EXPECT_NE(m_err.str().find(testweb().string() + "/test0.htm"), std::string::npos);
 }
 
@@ -57,7 +57,8 @@ TEST_F(BatchCommandTest, ExistingProjectNeedsOverwrite) {
     EXPECT_NE(m_err.str().find("--overwrite"), std::string::npos);
 
     EXPECT_EQ(run({"generate", "--overwrite"}), 0);
-    EXPECT_EQ(readFile(testweb() / "test.pdx"), "");
+    EXPECT_EQ(readFile(testweb() / "test.pdx").rfind("2,\"test0002.jpg\"", 0), std::string::npos);
+    EXPECT_EQ(readFile(testweb() / "test.pdx").rfind("1,\"test0001.jpg\"", 0), 0U);
 }
 
 TEST_F(BatchCommandTest, OptionsReachTheRun) {
@@ -94,12 +95,42 @@ TEST_F(BatchCommandTest, UsageErrorsExitWithTwo) {
         {"generate", "--scale", "0"},
         {"generate", "--scale", "70"},
         {"generate", "extra"},
+        {"regenerate"},
+        {"regenerate", "x.pdx", "--per-page", "4"},
+        {"regenerate", "x.pdx", "--kind", "gif"},
     };
     for (const auto& arguments : cases) {
         EXPECT_EQ(run(arguments), 2) << arguments.back();
         EXPECT_FALSE(m_err.str().empty()) << arguments.back();
     }
     EXPECT_FALSE(fs::exists(testweb()));
+}
+
+TEST_F(BatchCommandTest, RegenerateLaysTheProjectOutAgain) {
+    ASSERT_EQ(run({"generate"}), 0);
+    ASSERT_EQ(run({"generate", "--dest", m_dir.str("fresh"), "--per-page", "12"}), 0);
+    // A caption of the project's own, as the window would have stored it.
+    std::string project = readFile(testweb() / "test.pdx");
+    project.replace(project.find(",\"test0001.jpg\",\"image2.jpg\","), 29,
+                    ",\"Sunrise\",\"image2.jpg\",");
+    writeFile(testweb() / "test.pdx", project);
+
+    ASSERT_EQ(run({"regenerate", (testweb() / "test.pdx").string(), "--per-page", "12"}), 0)
+        << m_err.str();
+    std::string expected = readFile(m_dir.path() / "fresh" / "test1.htm");
+    expected.replace(expected.find("<p alt=\"test0001.jpg\""), 21, "<p alt=\"Sunrise\"");
+    expected.replace(expected.find(">test0001.jpg</strong>"), 22, ">Sunrise</strong>");
+    EXPECT_EQ(readFile(testweb() / "test1.htm"), expected);
+    EXPECT_NE(readFile(testweb() / "test0.htm").find("<FONT COLOR=\"#000000\">Sunrise </p>"),
+              std::string::npos);
+    EXPECT_NE(readFile(testweb() / "test.pdx").find(",\"12\",\"test\","), std::string::npos);
+    EXPECT_FALSE(fs::exists(testweb() / "tfile.dat"));
+    EXPECT_NE(m_err.str().find("2 pictures, 1 gallery pages"), std::string::npos);
+}
+
+TEST_F(BatchCommandTest, RegenerateNeedsAnExistingProject) {
+    EXPECT_EQ(run({"regenerate", m_dir.str("nowhere/test.pdx")}), 1);
+    EXPECT_NE(m_err.str().find(m_dir.str("nowhere/test.pdx")), std::string::npos);
 }
 
 TEST_F(BatchCommandTest, HelpAndVersion) {

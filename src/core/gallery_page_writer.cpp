@@ -1,0 +1,101 @@
+#include "gallery_page_writer.h"
+
+#include "color_store.h"
+
+namespace vistrel {
+
+namespace {
+
+std::string quoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
+
+std::string fontColor(std::int32_t color) {
+    return "<FONT COLOR=\"#" + colorHex(color) + "\">";
+}
+
+std::string sizeAndAlt(PictureBox box, const std::string& caption) {
+    return " width=" + quoted(std::to_string(box.width)) +
+           " height=" + quoted(std::to_string(box.height)) + "<p alt=" + quoted(caption);
+}
+
+} // namespace
+
+void GalleryPageWriter::open(const std::string& path, const std::string& title, std::int32_t color,
+                             const PageNavigation& navigation) {
+    m_file.open(path);
+    m_file.writeLine("<html>");
+    m_file.writeLine("<head>");
+    m_file.writeLine("<meta name=\"GENERATOR content Tolvarine Solutions Vistrel\">");
+    m_file.writeLine("</head>");
+    m_file.writeLine("<body background=\"Image2.jpg\">");
+    m_file.writeLine(fontColor(color));
+    m_file.writeLine("<p align=\"center\"><big><big><strong>" + title +
+                     "</strong></big></big></p>");
+    m_file.writeLine("<p align=\"center\">");
+    m_file.writeLine("</p>");
+    m_file.writeLine("<p align=\"center\"><a href=" + navigation.previousPage + ">");
+    m_file.writeLine("<img src=\"p2hprev.gif\"width=\"35\"height=\"35\"><a href=" +
+                     navigation.previousPage + ">");
+    m_file.writeLine("<a href=" + quoted(navigation.tocPage) + ">");
+    m_file.writeLine(
+        "<img src=\"homebutt.gif\"width=\"70\"height=\"35\"><a href=" + navigation.tocPage + ">");
+    m_file.writeLine("<a href=" + navigation.nextPage + ">");
+    m_file.writeLine("<img src=\"p2hnext.gif\"width=\"35\"height=\"35\"><a href=" +
+                     navigation.nextPage + "></p>");
+}
+
+void GalleryPageWriter::writePictureLine(const std::string& link, const std::string& picture,
+                                         PictureBox box, const std::string& caption) {
+    m_file.writeLine("<p align=\"center\"></a><a href=" + quoted(link) +
+                     " target=\"_blank\" ><img src=" + picture + sizeAndAlt(box, caption) +
+                     "></p>");
+}
+
+void GalleryPageWriter::writeCaptionLine(const std::string& captionAnchor,
+                                         const std::string& caption, std::int32_t color) {
+    m_file.writeLine("<p align=\"center\">" + captionAnchor + " target=\"_blank\"><strong>" +
+                     fontColor(color) + " " + caption + " </strong></p>");
+}
+
+void GalleryPageWriter::writeTableStart() {
+    m_file.writeLine("<table border=\"1\" width=\"50\" align=\"center\" > ");
+}
+
+void GalleryPageWriter::writeRowOpening() {
+    m_file.writeLine("<tr>");
+}
+
+void GalleryPageWriter::writeRowClose() {
+    m_file.writeLine("</tr>");
+}
+
+void GalleryPageWriter::writePictureCell(const std::string& captionAnchor,
+                                         const std::string& picture, PictureBox box,
+                                         const std::string& caption) {
+    m_file.writeLine("<td width=\"30%\"> <p align=\"center\">" + captionAnchor +
+                     " target=\"_blank\"><img src=" + picture + sizeAndAlt(box, caption) +
+                     "></td>");
+}
+
+void GalleryPageWriter::writeCaptionCell(PageLayout layout, const std::string& captionAnchor,
+                                         const std::string& caption, std::int32_t color) {
+    if (layout == PageLayout::Six) {
+        m_file.writeLine("<td width=\"30%\"><p align=\"center\"><strong>" + captionAnchor +
+                         " target=\"_blank\">" + fontColor(color) + caption + "</strong></td>");
+    } else {
+        m_file.writeLine("<td width=\"30%\"><p align=\"center\">" + captionAnchor +
+                         " target=\"_blank\"><strong>" + fontColor(color) + caption +
+                         "</strong></td>");
+    }
+}
+
+void GalleryPageWriter::writePageEnd() {
+    const std::string indent(14, ' ');
+    m_file.writeLine(indent + "<p strong></p>");
+    m_file.writeLine(indent + "<p</body>");
+    m_file.writeLine(indent + "<p</html>");
+    m_file.close();
+}
+
+} // namespace vistrel

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "page_layout.h"
+#include "text_file_writer.h"
+
+#include <cstdint>
+#include <string>
+
+namespace vistrel {
+
+// The link targets of a page's navigation bar, as bare file names.
+struct PageNavigation {
+    std::string previousPage;
+    std::string tocPage;
+    std::string nextPage;
+};
+
+// Writes one gallery page at a time: its head with title and navigation bar, the picture
+// and caption lines of the two-picture body, the cells of the grid bodies and the page end.
+// The markup is the generated format as it stands; nothing is escaped.
+class GalleryPageWriter {
+public:
+    // Creates the page file (replacing one of that name) and writes its head.
+    void open(const std::string& path, const std::string& title, std::int32_t color,
+              const PageNavigation& navigation);
+    bool isOpen() const { return m_file.isOpen(); }
+    void close() { m_file.close(); }
+
+    void writePictureLine(const std::string& link, const std::string& picture, PictureBox box,
+                          const std::string& caption);
+    void writeCaptionLine(const std::string& captionAnchor, const std::string& caption,
+                          std::int32_t color);
+
+    void writeTableStart();
+    void writeRowOpening();
+    void writeRowClose();
+    void writePictureCell(const std::string& captionAnchor, const std::string& picture,
+                          PictureBox box, const std::string& caption);
+    // The six layout puts <strong> before the anchor, the twelve layout after it.
+    void writeCaptionCell(PageLayout layout, const std::string& captionAnchor,
+                          const std::string& caption, std::int32_t color);
+
+    // Writes the three page-end lines and closes the page.
+    void writePageEnd();
+
+private:
+    TextFileWriter m_file;
+};
+
+} // namespace vistrel

@@ -1,0 +1,181 @@
+#include "picture_step.h"
+
+#include "file_operations.h"
+#include "generation_settings.h"
+#include "path_helpers.h"
+#include "run_host.h"
+#include "run_state.h"
+
+namespace vistrel {
+
+namespace {
+
+std::string anchorFor(const std::string& name) {
+    return "<a href=\"" + name + "\"";
+}
+
+} // namespace
+
+PictureStep::PictureStep(RunState& state, GenerationSettings& settings, RunHost& host)
+    : m_state(state), m_settings(settings), m_host(host) {}
+
+bool PictureStep::placePicture() {
+    m_state.hyperlinkSkip = false;
+    m_state.positionPlaced = false;
+    if (m_state.modifyRun) {
+        if (m_state.recordPlaced) {
+            // No record has been read since this one was placed: nothing is left.
+            m_state.pictureNumber = m_state.pictureCount + 1;
+            m_state.placedNumber = m_state.pictureNumber;
+            return false;
+        }
+        m_state.recordPlaced = true;
+        m_state.pictureNumber = m_state.recordNumber;
+    } else {
+        ++m_state.pictureNumber;
+    }
+    m_state.placedNumber = m_state.pictureNumber;
+    if (m_state.currentPicture.empty() || m_state.pictureNumber > m_state.pictureCount) {
+        return false;
+    }
+
+    m_host.showPictureNumber(m_state.pictureNumber);
+    m_host.showPicture(joinPath(m_settings.dname(), m_state.currentPicture));
+    settleCaption();
+    settleLink();
+
+    m_state.projectFile.writeRecord(
+        {m_state.pictureNumber, m_state.currentPicture, m_settings.sname(), m_settings.dname(),
+         m_settings.mancaption(), m_settings.reflink(), m_settings.perpage(), m_settings.prefix(),
+         m_settings.ptitle(), m_state.caption, extractFileName(m_settings.bkgrnd()),
+         m_settings.textColor(), m_state.hyperlinkTarget});
+    m_state.toc.writeEntry(m_state.pageFileName, m_state.caption, m_settings.textColor());
+    m_state.positionPlaced = true;
+    return true;
+}
+
+void PictureStep::setCaption(const std::string& caption) {
+    m_state.caption = caption;
+    m_host.showCaption(caption);
+}
+
+void PictureStep::settleCaption() {
+    if (m_state.captionAnswer == Answer::Yes) {
+        return;
+    }
+    if (m_settings.mancaption() == 1) {
+        if (m_state.modifyRun) {
+            m_state.captionDefault = m_state.recordCaption;
+        }
+        setCaption(m_state.captionDefault);
+        const std::string answer =
+            m_host.promptText({"Enter Caption for picture", "Enter the Picture Caption",
+                               m_state.captionDefault, 400, 900});
+        setCaption(answer);
+        m_state.captionDefault = answer;
+    }
+    if (m_state.caption.empty()) {
+        // An empty answer means "no more prompts".
+        m_settings.setMancaption(0);
+    }
+    if (m_settings.mancaption() != 1 && !m_state.modifyRun) {
+        setCaption(m_state.currentPicture);
+        m_state.captionDefault = m_state.currentPicture;
+    }
+    if (m_state.caption.empty()) {
+        setCaption(m_state.currentPicture);
+    }
+}
+
+void PictureStep::settleLink() {
+    if (m_state.linkAnswer == Answer::Yes) {
+        m_state.pictureLink = m_state.hyperlinkTarget.value_or(std::string());
+        return;
+    }
+    m_settings.setReflink(m_settings.hyperlinkFlag());
+    if (m_settings.reflink() == 1) {
+        const PickerResult result = m_host.showHyperlinkPicker();
+        if (!result.clickedFile.empty()) {
+            m_state.hyperlinkTarget = result.clickedFile;
+            m_state.linkClicked = true;
+        }
+        switch (result.button) {
+        case PickerButton::Skip:
+            m_state.hyperlinkSkip = true;
+            break;
+        case PickerButton::Cancel:
+            m_state.hyperlinkSkip = true;
+            m_settings.setHyperlinkFlag(0);
+            break;
+        case PickerButton::Done: {
+            // Done with nothing ever chosen would link to no file: it counts as Skip. A
+            // modify run's stored link stands, though.
+            const bool storedLink =
+                m_state.modifyRun && !m_state.hyperlinkTarget.value_or(std::string()).empty();
+            if (!m_state.linkClicked && !storedLink) {
+                m_state.hyperlinkSkip = true;
+            }
+            break;
+        }
+        }
+    }
+    if (m_state.hyperlinkSkip || m_settings.reflink() != 1) {
+        m_state.hyperlinkTarget = joinPath(m_settings.dname(), m_state.currentPicture);
+    }
+    m_state.pictureLink = m_state.hyperlinkTarget.value_or(std::string());
+    m_host.showCaption(m_state.caption);
+}
+
+void PictureStep::finishLink() {
+    if (!m_state.hyperlinkSkip && (m_state.modifyRun || m_settings.reflink() == 1)) {
+        const std::string target = m_state.hyperlinkTarget.value_or(std::string());
+        const std::string name = extractFileName(target);
+        // Pages link by bare name, so a new run puts the chosen file beside them; a target
+        // that already is that file is left alone.
+        if (!m_state.modifyRun && m_state.positionPlaced && !target.empty()) {
+            copyFileReplacing(target, joinPath(m_settings.dname(), name));
+        }
+        m_state.captionAnchor = anchorFor(name);
+    } else {
+        m_state.captionAnchor = anchorFor(m_state.currentPicture);
+    }
+    m_state.hyperlinkSkip = false;
+}
+
+void PictureStep::advancePicture() {
+    if (m_state.modifyRun) {
+        readNextRecord();
+        return;
+    }
+    if (m_state.nextPicture < m_state.pictures.size()) {
+        m_state.currentPicture = m_state.pictures[m_state.nextPicture++];
+    } else {
+        m_state.currentPicture.clear();
+    }
+}
+
+bool PictureStep::readNextRecord() {
+    if (m_state.workingCopy.atEnd()) {
+        return false;
+    }
+    const ProjectRecord record = m_state.workingCopy.readRecord();
+    m_state.recordNumber = record.pictureNumber;
+    m_state.pictureNumber = record.pictureNumber;
+    m_state.currentPicture = record.pictureName;
+    m_settings.setSname(record.sourceFolder);
+    m_settings.setDname(record.destinationFolder);
+    m_settings.setMancaption(record.manualCaptions);
+    m_settings.setReflink(record.captionLinks);
+    m_settings.setPrefix(record.prefix);
+    m_settings.setPtitle(record.title);
+    m_state.recordCaption = record.caption;
+    setCaption(record.caption);
+    m_settings.setBkgrnd(record.backgroundName);
+    m_settings.setTextColor(record.textColor);
+    m_state.hyperlinkTarget = record.hyperlinkTarget;
+    m_host.setPickerLinkName(extractFileName(record.hyperlinkTarget.value_or(std::string())));
+    m_state.recordPlaced = false;
+    return true;
+}
+
+} // namespace vistrel

@@ -1,0 +1,171 @@
+#include "project_file_reader.h"
+
+#include <cerrno>
+#include <cstring>
+#include <limits>
+
+namespace vistrel {
+
+ProjectFileError::ProjectFileError(const std::string& projectFile, int recordNumber,
+                                   const std::string& problem)
+    : RunError("The project file \"" + projectFile + "\" cannot be read: record " +
+                   std::to_string(recordNumber) + " " + problem + ".",
+               projectFile, problem),
+      m_recordNumber(recordNumber) {}
+
+void ProjectFileReader::open(const std::string& path, const std::string& shownName) {
+    close();
+    m_shownName = shownName;
+    m_recordNumber = 0;
+    errno = 0;
+    m_in.open(path, std::ios::binary);
+    if (!m_in) {
+        const std::string reason = errno != 0 ? std::strerror(errno) : "cannot be opened";
+        throw RunError("Cannot read \"" + path + "\": " + reason, path, reason, errno);
+    }
+}
+
+void ProjectFileReader::close() {
+    if (m_in.is_open()) {
+        m_in.close();
+    }
+    m_in.clear();
+}
+
+bool ProjectFileReader::atEnd() {
+    const auto start = m_in.tellg();
+    int c = m_in.get();
+    while (c == ' ' || c == '\r' || c == '\n') {
+        c = m_in.get();
+    }
+    if (c == std::char_traits<char>::eof()) {
+        return true;
+    }
+    m_in.clear();
+    m_in.seekg(start);
+    return false;
+}
+
+void ProjectFileReader::skipLineEnd(int first) {
+    if (first == '\r' && m_in.peek() == '\n') {
+        m_in.get();
+    }
+}
+
+ProjectFileReader::Field ProjectFileReader::readField() {
+    constexpr int kEnd = std::char_traits<char>::eof();
+    Field field;
+    int c = m_in.get();
+    while (c == ' ') {
+        c = m_in.get();
+    }
+    if (c == '"') {
+        // A quoted text ends at the next lone quote; a doubled quote stands for one.
+        for (c = m_in.get();; c = m_in.get()) {
+            if (c == kEnd) {
+                fail("ends inside a quoted text");
+            }
+            if (c == '"') {
+                if (m_in.peek() != '"') {
+                    break;
+                }
+                m_in.get();
+            }
+            field.text.push_back(static_cast<char>(c));
+        }
+        // Whatever follows the closing quote up to the field's end is passed over.
+        c = m_in.get();
+        while (c != kEnd && c != ',' && c != '\r' && c != '\n') {
+            c = m_in.get();
+        }
+    } else {
+        while (c != kEnd && c != ',' && c != '\r' && c != '\n') {
+            field.text.push_back(static_cast<char>(c));
+            c = m_in.get();
+        }
+        while (!field.text.empty() && field.text.back() == ' ') {
+            field.text.pop_back();
+        }
+    }
+    if (c == ',') {
+        field.terminator = Terminator::Comma;
+    } else if (c == kEnd) {
+        field.terminator = Terminator::End;
+    } else {
+        skipLineEnd(c);
+        field.terminator = Terminator::LineEnd;
+    }
+    return field;
+}
+
+ProjectRecord ProjectFileReader::readRecord() {
+    ++m_recordNumber;
+    constexpr int kFields = 13;
+    std::string fields[kFields];
+    for (int i = 0; i < kFields; ++i) {
+        const Field field = readField();
+        fields[i] = field.text;
+        if (field.terminator == Terminator::End && i + 1 < kFields) {
+            fail("ends after " + std::to_string(i + 1) + " of its 13 fields");
+        }
+    }
+    constexpr auto kInt32Min = std::numeric_limits<std::int32_t>::min();
+    constexpr auto kInt32Max = std::numeric_limits<std::int32_t>::max();
+    ProjectRecord record;
+    record.pictureNumber =
+        static_cast<std::int32_t>(toInteger(fields[0], "picture number", kInt32Min, kInt32Max));
+    record.pictureName = fields[1];
+    record.sourceFolder = fields[2];
+    record.destinationFolder = fields[3];
+    // Check boxes hold 0 (off), 1 (on) or 2 (greyed) and nothing else.
+    record.manualCaptions = static_cast<int>(toInteger(fields[4], "manual captions", 0, 2));
+    record.captionLinks = static_cast<int>(toInteger(fields[5], "caption hyperlinks", 0, 2));
+    record.perPage = fields[6];
+    record.prefix = fields[7];
+    record.title = fields[8];
+    record.caption = fields[9];
+    record.backgroundName = fields[10];
+    record.textColor =
+        static_cast<std::int32_t>(toInteger(fields[11], "text colour", kInt32Min, kInt32Max));
+    record.hyperlinkTarget = fields[12];
+    checkFileName(record.pictureName, "picture file name");
+    checkFileName(record.prefix, "prefix");
+    return record;
+}
+
+std::int64_t ProjectFileReader::toInteger(const std::string& text, const char* what,
+                                          std::int64_t low, std::int64_t high) const {
+    if (text.empty()) {
+        return 0;
+    }
+    std::size_t i = (text[0] == '-' || text[0] == '+') ? 1 : 0;
+    if (i == text.size() || text.size() > 12) {
+        fail(std::string("has a ") + what + " that is not a whole number: \"" + text + "\"");
+    }
+    std::int64_t value = 0;
+    for (; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9') {
+            fail(std::string("has a ") + what + " that is not a whole number: \"" + text + "\"");
+        }
+        value = value * 10 + (text[i] - '0');
+    }
+    if (text[0] == '-') {
+        value = -value;
+    }
+    if (value < low || value > high) {
+        fail(std::string("has a ") + what + " out of range: " + text);
+    }
+    return value;
+}
+
+void ProjectFileReader::checkFileName(const std::string& name, const char* what) const {
+    if (name == "." || name == ".." || name.find('/') != std::string::npos) {
+        fail(std::string("has a ") + what + " that is a path: \"" + name + "\"");
+    }
+}
+
+void ProjectFileReader::fail(const std::string& problem) const {
+    throw ProjectFileError(m_shownName, m_recordNumber, problem);
+}
+
+} // namespace vistrel

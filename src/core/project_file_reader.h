@@ -1,0 +1,55 @@
+#pragma once
+
+#include "project_record.h"
+#include "run_error.h"
+
+#include <fstream>
+#include <string>
+
+namespace vistrel {
+
+// A project file that cannot be read as whole records.
+class ProjectFileError : public RunError {
+public:
+    ProjectFileError(const std::string& projectFile, int recordNumber, const std::string& problem);
+    int recordNumber() const { return m_recordNumber; }
+
+private:
+    int m_recordNumber;
+};
+
+// Reads the records of a project file (or its working copy) one at a time. Fields are
+// separated by commas and line ends alike, so records are found by counting 13 fields.
+// A record that is cut short, holds a number field that is not an integer, or names a
+// picture file or prefix that is a path throws ProjectFileError.
+class ProjectFileReader {
+public:
+    // Opens path; shownName is the project file that messages name (the working copy
+    // stands in for it).
+    void open(const std::string& path, const std::string& shownName);
+    void close();
+
+    // True when nothing but blanks and line ends is left.
+    bool atEnd();
+    ProjectRecord readRecord();
+
+private:
+    enum class Terminator { Comma, LineEnd, End };
+    struct Field {
+        std::string text;
+        Terminator terminator = Terminator::End;
+    };
+
+    Field readField();
+    void skipLineEnd(int first);
+    [[noreturn]] void fail(const std::string& problem) const;
+    std::int64_t toInteger(const std::string& text, const char* what, std::int64_t low,
+                           std::int64_t high) const;
+    void checkFileName(const std::string& name, const char* what) const;
+
+    std::ifstream m_in;
+    std::string m_shownName;
+    int m_recordNumber = 0;
+};
+
+} // namespace vistrel

@@ -1,0 +1,151 @@
+#include "project_file_reader.h"
+#include "project_file_writer.h"
+#include "test_support.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace vistrel {
+namespace {
+
+using test::readFile;
+using test::writeFile;
+
+ProjectRecord sampleRecord() {
+    ProjectRecord record;
+    record.pictureNumber = 7;
+    record.pictureName = "test0007.jpg";
+    record.sourceFolder = "/home/ann/pics";
+    record.destinationFolder = "/home/ann/site";
+    record.manualCaptions = 1;
+    record.captionLinks = 0;
+    record.perPage = "6";
+    record.prefix = "test";
+    record.title = "Summer, 2026";
+    record.caption = "";
+    record.backgroundName = "marb017.jpg";
+    record.textColor = 16777215;
+    record.hyperlinkTarget = "/home/ann/site/test0007.jpg";
+    return record;
+}
+
+class ProjectFileTest : public ::testing::Test {
+protected:
+    std::vector<ProjectRecord> readAll(const std::string& content) {
+        const std::string path = m_dir.str("p.pdx");
+        writeFile(path, content);
+        ProjectFileReader reader;
+        reader.open(path, path);
+        std::vector<ProjectRecord> records;
+        while (!reader.atEnd()) {
+            records.push_back(reader.readRecord());
+        }
+        return records;
+    }
+
+    test::TempDir m_dir;
+};
+
+TEST(ProjectRecordFormat, FieldsInOrderWithTextsQuoted) {
+    EXPECT_EQ(formatProjectRecord(sampleRecord()),
+              "7,\"test0007.jpg\",\"/home/ann/pics\",\"/home/ann/site\",1,0,\"6\",\"test\","
+              "\"Summer, 2026\",\"\",\"marb017.jpg\",16777215,\"/home/ann/site/test0007.jpg\"");
+}
+
+TEST(ProjectRecordFormat, AbsentLinkEndsWithTheCommaAndQuotesAreDoubled) {
+    ProjectRecord record = sampleRecord();
+    record.hyperlinkTarget.reset();
+    record.caption = "the \"old\" pier";
+    const std::string line = formatProjectRecord(record);
+    EXPECT_EQ(line.substr(line.size() - 10), ",16777215,");
+    EXPECT_NE(line.find(",\"the \"\"old\"\" pier\","), std::string::npos);
+}
+
+TEST_F(ProjectFileTest, WrittenRecordsReadBackWhole) {
+    ProjectRecord first = sampleRecord();
+    ProjectRecord second = sampleRecord();
+    second.pictureNumber = 8;
+    second.caption = "a \"quoted\", comma'd caption";
+    second.hyperlinkTarget.reset();
+    const std::string path = m_dir.str("site.pdx");
+    {
+        ProjectFileWriter writer;
+        writer.open(path);
+        writer.writeRecord(first);
+        writer.writeRecord(second);
+        writer.commit();
+    }
+    EXPECT_EQ(readFile(path),
+              formatProjectRecord(first) + "\r\n" + formatProjectRecord(second) + "\r\n");
+    const auto records = readAll(readFile(path));
+    ASSERT_EQ(records.size(), 2U);
+    EXPECT_EQ(records[0], first);
+    // An absent link reads back as an empty one.
+    second.hyperlinkTarget = "";
+    EXPECT_EQ(records[1], second);
+}
+
+TEST_F(ProjectFileTest, ReadingRulesForHandMadeFiles) {
+    const auto records = readAll(
+        // Spaces before fields, text after a closing quote, unquoted texts with trailing
+        // spaces, and a record that runs over a lone LF and a lone CR.
+        "  1 , \"a.jpg\"junk,src ,\"dst\",1,0,\"2\",\"p\",\"T\",\"cap\",\"bg.gif\",255,\n"
+        "2,\"b.jpg\",\"s\",\"d\",0,1,\"6\",\"p\",\"T\",\"x\"\r\"bg\",,\"/l\"\r\n\r\n  \r\n");
+    ASSERT_EQ(records.size(), 2U);
+    EXPECT_EQ(records[0].pictureNumber, 1);
+    EXPECT_EQ(records[0].pictureName, "a.jpg");
+    EXPECT_EQ(records[0].sourceFolder, "src");
+    EXPECT_EQ(records[0].textColor, 255);
+    EXPECT_EQ(records[0].hyperlinkTarget, "");
+    EXPECT_EQ(records[1].caption, "x");
+    EXPECT_EQ(records[1].backgroundName, "bg");
+    EXPECT_EQ(records[1].textColor, 0);
+    EXPECT_EQ(records[1].hyperlinkTarget, "/l");
+}
+
+TEST_F(ProjectFileTest, EmptyFileHasNoRecords) {
+    EXPECT_TRUE(readAll("").empty());
+    EXPECT_TRUE(readAll("\r\n").empty());
+}
+
+TEST_F(ProjectFileTest, DamagedRecordsNameTheFileAndTheRecord) {
+    const std::string good = formatProjectRecord(sampleRecord()) + "\r\n";
+    const std::pair<std::string, std::string> cases[] = {
+        {"cut short", "3,\"c.jpg\",\"s\",\"d\",0,0\r\n"},
+        {"open quote", "3,\"c.jpg\",\"s\",\"d\",0,0,\"2\",\"p\",\"T\",\"never closed\r\n"},
+        {"number text", "x3,\"c.jpg\",\"s\",\"d\",0,0,\"2\",\"p\",\"T\",\"\",\"b\",0,\"\"\r\n"},
+        {"number decimal", "3,\"c.jpg\",\"s\",\"d\",0.5,0,\"2\",\"p\",\"T\",\"\",\"b\",0,\"\"\r\n"},
+        {"check box range", "3,\"c.jpg\",\"s\",\"d\",0,7,\"2\",\"p\",\"T\",\"\",\"b\",0,\"\"\r\n"},
+        {"colour range",
+         "3,\"c.jpg\",\"s\",\"d\",0,0,\"2\",\"p\",\"T\",\"\",\"b\",99999999999,\"\"\r\n"},
+        {"picture path", "3,\"../c.jpg\",\"s\",\"d\",0,0,\"2\",\"p\",\"T\",\"\",\"b\",0,\"\"\r\n"},
+        {"picture dot", "3,\".\",\"s\",\"d\",0,0,\"2\",\"p\",\"T\",\"\",\"b\",0,\"\"\r\n"},
+        {"prefix dots", "3,\"c.jpg\",\"s\",\"d\",0,0,\"2\",\"..\",\"T\",\"\",\"b\",0,\"\"\r\n"},
+        {"prefix path", "3,\"c.jpg\",\"s\",\"d\",0,0,\"2\",\"a/b\",\"T\",\"\",\"b\",0,\"\"\r\n"},
+    };
+    for (const auto& [what, second] : cases) {
+        try {
+            readAll(good + second);
+            ADD_FAILURE() << what << ": no error";
+        } catch (const ProjectFileError& error) {
+            EXPECT_EQ(error.recordNumber(), 2) << what;
+            EXPECT_EQ(error.file(), m_dir.str("p.pdx")) << what;
+            EXPECT_NE(std::string(error.what()).find("record 2"), std::string::npos) << what;
+        }
+    }
+}
+
+TEST_F(ProjectFileTest, UncommittedWriterLeavesTheEarlierProject) {
+    const std::string path = m_dir.str("test.pdx");
+    writeFile(path, "earlier\r\n");
+    {
+        ProjectFileWriter writer;
+        writer.open(path);
+        writer.writeRecord(sampleRecord());
+    }
+    EXPECT_EQ(readFile(path), "earlier\r\n");
+    EXPECT_EQ(test::fileNames(m_dir.path()), (std::vector<std::string>{"test.pdx"}));
+}
+
+} // namespace
+} // namespace vistrel

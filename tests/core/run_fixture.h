@@ -1,0 +1,51 @@
+#pragma once
+
+#include "gallery_run.h"
+#include "generation_settings.h"
+#include "test_support.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace vistrel::test {
+
+// An application folder, a source folder and a site folder in a fresh temporary folder,
+// with settings at their start-up values pointing at them.
+class RunFixture : public ::testing::Test {
+protected:
+    RunFixture() {
+        makeAppFolder(m_dir.path() / "app");
+        std::filesystem::create_directories(m_dir.path() / "src");
+        std::filesystem::create_directories(m_dir.path() / "site");
+        m_settings.applyStartupDefaults(m_dir.str("app"));
+        m_settings.setSname(m_dir.str("src"));
+        m_settings.setDname(m_dir.str("site"));
+    }
+
+    // Source pictures pic01.jpg, pic02.jpg, ... each holding its own name.
+    void addPictures(int count) {
+        for (int i = 1; i <= count; ++i) {
+            char name[32];
+            std::snprintf(name, sizeof name, "pic%02d.jpg", i);
+            writeFile(m_dir.path() / "src" / name, name);
+        }
+    }
+
+    RunOutcome run() { return GalleryRun(m_settings, m_host, m_dir.str("app")).run(); }
+
+    // A file of the site folder.
+    std::string site(const std::string& name) const {
+        return readFile(m_dir.path() / "site" / name);
+    }
+    bool siteHas(const std::string& name) const {
+        return std::filesystem::exists(m_dir.path() / "site" / name);
+    }
+    std::string sitePath(const std::string& name) const { return m_dir.str("site/" + name); }
+
+    TempDir m_dir;
+    GenerationSettings m_settings;
+    ScriptedHost m_host;
+};
+
+} // namespace vistrel::test
