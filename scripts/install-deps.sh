@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Installs what building and testing need, from Debian's packages, as root or through sudo.
+# chromium reads the generated pages in the end-to-end test.
 set -euo pipefail
 
 packages=(
     build-essential cmake
     libcli11-dev libgtest-dev libgmock-dev
     qt6-base-dev
+    chromium
 )
 
 missing=()
