@@ -46,7 +46,8 @@ PictureBox currentPictureBox(const GenerationSettings& settings, PageLayout layo
 } // namespace
 
 GalleryRun::GalleryRun(GenerationSettings& settings, RunHost& host, std::string appFolder)
-    : m_settings(settings), m_host(host), m_appFolder(std::move(appFolder)) {}
+    : m_settings(settings), m_host(host), m_appFolder(std::move(appFolder)),
+      m_step(m_state, settings, host) {}
 
 std::string GalleryRun::tocPath() const {
     return joinPath(m_settings.dname(), m_state.tocPageName);
@@ -121,7 +122,7 @@ RunOutcome GalleryRun::runCourse() {
     } else {
         m_state.nextPicture = 0;
         m_state.currentPicture.clear();
-        PictureStep(m_state, m_settings, m_host).advancePicture();
+        m_step.advancePicture();
     }
 
     m_state.pictureNumber = 0;
@@ -171,31 +172,28 @@ void GalleryRun::countRecords() {
     copyFileReplacing(m_state.selectedProjectPath, m_state.workingCopyPath);
     m_workingCopyMade = true;
     // Reading every record here checks the whole project before any output is written.
-    PictureStep step(m_state, m_settings, m_host);
     m_state.workingCopy.open(m_state.workingCopyPath, m_state.selectedProjectPath);
     m_state.nextNumber = 1;
-    while (step.readNextRecord()) {
+    while (m_step.readNextRecord()) {
         ++m_state.nextNumber;
     }
     m_state.workingCopy.close();
 }
 
 bool GalleryRun::takeFirstRecordOrEnd() {
-    PictureStep step(m_state, m_settings, m_host);
     m_state.workingCopy.open(m_state.workingCopyPath, m_state.selectedProjectPath);
-    if (!step.readNextRecord()) {
+    if (!m_step.readNextRecord()) {
         return false;
     }
     // A first record numbered below 1 gives way to the second.
-    if (m_state.recordNumber < 1 && !step.readNextRecord()) {
+    if (m_state.recordNumber < 1 && !m_step.readNextRecord()) {
         return false;
     }
     return true;
 }
 
 bool GalleryRun::writeGalleryPages() {
-    PictureStep step(m_state, m_settings, m_host);
-    GridLayout grid(m_state, step, m_settings);
+    GridLayout grid(m_state, m_step, m_settings);
     for (;;) {
         ++m_state.pageNumber;
         const std::string& prefix = m_settings.prefix();
@@ -225,29 +223,28 @@ bool GalleryRun::writeGalleryPages() {
 }
 
 void GalleryRun::writeTwoPictureBody(PictureBox box) {
-    PictureStep step(m_state, m_settings, m_host);
     const auto writePicture = [&] {
         m_state.page.writePictureLine(extractFileName(m_state.pictureLink), m_state.currentPicture,
                                       box, m_state.caption);
-        step.finishLink();
+        m_step.finishLink();
         m_state.page.writeCaptionLine(m_state.captionAnchor, m_state.caption,
                                       m_settings.textColor());
     };
     // A position the step could not fill ends the body, as if the pictures had run out.
-    if (!step.placePicture()) {
+    if (!m_step.placePicture()) {
         return;
     }
     writePicture();
     if (m_state.pictureNumber >= m_state.pictureCount) {
         return;
     }
-    step.advancePicture();
-    if (!step.placePicture()) {
+    m_step.advancePicture();
+    if (!m_step.placePicture()) {
         return;
     }
     writePicture();
     if (m_state.pictureNumber < m_state.pictureCount) {
-        step.advancePicture();
+        m_step.advancePicture();
     }
 }
 

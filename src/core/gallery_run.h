@@ -1,6 +1,7 @@
 #pragma once
 
 #include "page_layout.h"
+#include "picture_step.h"
 #include "run_state.h"
 
 #include <string>
@@ -61,6 +62,7 @@ private:
     RunHost& m_host;
     std::string m_appFolder;
     RunState m_state;
+    PictureStep m_step;
     bool m_workingCopyMade = false;
 };
 
