@@ -1,5 +1,10 @@
 #include "batch_command.h"
+#include "dialog_service.h"
+#include "generation_settings.h"
+#include "main_window.h"
 
+#include <QApplication>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <unistd.h>
@@ -17,15 +22,35 @@ std::string applicationFolder(const char* argv0) {
     return exe.parent_path().string();
 }
 
+bool haveDisplay() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != '\0') {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
     const std::string appFolder = applicationFolder(argv[0]);
-    if (argc <= 1) {
-        std::cout << vistrel::BatchCommand::usage();
-        return vistrel::BatchCommand::kDone;
+    if (argc > 1) {
+        std::vector<std::string> arguments(argv + 1, argv + argc);
+        vistrel::BatchCommand command(appFolder, std::cout, std::cerr, isatty(STDERR_FILENO) != 0);
+        return command.run(arguments);
     }
-    std::vector<std::string> arguments(argv + 1, argv + argc);
-    vistrel::BatchCommand command(appFolder, std::cout, std::cerr, isatty(STDERR_FILENO) != 0);
-    return command.run(arguments);
+    if (!haveDisplay()) {
+        std::cerr << "vistrel: no display to open the window on.\n"
+                  << vistrel::BatchCommand::usage();
+        return vistrel::BatchCommand::kUsage;
+    }
+    QApplication application(argc, argv);
+    QApplication::setApplicationName("Vistrel");
+    vistrel::GenerationSettings settings;
+    vistrel::QtDialogService dialogs;
+    vistrel::MainWindow window(settings, dialogs, QString::fromStdString(appFolder));
+    window.show();
+    return QApplication::exec();
 }

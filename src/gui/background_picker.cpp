@@ -1,0 +1,69 @@
+#include "background_picker.h"
+
+#include "drive_list.h"
+#include "file_list.h"
+#include "folder_list.h"
+#include "hyperlink_picker.h"
+#include "skin.h"
+#include "twips.h"
+
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+
+namespace vistrel {
+
+BackgroundPicker::BackgroundPicker(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setObjectName("PickFile");
+    setWindowTitle("File Selection");
+    setFixedSize(twipsToPixels(4680), twipsToPixels(5190));
+
+    m_drives = new DriveList(this);
+    m_drives->setObjectName("filedrive");
+    m_drives->setGeometry(twipsRect(1080, 480, 3135, 315));
+    m_folders = new FolderList(this);
+    m_folders->setObjectName("filedir");
+    m_folders->setGeometry(twipsRect(480, 960, 3735, 1215));
+    m_files = new FileList(this);
+    m_files->setObjectName("Filelist");
+    m_files->setGeometry(twipsRect(480, 2280, 3735, 1455));
+    m_selection = new QLineEdit("Text1", this);
+    m_selection->setObjectName("frombrow");
+    m_selection->setGeometry(twipsRect(480, 3960, 3735, 285));
+    auto* doneButton = new QPushButton("Done", this);
+    doneButton->setObjectName("pathdone");
+    doneButton->setGeometry(twipsRect(1080, 4320, 2625, 480));
+    doneButton->setStyleSheet(skin::kSkinnedButton);
+
+    connect(m_drives, &DriveList::driveChosen, m_folders, &FolderList::setFolder);
+    connect(m_folders, &FolderList::folderChanged, this, [this](const QString& folder) {
+        m_drives->showDriveOf(folder);
+        m_files->setFolder(folder);
+    });
+    connect(m_files, &FileList::fileClicked, this, [this](const QString& name) {
+        m_selection->setText(joinFolderAndName(m_folders->folder(), name));
+    });
+    connect(doneButton, &QPushButton::clicked, this, [this] {
+        hide();
+        emit done(m_selection->text());
+    });
+}
+
+void BackgroundPicker::open(const QString& startFolder) {
+    if (!m_loaded) {
+        m_loaded = true;
+        const QFileInfo start(startFolder);
+        m_folders->setFolder(start.isDir() ? startFolder : start.absolutePath());
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+void BackgroundPicker::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    skin::paintBackground(painter, rect());
+}
+
+} // namespace vistrel

@@ -1,0 +1,62 @@
+#include "dialog_service.h"
+
+#include "app_info.h"
+#include "hyperlink_picker.h"
+#include "twips.h"
+
+#include <QColorDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace vistrel {
+
+namespace {
+
+QString titleOrApplication(const QString& title) {
+    return title.isEmpty() ? QString::fromUtf8(appinfo::kTitle) : title;
+}
+
+} // namespace
+
+QColor colorFromValue(std::int32_t value) {
+    const auto bits = static_cast<std::uint32_t>(value);
+    return QColor(static_cast<int>(bits & 0xFFU), static_cast<int>((bits >> 8U) & 0xFFU),
+                  static_cast<int>((bits >> 16U) & 0xFFU));
+}
+
+std::int32_t valueFromColor(const QColor& color) {
+    return color.red() | (color.green() << 8) | (color.blue() << 16);
+}
+
+bool QtDialogService::askYesNo(QWidget* parent, const QString& text, const QString& title) {
+    return QMessageBox::question(parent, titleOrApplication(title), text,
+                                 QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::Yes) == QMessageBox::Yes;
+}
+
+void QtDialogService::showMessage(QWidget* parent, const QString& text, const QString& title) {
+    QMessageBox::information(parent, titleOrApplication(title), text);
+}
+
+QString QtDialogService::promptText(QWidget* parent, const TextPrompt& prompt) {
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(QString::fromStdString(prompt.title));
+    dialog.setLabelText(QString::fromStdString(prompt.prompt));
+    dialog.setTextValue(QString::fromStdString(prompt.defaultText));
+    dialog.move(twipsToPixels(prompt.leftTwips), twipsToPixels(prompt.topTwips));
+    return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
+}
+
+std::optional<std::int32_t> QtDialogService::chooseColor(QWidget* parent, std::int32_t current) {
+    const QColor chosen = QColorDialog::getColor(colorFromValue(current), parent);
+    if (!chosen.isValid()) {
+        return std::nullopt;
+    }
+    return valueFromColor(chosen);
+}
+
+PickerResult QtDialogService::runHyperlinkPicker(HyperlinkPicker& picker) {
+    return picker.showModal();
+}
+
+} // namespace vistrel

@@ -1,0 +1,86 @@
+#include "hyperlink_picker.h"
+
+#include "drive_list.h"
+#include "file_list.h"
+#include "folder_list.h"
+#include "twips.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace vistrel {
+
+QString joinFolderAndName(const QString& folder, const QString& name) {
+    return folder.endsWith('/') ? folder + name : folder + '/' + name;
+}
+
+HyperlinkPicker::HyperlinkPicker(QWidget* parent) : QDialog(parent) {
+    setObjectName("Form2");
+    setWindowTitle("Select the Hyperlink file");
+    setFixedSize(twipsToPixels(3435), twipsToPixels(5535));
+
+    m_drives = new DriveList(this);
+    m_drives->setObjectName("Drive3");
+    m_drives->setGeometry(twipsRect(1080, 480, 2055, 315));
+    m_folders = new FolderList(this);
+    m_folders->setObjectName("Dir3");
+    m_folders->setGeometry(twipsRect(360, 960, 2775, 1215));
+    m_files = new FileList(this);
+    m_files->setObjectName("hyfile");
+    m_files->setGeometry(twipsRect(360, 2400, 2775, 1065));
+    m_linkName = new QLineEdit(this);
+    m_linkName->setObjectName("hylink");
+    m_linkName->setGeometry(twipsRect(360, 3600, 2775, 285));
+
+    auto* skip = new QPushButton("Skip", this);
+    skip->setObjectName("skipit");
+    skip->setGeometry(twipsRect(480, 3960, 1215, 495));
+    skip->setToolTip("Link this picture to itself");
+    auto* cancel = new QPushButton("Cancel", this);
+    cancel->setObjectName("Abt1");
+    cancel->setGeometry(twipsRect(1920, 3960, 1215, 495));
+    cancel->setToolTip("Link this picture to itself and stop asking for links");
+    auto* done = new QPushButton("Done", this);
+    done->setObjectName("form2done");
+    done->setGeometry(twipsRect(480, 4560, 2535, 495));
+    done->setDefault(true);
+
+    connect(m_drives, &DriveList::driveChosen, m_folders, &FolderList::setFolder);
+    connect(m_folders, &FolderList::folderChanged, this, [this](const QString& folder) {
+        m_drives->showDriveOf(folder);
+        m_files->setFolder(folder);
+    });
+    connect(m_files, &FileList::fileClicked, this, &HyperlinkPicker::fileClicked);
+    connect(skip, &QPushButton::clicked, this, [this] { finish(PickerButton::Skip); });
+    connect(cancel, &QPushButton::clicked, this, [this] { finish(PickerButton::Cancel); });
+    connect(done, &QPushButton::clicked, this, [this] { finish(PickerButton::Done); });
+}
+
+void HyperlinkPicker::prepare(const QString& sourceFolder) {
+    m_drives->showDriveOf(sourceFolder);
+    m_folders->setFolder(sourceFolder);
+}
+
+PickerResult HyperlinkPicker::showModal() {
+    // Closing from the frame sets nothing, like Done.
+    m_button = PickerButton::Done;
+    m_clicked.clear();
+    exec();
+    return {m_button, m_clicked.toStdString()};
+}
+
+void HyperlinkPicker::setLinkName(const QString& name) {
+    m_linkName->setText(name);
+}
+
+void HyperlinkPicker::fileClicked(const QString& name) {
+    m_linkName->setText(name);
+    m_clicked = joinFolderAndName(m_folders->folder(), name);
+}
+
+void HyperlinkPicker::finish(PickerButton button) {
+    m_button = button;
+    accept();
+}
+
+} // namespace vistrel

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QRect>
+
+namespace vistrel {
+
+// Window layouts are given in twips: 1440 an inch, 15 a pixel at 96 dots an inch. Qt's
+// own high-DPI scaling takes it from there.
+constexpr int twipsToPixels(int twips) {
+    return (twips + 7) / 15;
+}
+
+inline QRect twipsRect(int left, int top, int width, int height) {
+    return {twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height)};
+}
+
+} // namespace vistrel
