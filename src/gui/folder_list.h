@@ -15,6 +15,8 @@ public:
     QString folder() const { return m_folder; }
     // Moves to folder; a change emits folderChanged. False when it cannot be opened.
     bool setFolder(const QString& folder);
+    // Reads the current folder's subfolders again.
+    void refresh() { fill(); }
 
 signals:
     void folderChanged(const QString& folder);

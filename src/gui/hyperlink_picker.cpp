@@ -62,10 +62,18 @@ void HyperlinkPicker::prepare(const QString& sourceFolder) {
 }
 
 PickerResult HyperlinkPicker::showModal() {
+    beginShowing();
+    exec();
+    return result();
+}
+
+void HyperlinkPicker::beginShowing() {
     // Closing from the frame sets nothing, like Done.
     m_button = PickerButton::Done;
     m_clicked.clear();
-    exec();
+}
+
+PickerResult HyperlinkPicker::result() const {
     return {m_button, m_clicked.toStdString()};
 }
 

@@ -26,6 +26,9 @@ public:
     void prepare(const QString& sourceFolder);
     // Shows the picker modally; what the user did.
     PickerResult showModal();
+    // The two halves of showModal, for driving the picker without a modal loop.
+    void beginShowing();
+    PickerResult result() const;
     // The name box (a modify run shows each record's link there).
     void setLinkName(const QString& name);
 
