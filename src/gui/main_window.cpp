@@ -317,17 +317,13 @@ void MainWindow::buildRunDisplay() {
     m_screencaption->setAlignment(Qt::AlignCenter);
     m_screencaption->setStyleSheet(skin::kOptionText);
 
+    // Yellow words and red numbers need a dark ground to be read.
     const auto progress = [this](const char* name, const QString& text, const QRect& rect,
                                  bool number) {
         auto* label = place(new QLabel(text, this), name, rect);
-        label->setAutoFillBackground(true);
         label->setAlignment(Qt::AlignCenter);
-        label->setStyleSheet(number ? "color: red; font-weight: bold;"
-                                    : "color: rgb(255, 255, 0);"
-                                      " background: palette(window);");
-        if (number) {
-            label->setStyleSheet("color: red; font-weight: bold; background: palette(window);");
-        }
+        label->setStyleSheet(number ? "color: #ff4a4a; font-weight: bold; background: #26302f;"
+                                    : "color: rgb(255, 255, 0); background: #26302f;");
         label->hide();
         return label;
     };
@@ -360,38 +356,18 @@ void MainWindow::connectControls() {
     connect(m_dir2, &FolderList::folderOpened, this, [this] { showHelp("ddir.html"); });
     connect(m_dir2, &FolderList::clicked, this, [this] { showHelp("ddir.html"); });
 
-    const auto bindText = [this](QLineEdit* edit, void (GenerationSettings::*setter)(std::string)) {
-        connect(edit, &QLineEdit::textChanged, this, [this, setter](const QString& text) {
-            if (!m_syncing) {
-                (m_settings.*setter)(text.toStdString());
-            }
-        });
-    };
-    bindText(m_sname, &GenerationSettings::setSname);
-    bindText(m_dname, &GenerationSettings::setDname);
-    bindText(m_ptitle, &GenerationSettings::setPtitle);
-    bindText(m_prefix, &GenerationSettings::setPrefix);
-    bindText(m_bkgrnd, &GenerationSettings::setBkgrnd);
-    bindText(m_iscale, &GenerationSettings::setIscale);
+    for (QLineEdit* edit : {m_sname, m_dname, m_ptitle, m_prefix, m_bkgrnd, m_iscale}) {
+        connect(edit, &QLineEdit::textChanged, this, [this, edit] { textEdited(edit); });
+    }
 
     for (QCheckBox* box : {m_chkjpg, m_chkgif, m_chkbmp}) {
         connect(box, &QCheckBox::clicked, this,
                 [this, box](bool checked) { chooseKind(box, checked); });
     }
-    const auto bindOption = [this](QCheckBox* box, void (GenerationSettings::*setter)(int),
-                                   const char* page) {
-        connect(box, &QCheckBox::clicked, this, [this, setter, page](bool checked) {
-            (m_settings.*setter)(checked ? 1 : 0);
-            if (page != nullptr) {
-                showHelp(page);
-            }
-        });
-    };
-    bindOption(m_keepname, &GenerationSettings::setKeepname, "keepname.html");
-    bindOption(m_accrej, &GenerationSettings::setAccrej, "accrej.html");
-    bindOption(m_reflink, &GenerationSettings::setReflink, "hylink.html");
-    bindOption(m_resize, &GenerationSettings::setResize, "resize.html");
-    bindOption(m_mancaption, &GenerationSettings::setMancaption, nullptr);
+    for (QCheckBox* box : {m_keepname, m_accrej, m_reflink, m_resize, m_mancaption}) {
+        connect(box, &QCheckBox::clicked, this,
+                [this, box](bool checked) { optionClicked(box, checked); });
+    }
 
     connect(m_perpage, &QListWidget::currentTextChanged, this, [this](const QString& text) {
         if (!m_syncing) {
@@ -405,6 +381,45 @@ void MainWindow::connectControls() {
     connect(m_aboutButton, &QPushButton::clicked, this, &MainWindow::openAbout);
     connect(m_generate, &QPushButton::clicked, this, &MainWindow::startRun);
     connect(m_cancel, &QPushButton::clicked, this, &MainWindow::endProgram);
+}
+
+void MainWindow::textEdited(QLineEdit* edit) {
+    if (m_syncing) {
+        return;
+    }
+    std::string text = edit->text().toStdString();
+    if (edit == m_sname) {
+        m_settings.setSname(std::move(text));
+    } else if (edit == m_dname) {
+        m_settings.setDname(std::move(text));
+    } else if (edit == m_ptitle) {
+        m_settings.setPtitle(std::move(text));
+    } else if (edit == m_prefix) {
+        m_settings.setPrefix(std::move(text));
+    } else if (edit == m_bkgrnd) {
+        m_settings.setBkgrnd(std::move(text));
+    } else if (edit == m_iscale) {
+        m_settings.setIscale(std::move(text));
+    }
+}
+
+void MainWindow::optionClicked(QCheckBox* box, bool checked) {
+    const int value = checked ? 1 : 0;
+    if (box == m_keepname) {
+        m_settings.setKeepname(value);
+        showHelp("keepname.html");
+    } else if (box == m_accrej) {
+        m_settings.setAccrej(value);
+        showHelp("accrej.html");
+    } else if (box == m_reflink) {
+        m_settings.setReflink(value);
+        showHelp("hylink.html");
+    } else if (box == m_resize) {
+        m_settings.setResize(value);
+        showHelp("resize.html");
+    } else if (box == m_mancaption) {
+        m_settings.setMancaption(value);
+    }
 }
 
 void MainWindow::startUp() {

@@ -86,6 +86,8 @@ private:
     void startUp();
 
     void settingChanged(Setting which);
+    void textEdited(QLineEdit* edit);
+    void optionClicked(QCheckBox* box, bool checked);
     void showHelp(const QString& page);
     void chooseKind(QCheckBox* box, bool checked);
     void followDestination(const QString& folder);
