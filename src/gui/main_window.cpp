@@ -690,7 +690,8 @@ void MainWindow::startRun() {
     } catch (const FileQueryError& error) {
         m_dialogs.showMessage(this, QString::fromStdString(error.reportText()), "Error");
         endProgram();
-    } catch (const RunError& error) {
+    } catch (const std::exception& error) {
+        // A run never hands the window back: report the failure and end.
         m_dialogs.showMessage(this, QString::fromStdString(error.what()), "Error");
         endProgram();
     }

@@ -455,6 +455,31 @@ private slots:
         QVERIFY(child<QLabel>("Label8")->isVisible());
     }
 
+    void undecodablePictureShowsItsNameAndTheRunGoesOn() {
+        test::writeFile(m_dir->path() / "app" / "sample images" / "sample2.jpg", "not a picture");
+        click(child<QCheckBox>("accrej"));
+        QString shownWhileAsked;
+        m_dialogs->answer = [this, &shownWhileAsked](const QString& text) {
+            if (text == "Use this picture?" && shownWhileAsked.isEmpty() &&
+                child<QLabel>("picscreen")->pixmap().isNull()) {
+                shownWhileAsked = child<QLabel>("picscreen")->text();
+            }
+            return true;
+        };
+        click(child<QPushButton>("Command1"));
+        QCOMPARE(shownWhileAsked, QString("cannot display sample2.jpg"));
+        QCOMPARE(m_ended, 1);
+        QVERIFY(m_dialogs->messages.empty());
+        QVERIFY(fs::exists(m_dir->path() / "app" / "testweb" / "test2.htm"));
+    }
+
+    void cancelEndsTheProgramWithoutAQuestion() {
+        click(child<QPushButton>("Command2"));
+        QCOMPARE(m_ended, 1);
+        QVERIFY(m_dialogs->questions.empty());
+        QVERIFY(fs::is_empty(m_dir->path() / "app" / "testweb"));
+    }
+
     void runAsksThroughTheDialogs() {
         test::writeFile(m_dir->path() / "app" / "testweb" / "test.pdx", "");
         click(child<QCheckBox>("mancaption"));
