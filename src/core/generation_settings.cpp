@@ -1,6 +1,7 @@
 #include "generation_settings.h"
 
 #include "path_helpers.h"
+#include "project_record.h"
 
 namespace vistrel {
 
@@ -25,6 +26,16 @@ void GenerationSettings::setReflink(int value) {
     m_reflink = value;
     m_hyperlinkFlag = value == 1 ? 1 : 0;
     notify(Setting::Reflink);
+}
+
+void GenerationSettings::applyProjectSettings(const ProjectRecord& record) {
+    setDname(record.destinationFolder);
+    setMancaption(record.manualCaptions);
+    setReflink(record.captionLinks);
+    setPrefix(record.prefix);
+    setPtitle(record.title);
+    setBkgrnd(record.backgroundName);
+    setTextColor(record.textColor);
 }
 
 void GenerationSettings::applyStartupDefaults(const std::string& appFolder) {

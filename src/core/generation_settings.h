@@ -9,6 +9,8 @@
 
 namespace vistrel {
 
+struct ProjectRecord;
+
 // Names the value that changed, after the control that holds it in the window.
 enum class Setting {
     Sname,
@@ -45,6 +47,11 @@ public:
 
     // The values of a fresh start, with the default folders and background in appFolder.
     void applyStartupDefaults(const std::string& appFolder);
+
+    // The settings a project record carries back both into a modify run and into the
+    // window when the project is reopened: destination, caption and link options, prefix,
+    // title, background name and text colour.
+    void applyProjectSettings(const ProjectRecord& record);
 
     const std::string& sname() const { return m_sname; }
     void setSname(std::string value) { assign(m_sname, std::move(value), Setting::Sname); }

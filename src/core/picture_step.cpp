@@ -163,15 +163,9 @@ bool PictureStep::readNextRecord() {
     m_state.pictureNumber = record.pictureNumber;
     m_state.currentPicture = record.pictureName;
     m_settings.setSname(record.sourceFolder);
-    m_settings.setDname(record.destinationFolder);
-    m_settings.setMancaption(record.manualCaptions);
-    m_settings.setReflink(record.captionLinks);
-    m_settings.setPrefix(record.prefix);
-    m_settings.setPtitle(record.title);
+    m_settings.applyProjectSettings(record);
     m_state.recordCaption = record.caption;
     setCaption(record.caption);
-    m_settings.setBkgrnd(record.backgroundName);
-    m_settings.setTextColor(record.textColor);
     m_state.hyperlinkTarget = record.hyperlinkTarget;
     m_host.setPickerLinkName(extractFileName(record.hyperlinkTarget.value_or(std::string())));
     m_state.recordPlaced = false;

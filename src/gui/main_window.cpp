@@ -643,15 +643,9 @@ void MainWindow::reopenProject(const QString& name) {
         return;
     }
     m_settings.setExfile(name.toStdString());
-    m_settings.setDname(record.destinationFolder);
     m_settings.setPerpage(record.perPage);
-    m_settings.setMancaption(record.manualCaptions);
-    m_settings.setReflink(record.captionLinks);
-    m_settings.setPrefix(record.prefix);
-    m_settings.setPtitle(record.title);
+    m_settings.applyProjectSettings(record);
     setCaptionText(fromStd(record.caption));
-    m_settings.setBkgrnd(record.backgroundName);
-    m_settings.setTextColor(record.textColor);
     loadSample(fromStd(joinPath(record.destinationFolder, record.backgroundName)));
     // A reopened project keeps its prefix for good.
     m_prefix->hide();

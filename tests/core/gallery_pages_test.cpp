@@ -126,6 +126,22 @@ TEST_P(GridPagesTest, PagesMatchTheLayout) {
 
 const std::string W6 = "367", H6 = "275", W12 = "250", H12 = "188";
 
+// Four full rows of three: pictures 1 to 12 with their caption rows.
+std::vector<std::string> fullTwelvePage() {
+    std::vector<std::string> lines = {kTableStart, "<tr>"};
+    for (int first = 1; first <= 12; first += 3) {
+        for (int i = first; i < first + 3; ++i) {
+            lines.push_back(cell(i, W12, H12));
+        }
+        lines.push_back("</tr>");
+        for (int i = first; i < first + 3; ++i) {
+            lines.push_back(twelveCaption(i));
+        }
+        lines.push_back("</tr>");
+    }
+    return lines;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Layouts, GridPagesTest,
     ::testing::Values(
@@ -165,30 +181,14 @@ INSTANTIATE_TEST_SUITE_P(
         GridCase{"twelve_13",
                  "12",
                  13,
-                 {{kTableStart,        "<tr>",  cell(1, W12, H12),  cell(2, W12, H12),
-                   cell(3, W12, H12),  "</tr>", twelveCaption(1),   twelveCaption(2),
-                   twelveCaption(3),   "</tr>", cell(4, W12, H12),  cell(5, W12, H12),
-                   cell(6, W12, H12),  "</tr>", twelveCaption(4),   twelveCaption(5),
-                   twelveCaption(6),   "</tr>", cell(7, W12, H12),  cell(8, W12, H12),
-                   cell(9, W12, H12),  "</tr>", twelveCaption(7),   twelveCaption(8),
-                   twelveCaption(9),   "</tr>", cell(10, W12, H12), cell(11, W12, H12),
-                   cell(12, W12, H12), "</tr>", twelveCaption(10),  twelveCaption(11),
-                   twelveCaption(12),  "</tr>"},
+                 {fullTwelvePage(),
                   {kTableStart, "<tr>", cell(13, W12, H12), "</tr>", twelveCaption(13), "</tr>"}},
                  true,
                  true},
         GridCase{"twelve_14",
                  "12",
                  14,
-                 {{kTableStart,        "<tr>",  cell(1, W12, H12),  cell(2, W12, H12),
-                   cell(3, W12, H12),  "</tr>", twelveCaption(1),   twelveCaption(2),
-                   twelveCaption(3),   "</tr>", cell(4, W12, H12),  cell(5, W12, H12),
-                   cell(6, W12, H12),  "</tr>", twelveCaption(4),   twelveCaption(5),
-                   twelveCaption(6),   "</tr>", cell(7, W12, H12),  cell(8, W12, H12),
-                   cell(9, W12, H12),  "</tr>", twelveCaption(7),   twelveCaption(8),
-                   twelveCaption(9),   "</tr>", cell(10, W12, H12), cell(11, W12, H12),
-                   cell(12, W12, H12), "</tr>", twelveCaption(10),  twelveCaption(11),
-                   twelveCaption(12),  "</tr>"},
+                 {fullTwelvePage(),
                   {kTableStart, "<tr>", cell(13, W12, H12), cell(14, W12, H12), "</tr>",
                    twelveCaption(13), twelveCaption(14), "</tr>"}},
                  true,

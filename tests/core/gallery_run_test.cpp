@@ -1,5 +1,6 @@
 #include "gallery_run.h"
 #include "generation_settings.h"
+#include "page_fixtures.h"
 #include "run_error.h"
 #include "test_support.h"
 
@@ -33,22 +34,9 @@ protected:
     test::ScriptedHost m_host;
 };
 
-std::string tocHead(const std::string& title, const std::string& hex) {
-    return crlf({
-        "<html>",
-        "<head>",
-        "<meta name=\"GENERATOR content Tolvarine Plenograph\">",
-        "</head>",
-        "<body background=image2.jpg>",
-        "<FONT COLOR=\"#" + hex + "\">",
-        "<p align=\"center\" ><big><big><strong>" + title + "</strong></big></big></p>",
-        "<p align=\"center\"><big><big><strong>Table of Contents</strong></big></big></p>",
-    });
-}
-
 TEST_F(GalleryRunTest, RunWithoutPicturesWritesTheTocHeadAndAnEmptyProject) {
     ASSERT_EQ(run(), RunOutcome::Finished);
-    EXPECT_EQ(readFile(site() / "test0.htm"), tocHead("Enter Title for Web Pages Here", "000000"));
+    EXPECT_EQ(readFile(site() / "test0.htm"), crlf(test::tocHead()));
     EXPECT_EQ(readFile(site() / "test.pdx"), "");
     EXPECT_FALSE(fs::exists(site() / "test1.htm"));
     EXPECT_FALSE(fs::exists(site() / "tfile.dat"));
@@ -62,7 +50,7 @@ TEST_F(GalleryRunTest, TocHeadCarriesTitleAndColourUnescaped) {
     m_settings.setTextColor(0x3366FF); // red FF, green 66, blue 33
     run();
     EXPECT_EQ(readFile(site() / "trip0.htm"),
-              tocHead("Tom & Jerry's <b>Trip</b>, \"2026\"", "FF6633"));
+              crlf(test::tocHead("Tom & Jerry's <b>Trip</b>, \"2026\"", "FF6633")));
     EXPECT_TRUE(fs::exists(site() / "trip.pdx"));
 }
 
