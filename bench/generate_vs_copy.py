@@ -34,15 +34,26 @@ def make_pictures(folder: Path, count: int, size: int) -> None:
         (folder / f"IMG_{i:05d}.jpg").write_bytes(JPEG_HEAD + body + JPEG_TAIL)
 
 
-def timed(command: list[str]) -> tuple[float, int]:
-    """Wall time in seconds and peak resident memory in KiB of one command."""
+def timed(command: list[str]) -> float:
+    """Wall time in seconds of one command."""
     start = time.perf_counter()
-    process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    _, status, usage = os.wait4(process.pid, 0)
-    elapsed = time.perf_counter() - start
-    if os.waitstatus_to_exitcode(status) != 0:
+    if subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode:
         sys.exit(f"failed: {' '.join(command)}")
-    return elapsed, usage.ru_maxrss
+    return time.perf_counter() - start
+
+
+def peak_memory_kib(command: list[str]) -> int:
+    """Peak resident memory of one command, as GNU time reports it.
+
+    A child forked from this Python process would count Python's own pages in its peak, so
+    the small `time` program starts the command instead.
+    """
+    gnu_time = shutil.which("time", path="/usr/bin:/bin")
+    if gnu_time is None:
+        sys.exit("peak memory needs GNU time: apt-get install time")
+    result = subprocess.run([gnu_time, "-f", "%M", *command], stdout=subprocess.DEVNULL,
+                            stderr=subprocess.PIPE, text=True, check=True)
+    return int(result.stderr.strip().splitlines()[-1])
 
 
 def generate(vistrel: Path, source: Path, dest: Path) -> list[str]:
@@ -79,7 +90,7 @@ def main() -> None:
             if run % 2:
                 steps.reverse()
             for name, command in steps:
-                elapsed, _ = timed(command)
+                elapsed = timed(command)
                 (copy_times if name == "copy" else generate_times).append(elapsed)
 
         copy_median = statistics.median(copy_times)
@@ -93,7 +104,7 @@ def main() -> None:
         for count in (int(n) for n in args.memory_counts.split(",")):
             folder = work / f"small{count}"
             make_pictures(folder, count, 2048)
-            _, peak = timed(generate(args.vistrel, folder, work / f"site{count}"))
+            peak = peak_memory_kib(generate(args.vistrel, folder, work / f"site{count}"))
             peaks.append((count, peak))
             shutil.rmtree(folder)
             shutil.rmtree(work / f"site{count}")

@@ -1,10 +1,7 @@
 #include "batch_command.h"
-#include "dialog_service.h"
-#include "generation_settings.h"
-#include "main_window.h"
 
-#include <QApplication>
 #include <cstdlib>
+#include <dlfcn.h>
 #include <filesystem>
 #include <iostream>
 #include <unistd.h>
@@ -32,6 +29,23 @@ bool haveDisplay() {
     return false;
 }
 
+// The window lives in a module beside the executable; batch runs never load it (nor Qt).
+int runWindow(int argc, char* argv[], const std::string& appFolder) {
+    const std::string module = appFolder + "/vistrel_window.so";
+    void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) {
+        std::cerr << "vistrel: cannot load the window: " << dlerror() << '\n';
+        return vistrel::BatchCommand::kFailed;
+    }
+    using Entry = int (*)(int, char**, const char*);
+    auto entry = reinterpret_cast<Entry>(dlsym(handle, "vistrelRunWindow"));
+    if (entry == nullptr) {
+        std::cerr << "vistrel: cannot load the window: " << dlerror() << '\n';
+        return vistrel::BatchCommand::kFailed;
+    }
+    return entry(argc, argv, appFolder.c_str());
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -46,11 +60,5 @@ int main(int argc, char* argv[]) {
                   << vistrel::BatchCommand::usage();
         return vistrel::BatchCommand::kUsage;
     }
-    QApplication application(argc, argv);
-    QApplication::setApplicationName("Vistrel");
-    vistrel::GenerationSettings settings;
-    vistrel::QtDialogService dialogs;
-    vistrel::MainWindow window(settings, dialogs, QString::fromStdString(appFolder));
-    window.show();
-    return QApplication::exec();
+    return runWindow(argc, argv, appFolder);
 }

@@ -1,0 +1,19 @@
+// The window's entry, built as a module that the executable loads only when it opens the
+// window, so that batch runs start without loading Qt.
+
+#include "dialog_service.h"
+#include "generation_settings.h"
+#include "main_window.h"
+
+#include <QApplication>
+
+extern "C" __attribute__((visibility("default"))) int vistrelRunWindow(int argc, char** argv,
+                                                                       const char* appFolder) {
+    QApplication application(argc, argv);
+    QApplication::setApplicationName("Vistrel");
+    vistrel::GenerationSettings settings;
+    vistrel::QtDialogService dialogs;
+    vistrel::MainWindow window(settings, dialogs, QString::fromUtf8(appFolder));
+    window.show();
+    return QApplication::exec();
+}
