@@ -167,10 +167,10 @@ make_tiles() {
     -colorspace sRGB "$tmp/c_marble.png" -clut -type TrueColor -strip -quality 88 "$out/marb017.jpg"
 
   # Leaves: three layers, each casting a soft shadow on the ones below.
-  local S=256 layer spec seed n lmin lmax bright
+  local S=256 layer params seed n lmin lmax bright
   im -size ${S}x${S} xc:'#1d3312' "$tmp/leaves.png"
-  for spec in "11 32 26 40 0.55" "12 26 22 36 0.8" "13 20 18 30 1.0"; do
-    read -r seed n lmin lmax bright <<<"$spec"
+  for params in "11 32 26 40 0.55" "12 26 22 36 0.8" "13 20 18 30 1.0"; do
+    read -r seed n lmin lmax bright <<<"$params"
     layer="$tmp/leaves_$seed.png"
     im -size ${S}x${S} xc:none -draw "$(awk -v S=$S -v seed="$seed" -v n="$n" -v lmin="$lmin" \
       -v lmax="$lmax" -v bright="$bright" "$AWK_LEAVES")" "$layer"
@@ -324,7 +324,7 @@ save_jpg() {
 }
 
 sample_sunset() {
-  local sx=430 sy=326 spec seed base amp fmin top bottom
+  local sx=430 sy=326 params seed base amp fmin top bottom
   clut "$tmp/c.png" '#231d52' '#5a2c6e' '#a8416a' '#e0654a' '#f59a45' '#ffd27a' '#fff0b8'
   im -size ${W}x${H} gradient:black-white -level 0,72% -colorspace sRGB "$tmp/c.png" -clut "$tmp/sky.png"
   im -size ${W}x${H} xc:black -fill white -draw "circle $sx,$sy $sx,$((sy - 50))" -blur 0x80 -level 0,60% \
@@ -341,9 +341,9 @@ sample_sunset() {
     '(' -size ${W}x${H} xc:none -fill '#fff8e0' -draw "circle $sx,$sy $sx,$((sy - 28))" -blur 0x1.2 ')' \
     -compose over -composite "$tmp/scene.png"
   # hills from far to near, each a little darker, with a lighter haze at its foot
-  for spec in "5 352 16 1.6 #b05a78 #c87a80" "9 380 22 1.2 #7a3560 #8e4a68" \
+  for params in "5 352 16 1.6 #b05a78 #c87a80" "9 380 22 1.2 #7a3560 #8e4a68" \
     "13 415 24 1.0 #4a1d44 #5a2a4e" "21 452 20 0.8 #1e0c1e #241026"; do
-    read -r seed base amp fmin top bottom <<<"$spec"
+    read -r seed base amp fmin top bottom <<<"$params"
     awk -v W=$W -v H=$H -v seed="$seed" -v base="$base" -v amp="$amp" -v n=6 -v fmin="$fmin" \
       -v hmax=0 "$AWK_FOREST" >"$tmp/hill.mvg"
     im -size ${W}x${H} xc:black -fill white -draw "$(<"$tmp/hill.mvg")" "$tmp/hillmask.png"
@@ -429,15 +429,15 @@ mountains() {
 }
 
 sample_mountain_lake() {
-  local hz=330 spec x y scale puffs=""
+  local hz=330 params x y scale puffs=""
   mountains "$tmp/far.mvg" 7 300 70 0.6 120 160 560 150 1.2 '#b4c4da' '' 0 '#8fa3c440'
   mountains "$tmp/main.mvg" 3 320 170 0.6 250 130 450 100 1.4 '#7d8ba0' '#f4f7fb' 205 '#22304a55'
   mountains "$tmp/near.mvg" 12 336 50 0.55 100 120 560 150 1.0 '#3c5a48' '' 0 '#1c2e2440'
   forest "$tmp/shore.mvg" 5 334 4 3 6 10 26 $hz
   # a few flat clouds to match the flat mountains; the blue-grey copy
   # underneath shows as a shaded lower rim
-  for spec in "70 70 1.0" "430 50 0.7" "260 110 0.5"; do
-    read -r x y scale <<<"$spec"
+  for params in "70 70 1.0" "430 50 0.7" "260 110 0.5"; do
+    read -r x y scale <<<"$params"
     puffs+=$(awk -v x="$x" -v y="$y" -v s="$scale" 'BEGIN {
       printf "circle %.1f,%.1f %.1f,%.1f\n", x, y, x, y - 16 * s
       printf "circle %.1f,%.1f %.1f,%.1f\n", x + 24 * s, y - 10 * s, x + 24 * s, y - 34 * s
@@ -487,10 +487,10 @@ sample_checker_floor() {
   im -size $((2 * r))x$((2 * r)) xc:black \
     -channel R -fx "$ball hl=sqrt(0.45*0.45+0.55*0.55+1.7*1.7); nh=max(0,(-0.45*dx-0.55*dy+1.7*nz)/hl);
                     rr<1 ? pow(nh,60) : 0" -separate +channel \
-    "$tmp/spec.png"
+    "$tmp/params.png"
   im -size $((2 * r))x$((2 * r)) xc:black -fill white -draw "circle $r,$r $r,0" "$tmp/disc.png"
   im "$tmp/diffuse.png" -colorspace sRGB '(' -size $((2 * r))x$((2 * r)) xc:'#c8202a' ')' \
-    -compose multiply -composite "$tmp/spec.png" -compose screen -composite "$tmp/ballcol.png"
+    -compose multiply -composite "$tmp/params.png" -compose screen -composite "$tmp/ballcol.png"
   mask "$tmp/ball.png" "$tmp/ballcol.png" "$tmp/disc.png"
   im -size ${W}x${H} gradient:'#3d7cc9'-'#e6eef5' "$tmp/floor2.png" -compose over -composite \
     '(' -size ${W}x${H} xc:none -fill '#00000090' \
@@ -535,16 +535,16 @@ sample_sea() {
 }
 
 sample_forest() {
-  local spec seed base amp fmin gap hmin hmax colour
+  local params seed base amp fmin gap hmin hmax colour
   clut "$tmp/c.png" '#2a2750' '#5a4a7a' '#b0709a' '#f09a82' '#f8c898'
   im -size ${W}x${H} gradient:black-white -level 0,75% -colorspace sRGB "$tmp/c.png" -clut \
     '(' -size ${W}x${H} xc:black -fill white -draw "circle 500,95 500,73" -blur 0x14 -level 0,60% ')' \
     -compose screen -composite -fill '#fdf3e0' -draw "circle 500,95 500,75" "$tmp/scene.png"
   im -size ${W}x${H} xc:'#f2c3b0' "$tmp/mistcol.png"
   # ranks of pines, far to near; mist gathers at the foot of each rank first
-  for spec in "51 250 16 1.4 7 14 34 #b27c98" "52 290 18 1.1 8 20 48 #8a5c80" \
+  for params in "51 250 16 1.4 7 14 34 #b27c98" "52 290 18 1.1 8 20 48 #8a5c80" \
     "53 330 16 0.9 10 30 70 #5e3e62" "54 380 14 0.8 13 45 100 #382640" "55 440 10 0.7 18 70 150 #160f1c"; do
-    read -r seed base amp fmin gap hmin hmax colour <<<"$spec"
+    read -r seed base amp fmin gap hmin hmax colour <<<"$params"
     forest "$tmp/trees.mvg" "$seed" "$base" "$amp" "$fmin" "$gap" "$hmin" "$hmax"
     im -size ${W}x${H} xc:black -channel R -fx "j<$base-90 ? 0 : min(1,(j-($base-90))/80)*0.45" \
       -separate +channel "$tmp/mistmask.png"
@@ -556,13 +556,13 @@ sample_forest() {
 }
 
 sample_bokeh() {
-  local spec seed n rmin rmax amin amax blur
+  local params seed n rmin rmax amin amax blur
   im -size ${W}x${H} gradient:'#0d0a14'-'#2a1420' \
     '(' -size ${W}x${H} xc:black -fill '#5a2a1a' -draw "ellipse 420,300 260,140 0,360" -blur 0x80 ')' \
     -compose screen -composite "$tmp/scene.png"
   # big faint discs are the most out of focus, small bright ones the least
-  for spec in "61 40 40 70 0.10 0.25 6" "62 38 22 45 0.18 0.40 2" "63 30 10 24 0.30 0.60 0.8"; do
-    read -r seed n rmin rmax amin amax blur <<<"$spec"
+  for params in "61 40 40 70 0.10 0.25 6" "62 38 22 45 0.18 0.40 2" "63 30 10 24 0.30 0.60 0.8"; do
+    read -r seed n rmin rmax amin amax blur <<<"$params"
     awk -v W=$W -v H=$H -v seed="$seed" -v n="$n" -v rmin="$rmin" -v rmax="$rmax" \
       -v amin="$amin" -v amax="$amax" "$AWK_BOKEH" >"$tmp/lights.mvg"
     im -size ${W}x${H} xc:black -draw "$(<"$tmp/lights.mvg")" -blur "0x$blur" "$tmp/lights.png"
