@@ -38,7 +38,7 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
                  .arg(appinfo::kVersionMinor)
                  .arg(appinfo::kVersionPatch),
              twipsRect(1200, 480, 1005 + 600, 225 + 30));
-    addLabel(this, "Label1", "Written by the Vistrel developers", twipsRect(1200, 720, 2775, 255));
+    addLabel(this, "Label1", "Written by the Vistrel developers", twipsRect(1200, 720, 4200, 255));
     addLabel(this, "lblDescription",
              "Vistrel creates web pages from any directory containing WEB friendly images.  "
              "The pages can be very quickly created, edited and published.  The pages created "
