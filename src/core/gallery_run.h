@@ -39,7 +39,6 @@ public:
     int pictureCount() const { return m_state.pictureCount; }
     int pagesWritten() const { return m_state.pagesWritten; }
     std::string tocPath() const;
-    const std::string& projectPath() const { return m_state.projectPath; }
 
     // Checks what a run needs of the settings; throws SettingsError with a message that
     // says what to change.

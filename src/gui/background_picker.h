@@ -21,7 +21,6 @@ public:
     // Shows the picker; the first opening starts in startFolder (a file's path starts in
     // that file's folder), later ones where the user left it.
     void open(const QString& startFolder);
-    bool isLoaded() const { return m_loaded; }
 
     FolderList* folderList() const { return m_folders; }
     FileList* fileList() const { return m_files; }

@@ -38,9 +38,4 @@ void FileList::refresh() {
     }
 }
 
-QString FileList::selectedName() const {
-    const QListWidgetItem* item = currentItem();
-    return item != nullptr && item->isSelected() ? item->text() : QString();
-}
-
 } // namespace vistrel

@@ -17,9 +17,6 @@ public:
     void setPattern(const QString& pattern);
     void refresh();
 
-    // The selected file's name; empty when none is selected.
-    QString selectedName() const;
-
 signals:
     void fileClicked(const QString& name);
 
