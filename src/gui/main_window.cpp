@@ -176,6 +176,8 @@ void MainWindow::buildLeftHalf() {
 
     m_insthtml = place(new QTextBrowser(this), "insthtml", twipsRect(240, 3000, 4695, 3585));
     m_insthtml->setOpenLinks(false);
+    // Help pages take their shared style sheet from the application folder.
+    m_insthtml->setSearchPaths({m_appFolder});
     m_label10 = place(new QLabel("Click  dialog titles for additional help ", this), "Label10",
                       twipsRect(360, 6600, 4575, 375));
     QFont hint = m_label10->font();
@@ -521,7 +523,6 @@ void MainWindow::showHelp(const QString& page) {
     m_helpPage = appPath(page.toUtf8().constData());
     QFile file(m_helpPage);
     if (file.open(QIODevice::ReadOnly)) {
-        m_insthtml->setSearchPaths({m_appFolder});
         m_insthtml->setHtml(QString::fromUtf8(file.readAll()));
     } else {
         m_insthtml->setHtml(
