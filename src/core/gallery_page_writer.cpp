@@ -1,6 +1,7 @@
 #include "gallery_page_writer.h"
 
 #include "color_store.h"
+#include "html_text.h"
 
 namespace vistrel {
 
@@ -24,6 +25,9 @@ std::string sizeAndAlt(PictureBox box, const std::string& caption) {
 void GalleryPageWriter::open(const std::string& path, const std::string& title, std::int32_t color,
                              const PageNavigation& navigation) {
     m_file.open(path);
+    const std::string previous = encodeUrlName(navigation.previousPage);
+    const std::string toc = encodeUrlName(navigation.tocPage);
+    const std::string next = encodeUrlName(navigation.nextPage);
     m_file.writeLine("<html>");
     m_file.writeLine("<head>");
     m_file.writeLine("<meta name=\"GENERATOR content Tolvarine Solutions Vistrel\">");
@@ -34,21 +38,21 @@ void GalleryPageWriter::open(const std::string& path, const std::string& title, 
                      "</strong></big></big></p>");
     m_file.writeLine("<p align=\"center\">");
     m_file.writeLine("</p>");
-    m_file.writeLine("<p align=\"center\"><a href=" + navigation.previousPage + ">");
+    m_file.writeLine("<p align=\"center\"><a href=" + previous + ">");
     m_file.writeLine("<img src=\"p2hprev.gif\"width=\"35\"height=\"35\"><a href=" +
-                     navigation.previousPage + ">");
-    m_file.writeLine("<a href=" + quoted(navigation.tocPage) + ">");
+                     previous + ">");
+    m_file.writeLine("<a href=" + quoted(toc) + ">");
     m_file.writeLine(
-        "<img src=\"homebutt.gif\"width=\"70\"height=\"35\"><a href=" + navigation.tocPage + ">");
-    m_file.writeLine("<a href=" + navigation.nextPage + ">");
+        "<img src=\"homebutt.gif\"width=\"70\"height=\"35\"><a href=" + toc + ">");
+    m_file.writeLine("<a href=" + next + ">");
     m_file.writeLine("<img src=\"p2hnext.gif\"width=\"35\"height=\"35\"><a href=" +
-                     navigation.nextPage + "></p>");
+                     next + "></p>");
 }
 
 void GalleryPageWriter::writePictureLine(const std::string& link, const std::string& picture,
                                          PictureBox box, const std::string& caption) {
-    m_file.writeLine("<p align=\"center\"></a><a href=" + quoted(link) +
-                     " target=\"_blank\" ><img src=" + picture + sizeAndAlt(box, caption) +
+    m_file.writeLine("<p align=\"center\"></a><a href=" + quoted(encodeUrlName(link)) +
+                     " target=\"_blank\" ><img src=" + encodeUrlName(picture) + sizeAndAlt(box, caption) +
                      "></p>");
 }
 
@@ -74,7 +78,7 @@ void GalleryPageWriter::writePictureCell(const std::string& captionAnchor,
                                          const std::string& picture, PictureBox box,
                                          const std::string& caption) {
     m_file.writeLine("<td width=\"30%\"> <p align=\"center\">" + captionAnchor +
-                     " target=\"_blank\"><img src=" + picture + sizeAndAlt(box, caption) +
+                     " target=\"_blank\"><img src=" + encodeUrlName(picture) + sizeAndAlt(box, caption) +
                      "></td>");
 }
 

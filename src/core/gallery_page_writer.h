@@ -17,7 +17,8 @@ struct PageNavigation {
 
 // Writes one gallery page at a time: its head with title and navigation bar, the picture
 // and caption lines of the two-picture body, the cells of the grid bodies and the page end.
-// The markup is the generated format as it stands; nothing is escaped.
+// The markup is the generated format as it stands. File names are URL-encoded here;
+// captions and the title arrive as page text (see PictureStep).
 class GalleryPageWriter {
 public:
     // Creates the page file (replacing one of that name) and writes its head.

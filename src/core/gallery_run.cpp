@@ -224,11 +224,11 @@ bool GalleryRun::writeGalleryPages() {
 
 void GalleryRun::writeTwoPictureBody(PictureBox box) {
     const auto writePicture = [&] {
+        const std::string caption = m_step.pageCaption();
         m_state.page.writePictureLine(extractFileName(m_state.pictureLink), m_state.currentPicture,
-                                      box, m_state.caption);
+                                      box, caption);
         m_step.finishLink();
-        m_state.page.writeCaptionLine(m_state.captionAnchor, m_state.caption,
-                                      m_settings.textColor());
+        m_state.page.writeCaptionLine(m_state.captionAnchor, caption, m_settings.textColor());
     };
     // A position the step could not fill ends the body, as if the pictures had run out.
     if (!m_step.placePicture()) {

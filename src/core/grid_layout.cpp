@@ -40,7 +40,7 @@ GridLayout::Outcome GridLayout::writeBody(PageLayout layout, PictureBox box) {
             m_step.finishLink();
             Column& cell = kept[static_cast<std::size_t>(column)];
             cell.anchor = m_state.captionAnchor;
-            cell.caption = m_state.caption;
+            cell.caption = m_step.pageCaption();
             // A position the step could not fill stays empty, like one past the last picture.
             if (placed && m_state.pictureNumber <= m_state.pictureCount) {
                 page.writePictureCell(cell.anchor, m_state.currentPicture, box, cell.caption);

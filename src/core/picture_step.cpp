@@ -2,6 +2,7 @@
 
 #include "file_operations.h"
 #include "generation_settings.h"
+#include "html_text.h"
 #include "path_helpers.h"
 #include "run_host.h"
 #include "run_state.h"
@@ -11,7 +12,7 @@ namespace vistrel {
 namespace {
 
 std::string anchorFor(const std::string& name) {
-    return "<a href=\"" + name + "\"";
+    return "<a href=\"" + encodeUrlName(name) + "\"";
 }
 
 } // namespace
@@ -49,9 +50,18 @@ bool PictureStep::placePicture() {
          m_settings.mancaption(), m_settings.reflink(), m_settings.perpage(), m_settings.prefix(),
          m_settings.ptitle(), m_state.caption, extractFileName(m_settings.bkgrnd()),
          m_settings.textColor(), m_state.hyperlinkTarget});
-    m_state.toc.writeEntry(m_state.pageFileName, m_state.caption, m_settings.textColor());
+    m_state.toc.writeEntry(m_state.pageFileName, pageCaption(), m_settings.textColor());
     m_state.positionPlaced = true;
     return true;
+}
+
+std::string PictureStep::pageCaption() const {
+    // The default caption is the file name, which comes from the file system; a typed
+    // caption is the author's own HTML.
+    if (m_state.caption == m_state.currentPicture) {
+        return escapeHtmlText(m_state.caption);
+    }
+    return m_state.caption;
 }
 
 void PictureStep::setCaption(const std::string& caption) {

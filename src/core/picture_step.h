@@ -27,6 +27,8 @@ public:
     // Reads the next record of the working copy and puts its values into the settings;
     // false at the end of the working copy.
     bool readNextRecord();
+    // The current caption as page text.
+    std::string pageCaption() const;
 
 private:
     void setCaption(const std::string& caption);

@@ -1,6 +1,7 @@
 #include "toc_writer.h"
 
 #include "color_store.h"
+#include "html_text.h"
 
 namespace vistrel {
 
@@ -20,7 +21,7 @@ void TocWriter::open(const std::string& path, const std::string& title, std::int
 
 void TocWriter::writeEntry(const std::string& page, const std::string& caption,
                            std::int32_t color) {
-    m_file.writeLine("<p align=\"center\"><a href=" + page + " > <FONT COLOR=\"#" +
+    m_file.writeLine("<p align=\"center\"><a href=" + encodeUrlName(page) + " > <FONT COLOR=\"#" +
                      colorHex(color) + "\">" + caption + " </p>");
 }
 

@@ -1,0 +1,118 @@
+#include "html_text.h"
+
+#include <cstdint>
+
+namespace vistrel {
+
+namespace {
+
+bool isUnreserved(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+           c == '-' || c == '.' || c == '_' || c == '~';
+}
+
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+void appendReference(std::string& out, std::uint32_t codePoint) {
+    std::string digits;
+    do {
+        digits.insert(digits.begin(), kHexDigits[codePoint & 0xF]);
+        codePoint >>= 4;
+    } while (codePoint != 0);
+    out += "&#x" + digits + ";";
+}
+
+// The length of the valid UTF-8 sequence at text[i] and its code point; 0 when the bytes
+// there are not valid UTF-8 (overlong forms, surrogates and values past U+10FFFF included).
+std::size_t decodeUtf8(std::string_view text, std::size_t i, std::uint32_t& codePoint) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[i + k]); };
+    const unsigned char lead = byte(0);
+    std::size_t length = 0;
+    std::uint32_t minimum = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        codePoint = lead & 0x1F;
+        minimum = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        codePoint = lead & 0x0F;
+        minimum = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        codePoint = lead & 0x07;
+        minimum = 0x10000;
+    } else {
+        return 0;
+    }
+    if (i + length > text.size()) {
+        return 0;
+    }
+    for (std::size_t k = 1; k < length; ++k) {
+        if ((byte(k) & 0xC0) != 0x80) {
+            return 0;
+        }
+        codePoint = (codePoint << 6) | (byte(k) & 0x3F);
+    }
+    if (codePoint < minimum || codePoint > 0x10FFFF ||
+        (codePoint >= 0xD800 && codePoint <= 0xDFFF)) {
+        return 0;
+    }
+    return length;
+}
+
+} // namespace
+
+std::string encodeUrlName(std::string_view name) {
+    std::string out;
+    out.reserve(name.size());
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (isUnreserved(byte)) {
+            out.push_back(c);
+        } else {
+            out.push_back('%');
+            out.push_back(kHexDigits[byte >> 4]);
+            out.push_back(kHexDigits[byte & 0xF]);
+        }
+    }
+    return out;
+}
+
+std::string escapeHtmlText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        switch (byte) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            if (byte >= 0x80) {
+                std::uint32_t codePoint = 0;
+                const std::size_t length = decodeUtf8(text, i, codePoint);
+                appendReference(out, length == 0 ? 0xFFFD : codePoint);
+                i += length == 0 ? 1 : length;
+                continue;
+            }
+            if (byte < 0x20 || byte == 0x7F) {
+                appendReference(out, byte);
+            } else {
+                out.push_back(static_cast<char>(byte));
+            }
+        }
+        ++i;
+    }
+    return out;
+}
+
+} // namespace vistrel
