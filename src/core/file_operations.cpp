@@ -2,37 +2,133 @@
 
 #include "run_error.h"
 
-#include <filesystem>
-#include <system_error>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vistrel {
 
-namespace fs = std::filesystem;
+namespace {
 
-void copyFileReplacing(const std::string& source, const std::string& target) {
-    std::error_code error;
-    if (fs::exists(target, error) && fs::equivalent(source, target, error)) {
-        return;
+// Closes the descriptor when it goes out of scope.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : m_fd(fd) {}
+    ~Descriptor() {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+        }
     }
-    // copy_file uses the kernel's copy and fails cleanly on a missing source.
-    error.clear();
-    fs::copy_file(source, target, fs::copy_options::overwrite_existing, error);
-    if (error) {
-        // Name the side that is at fault: the source when it cannot be read, else the target.
-        std::error_code sourceError;
-        const std::string& culprit = fs::is_regular_file(source, sourceError) ? target : source;
-        throw RunError("Cannot copy \"" + source + "\" to \"" + target + "\": " + error.message(),
-                       culprit, error.message(), error.value());
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return m_fd; }
+    // Closes now, so that a late write error shows.
+    int release() {
+        const int result = ::close(m_fd);
+        m_fd = -1;
+        return result;
+    }
+
+private:
+    int m_fd;
+};
+
+[[noreturn]] void failCopy(const std::string& source, const std::string& target,
+                           const std::string& culprit, int errorNumber) {
+    const std::string reason = std::strerror(errorNumber);
+    throw RunError("Cannot copy \"" + source + "\" to \"" + target + "\": " + reason, culprit,
+                   reason, errorNumber);
+}
+
+// The kernel's copy where the file systems allow it, else plain reads and writes.
+bool copyContents(int from, int to, off_t size) {
+    off_t left = size;
+    while (left > 0) {
+        const ssize_t copied =
+            ::copy_file_range(from, nullptr, to, nullptr, static_cast<std::size_t>(left), 0);
+        if (copied < 0) {
+            if (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP) {
+                break;
+            }
+            return false;
+        }
+        if (copied == 0) {
+            return true;
+        }
+        left -= copied;
+    }
+    if (left == 0) {
+        return true;
+    }
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t got = ::read(from, buffer, sizeof buffer);
+        if (got == 0) {
+            return true;
+        }
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t put = ::write(to, buffer + done, static_cast<std::size_t>(got - done));
+            if (put < 0) {
+                if (errno == EINTR) {
+                    continue;
+                }
+                return false;
+            }
+            done += put;
+        }
     }
 }
 
-void removeFile(const std::string& path) {
-    std::error_code error;
-    fs::remove(path, error);
-    if (error) {
-        throw RunError("Cannot delete \"" + path + "\": " + error.message(), path, error.message(),
-                       error.value());
+} // namespace
+
+int createNewFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        const int errorNumber = errno;
+        const std::string reason = std::strerror(errorNumber);
+        throw RunError("Cannot create \"" + path + "\": " + reason, path, reason, errorNumber);
     }
+    return fd;
+}
+
+void copyToNewFile(const std::string& source, const std::string& target) {
+    Descriptor from(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat status {};
+    if (from.get() < 0 || ::fstat(from.get(), &status) != 0) {
+        failCopy(source, target, source, errno);
+    }
+    if (!S_ISREG(status.st_mode)) {
+        failCopy(source, target, source, EISDIR);
+    }
+    const int created = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                               0644);
+    if (created < 0) {
+        failCopy(source, target, target, errno);
+    }
+    Descriptor to(created);
+    if (!copyContents(from.get(), to.get(), status.st_size)) {
+        // A read error is the source's fault; anything else (a full disk) the target's.
+        const int errorNumber = errno;
+        failCopy(source, target, errorNumber == EIO ? source : target, errorNumber);
+    }
+    if (to.release() != 0) {
+        failCopy(source, target, target, errno);
+    }
+}
+
+bool sameFile(const std::string& left, const std::string& right) {
+    struct stat a {};
+    struct stat b {};
+    return ::stat(left.c_str(), &a) == 0 && ::stat(right.c_str(), &b) == 0 &&
+           a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 } // namespace vistrel

@@ -4,12 +4,16 @@
 
 namespace vistrel {
 
-// Copies a file over whatever lies at target. A target that already is the source file
-// (same path, or one file under two names on a case-insensitive file system) is left as it
-// is. Failures throw RunError naming both files.
-void copyFileReplacing(const std::string& source, const std::string& target);
+// Copies source into a file created new at target. The target is never opened through a
+// link or over an existing file, so a planted symbolic link cannot redirect the write.
+// Failures throw RunError naming the file at fault.
+void copyToNewFile(const std::string& source, const std::string& target);
 
-// Removes a file; a file that is already gone is no error. Failures throw RunError.
-void removeFile(const std::string& path);
+// True when both paths name one existing file (or folder).
+bool sameFile(const std::string& left, const std::string& right);
+
+// Opens a file created new for writing (O_EXCL, no link followed); returns its descriptor
+// or throws RunError naming it.
+int createNewFile(const std::string& path);
 
 } // namespace vistrel

@@ -11,6 +11,7 @@
 #include "run_host.h"
 
 #include <filesystem>
+#include <fstream>
 
 namespace vistrel {
 
@@ -35,6 +36,11 @@ PictureBox currentPictureBox(const GenerationSettings& settings, PageLayout layo
                             "\" is not a positive number. Enter a scale such as 1 or 0.5.");
     }
     const auto box = scaledPictureBox(layout, *scale);
+    if (box && (box->width < 1 || box->height < 1)) {
+        throw SettingsError("The image scale " + settings.iscale() +
+                            " is too small: the pictures would have no size on a page. "
+                            "Enter a larger scale.");
+    }
     if (!box) {
         throw SettingsError("The image scale " + settings.iscale() +
                             " is too large: the pictures would not fit on a page. "
@@ -53,9 +59,35 @@ std::string GalleryRun::tocPath() const {
     return joinPath(m_settings.dname(), m_state.tocPageName);
 }
 
+bool GalleryRun::isGeneratedPage(const std::string& path) {
+    static constexpr char kHead[] = "<html>\r\n<head>\r\n"
+                                    "<meta name=\"GENERATOR content Tolvarine Solutions Vistrel\">";
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(path, error))) {
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::string start(sizeof kHead - 1, '\0');
+    in.read(start.data(), static_cast<std::streamsize>(start.size()));
+    return in && start == kHead;
+}
+
 void GalleryRun::validateSettings(const GenerationSettings& settings) {
-    if (settings.resize() != 1 && !chosenImageKind(settings)) {
+    const bool modify = settings.resize() == 1;
+    if (!modify && !chosenImageKind(settings)) {
         throw SettingsError("Choose a picture type (JPG, GIF or BMP) before generating.");
+    }
+    if (!modify && settings.sname().empty()) {
+        throw SettingsError("Choose the folder of the pictures before generating.");
+    }
+    if (settings.dname().empty()) {
+        throw SettingsError("Choose the folder of the web site before generating.");
+    }
+    // A modify run takes its prefix from the project, whose reader checks it.
+    if (!modify && !isPlainFileNamePart(settings.prefix())) {
+        throw SettingsError("The prefix \"" + settings.prefix() +
+                            "\" cannot begin a file name. Enter a name without \"/\" or "
+                            "control characters, such as \"holiday\".");
     }
     currentPictureBox(settings, currentLayout(settings));
 }
@@ -73,6 +105,10 @@ RunOutcome GalleryRun::run() {
 RunOutcome GalleryRun::runCourse() {
     m_state.modifyRun = m_settings.resize() == 1;
     const bool modify = m_state.modifyRun;
+    // Taken before the window gives way to the run, so that a busy gallery leaves it as it
+    // was. A modify run's folder is the one that holds its project.
+    m_state.galleryFolder = m_settings.dname();
+    m_lock.acquire(m_state.galleryFolder);
 
     m_host.hideSettingsControls();
     m_host.preparePicker(m_settings.sname());
@@ -85,11 +121,10 @@ RunOutcome GalleryRun::runCourse() {
         m_state.linkAnswer = ask(QuestionId::UseDefaultHyperlinks, "Use default hyperlinks?");
     }
 
-    m_state.projectPath = joinPath(m_settings.dname(), m_settings.prefix() + ".pdx");
-    const bool projectExists = fileExists(m_state.projectPath);
-    if (!modify && projectExists &&
+    const std::string projectPath = joinPath(m_settings.dname(), m_settings.prefix() + ".pdx");
+    if (!modify && fileExists(projectPath) &&
         !m_host.askYesNo({QuestionId::OverwriteProject, "Overwrite Existing Project File?", "Alert",
-                          m_state.projectPath})) {
+                          projectPath})) {
         m_host.endProgram();
         return RunOutcome::Declined;
     }
@@ -102,6 +137,7 @@ RunOutcome GalleryRun::runCourse() {
         return RunOutcome::NoProject;
     }
 
+    m_state.staging.open(m_state.galleryFolder);
     if (modify) {
         countRecords();
     } else {
@@ -112,13 +148,10 @@ RunOutcome GalleryRun::runCourse() {
     m_host.showProgressLine();
     m_state.pictureNumber = 0;
     m_state.pageNumber = 0;
-    m_state.destinationPattern =
-        joinPath(m_settings.dname(), (m_settings.keepname() == 0 ? m_settings.prefix() : "") +
-                                         "*." + m_state.extension);
 
     bool hasPictures = true;
     if (modify) {
-        hasPictures = m_state.nextNumber > 1 && takeFirstRecordOrEnd();
+        hasPictures = takeFirstRecordOrEnd();
     } else {
         m_state.nextPicture = 0;
         m_state.currentPicture.clear();
@@ -130,12 +163,11 @@ RunOutcome GalleryRun::runCourse() {
     m_host.showPictureCount(m_state.pictureCount);
 
     m_state.tocPageName = m_settings.prefix() + "0.htm";
-    m_state.toc.open(joinPath(m_settings.dname(), m_state.tocPageName), m_settings.ptitle(),
+    m_state.toc.open(m_state.staging.stage(m_state.tocPageName), m_settings.ptitle(),
                      m_settings.textColor());
 
-    // In a modify run dname and prefix are now the project's own, from its records.
-    m_state.projectPath = joinPath(m_settings.dname(), m_settings.prefix() + ".pdx");
-    m_state.projectFile.open(m_state.projectPath);
+    // In a modify run the prefix is now the project's own, from its records.
+    m_state.projectFile.open(m_state.staging.stage(m_settings.prefix() + ".pdx"));
 
     if (writeGalleryPages()) {
         writeClosingSequence();
@@ -153,24 +185,25 @@ bool GalleryRun::prepareModifyRun() {
     if (!fileExists(selected) || std::filesystem::is_directory(selected, error)) {
         return false;
     }
-    m_state.workingCopyPath = joinPath(m_settings.dname(), "tfile.dat");
     m_state.selectedProjectPath = selected;
     return true;
 }
 
 void GalleryRun::collectPictures() {
-    PictureCollector collector(m_settings, m_host, m_appFolder);
+    PictureCollector collector(m_settings, m_host, m_appFolder, m_state.staging);
     CollectionResult collection = collector.collectPictures();
     m_state.extension = std::move(collection.extension);
-    m_state.sourcePattern = std::move(collection.sourcePattern);
     m_state.nextNumber = collection.nextNumber;
     m_state.pictures = std::move(collection.copiedPictures);
+    m_state.protectedNames = std::move(collection.protectedNames);
+    m_renamedPictures = std::move(collection.renamedPictures);
     m_state.captionDefault = "First image caption";
 }
 
 void GalleryRun::countRecords() {
-    copyFileReplacing(m_state.selectedProjectPath, m_state.workingCopyPath);
-    m_workingCopyMade = true;
+    // The run reads a copy of its own, so the user's project is only ever read.
+    m_state.workingCopyPath = m_state.staging.scratch("tfile.dat");
+    copyToNewFile(m_state.selectedProjectPath, m_state.workingCopyPath);
     // Reading every record here checks the whole project before any output is written.
     m_state.workingCopy.open(m_state.workingCopyPath, m_state.selectedProjectPath);
     m_state.nextNumber = 1;
@@ -178,18 +211,16 @@ void GalleryRun::countRecords() {
         ++m_state.nextNumber;
     }
     m_state.workingCopy.close();
+    if (m_state.nextNumber == 1) {
+        throw RunError("The project file \"" + m_state.selectedProjectPath +
+                           "\" has no pictures. Choose the project of a gallery.",
+                       m_state.selectedProjectPath, "has no pictures");
+    }
 }
 
 bool GalleryRun::takeFirstRecordOrEnd() {
     m_state.workingCopy.open(m_state.workingCopyPath, m_state.selectedProjectPath);
-    if (!m_step.readNextRecord()) {
-        return false;
-    }
-    // A first record numbered below 1 gives way to the second.
-    if (m_state.recordNumber < 1 && !m_step.readNextRecord()) {
-        return false;
-    }
-    return true;
+    return m_step.readNextRecord();
 }
 
 bool GalleryRun::writeGalleryPages() {
@@ -204,7 +235,7 @@ bool GalleryRun::writeGalleryPages() {
         if (m_state.placedNumber >= m_state.pictureCount) {
             return false;
         }
-        m_state.page.open(joinPath(m_settings.dname(), m_state.pageFileName), m_settings.ptitle(),
+        m_state.page.open(m_state.staging.stage(m_state.pageFileName), m_settings.ptitle(),
                           m_settings.textColor(), navigation);
         ++m_state.pagesWritten;
 
@@ -257,34 +288,60 @@ void GalleryRun::writeClosingSequence() {
 }
 
 void GalleryRun::finishRun() {
-    m_state.projectFile.commit();
+    m_state.projectFile.close();
     m_state.toc.close();
     m_state.page.close();
     m_state.workingCopy.close();
-    if (m_state.modifyRun) {
-        removeFile(m_state.workingCopyPath);
-        m_workingCopyMade = false;
+    m_state.staging.commit(m_settings.prefix() + ".pdx");
+    removeStalePages();
+    m_lock.release();
+    if (!m_renamedPictures.empty()) {
+        m_host.showMessage(renamedPicturesText(), "Pictures renamed");
     }
     m_host.openInBrowser(tocPath());
     m_host.endProgram();
 }
 
+void GalleryRun::removeStalePages() {
+    const std::string& folder = m_state.galleryFolder;
+    for (int number = m_state.pagesWritten + 1;; ++number) {
+        const std::string path = joinPath(folder, pageName(m_settings.prefix(), number));
+        if (!fileExists(path)) {
+            return;
+        }
+        // Only pages this program wrote go; any other file of that name stays.
+        if (isGeneratedPage(path)) {
+            std::error_code ignored;
+            std::filesystem::remove(path, ignored);
+        }
+    }
+}
+
+std::string GalleryRun::renamedPicturesText() const {
+    std::string text = "These pictures have the name of one of the gallery's own images, so "
+                       "they were published under another name:";
+    for (const auto& [own, published] : m_renamedPictures) {
+        text += "\n" + own + " -> " + published;
+    }
+    return text;
+}
+
 void GalleryRun::cleanUpAfterFailure() noexcept {
-    m_state.projectFile.discard();
+    try {
+        m_state.projectFile.close();
+    } catch (...) {
+        // Already failing: the first failure is the one reported.
+    }
     try {
         m_state.toc.close();
     } catch (...) {
-        // Already failing: the first failure is the one reported.
     }
     try {
         m_state.page.close();
     } catch (...) {
     }
     m_state.workingCopy.close();
-    if (m_workingCopyMade) {
-        std::error_code ignored;
-        std::filesystem::remove(m_state.workingCopyPath, ignored);
-    }
+    m_state.staging.discard();
 }
 
 } // namespace vistrel

@@ -2,9 +2,12 @@
 
 #include "page_layout.h"
 #include "picture_step.h"
+#include "gallery_lock.h"
 #include "run_state.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace vistrel {
 
@@ -25,9 +28,10 @@ enum class RunOutcome {
 // a modify run ("Modify Existing Project" on) lays out the records of the selected project
 // again. Both write the table of contents, the project file and the gallery pages.
 // Settings are read from the model as each phase needs them, and a modify run writes each
-// record's values back into it. Failing file operations throw RunError (the run removes
-// its working copy and leaves any earlier project file as it was); settings that cannot
-// give a run throw SettingsError before anything is touched.
+// record's values back into it. Every file is written in a staging area and moved into
+// place only when all are written, so failing file operations (RunError) leave the gallery
+// exactly as it was; settings that cannot give a run throw SettingsError before anything is
+// touched, and a gallery another run is writing throws GalleryBusyError.
 class GalleryRun {
 public:
     GalleryRun(GenerationSettings& settings, RunHost& host, std::string appFolder);
@@ -38,6 +42,12 @@ public:
 
     int pictureCount() const { return m_state.pictureCount; }
     int pagesWritten() const { return m_state.pagesWritten; }
+    // Pictures published under another name than their own: (own name, published name).
+    const std::vector<std::pair<std::string, std::string>>& renamedPictures() const {
+        return m_renamedPictures;
+    }
+    // True for a gallery page this program wrote (its generator line says so).
+    static bool isGeneratedPage(const std::string& path);
     std::string tocPath() const;
 
     // Checks what a run needs of the settings; throws SettingsError with a message that
@@ -55,6 +65,8 @@ private:
     void writeTwoPictureBody(PictureBox box);
     void writeClosingSequence();
     void finishRun();
+    void removeStalePages();
+    std::string renamedPicturesText() const;
     void cleanUpAfterFailure() noexcept;
 
     GenerationSettings& m_settings;
@@ -62,7 +74,8 @@ private:
     std::string m_appFolder;
     RunState m_state;
     PictureStep m_step;
-    bool m_workingCopyMade = false;
+    GalleryLock m_lock;
+    std::vector<std::pair<std::string, std::string>> m_renamedPictures;
 };
 
 } // namespace vistrel

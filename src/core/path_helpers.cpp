@@ -54,6 +54,19 @@ std::string addPathToFile(std::string_view pathIn, std::string_view fileNameIn) 
     return joinPath(folder, name);
 }
 
+bool isPlainFileNamePart(std::string_view name) {
+    if (name.empty() || name == "." || name == "..") {
+        return false;
+    }
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == kPathSeparator || byte < 0x20 || byte == 0x7F) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::string extractFileName(std::string_view fileName) {
     const auto separator = fileName.rfind(kPathSeparator);
     if (separator == std::string_view::npos) {

@@ -19,6 +19,10 @@ bool fileExists(const std::string& fileName);
 // one; an empty folder gives the name alone.
 std::string addPathToFile(std::string_view pathIn, std::string_view fileNameIn);
 
+// True when name can stand as one file name part of its own: not empty, not "." or "..",
+// without separator, NUL or other control characters.
+bool isPlainFileNamePart(std::string_view name);
+
 // The text after the last separator; the whole text when it has none.
 std::string extractFileName(std::string_view fileName);
 

@@ -4,15 +4,25 @@
 #include "file_operations.h"
 #include "generation_settings.h"
 #include "path_helpers.h"
+#include "project_file_reader.h"
 #include "run_host.h"
+#include "staging_area.h"
 
+#include <array>
 #include <stdexcept>
 
 namespace vistrel {
 
+namespace {
+
+constexpr std::array<const char*, 3> kNavigationImages = {"p2hnext.gif", "p2hprev.gif",
+                                                          "homebutt.gif"};
+
+} // namespace
+
 PictureCollector::PictureCollector(GenerationSettings& settings, RunHost& host,
-                                   std::string appFolder)
-    : m_settings(settings), m_host(host), m_appFolder(std::move(appFolder)) {}
+                                   std::string appFolder, StagingArea& staging)
+    : m_settings(settings), m_host(host), m_appFolder(std::move(appFolder)), m_staging(staging) {}
 
 std::string PictureCollector::newPictureName(const std::string& prefix, int number,
                                              const std::string& extension) {
@@ -23,11 +33,42 @@ std::string PictureCollector::newPictureName(const std::string& prefix, int numb
     return prefix + digits + "." + extension;
 }
 
-void PictureCollector::copyFixedImages() {
-    const std::string& destination = m_settings.dname();
-    for (const char* name : {"p2hnext.gif", "p2hprev.gif", "homebutt.gif"}) {
-        copyFileReplacing(joinPath(m_appFolder, name), joinPath(destination, name));
+bool PictureCollector::isFixedImageName(const std::string& name) {
+    if (name == "image2.jpg" || name == "Image2.jpg") {
+        return true;
     }
+    for (const char* fixed : kNavigationImages) {
+        if (name == fixed) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void PictureCollector::copyFixedImages() {
+    for (const char* name : kNavigationImages) {
+        copyToNewFile(joinPath(m_appFolder, name), m_staging.stage(name));
+    }
+}
+
+// The pictures this gallery's project names: in a folder that is both source and gallery
+// they are the copies of an earlier run, not pictures to publish once more.
+std::set<std::string> PictureCollector::earlierCopies() const {
+    std::set<std::string> names;
+    const std::string project = joinPath(m_settings.dname(), m_settings.prefix() + ".pdx");
+    try {
+        if (!fileExists(project)) {
+            return names;
+        }
+        ProjectFileReader reader;
+        reader.open(project, project);
+        while (!reader.atEnd()) {
+            names.insert(reader.readRecord().pictureName);
+        }
+    } catch (const RunError&) {
+        // A damaged project names no copy for certain; every listed file counts as the user's.
+    }
+    return names;
 }
 
 CollectionResult PictureCollector::collectPictures() {
@@ -37,29 +78,43 @@ CollectionResult PictureCollector::collectPictures() {
     }
     CollectionResult result;
     result.extension = imageKindExtension(*kind);
-    result.sourcePattern = joinPath(m_settings.sname(), "*." + result.extension);
 
     // The listing is taken whole before anything is copied, so that copies made into the
     // folder being listed (source and destination the same) are never listed again.
     const std::string source = m_settings.sname();
-    const std::vector<std::string> sourceNames = listFiles(source, imageKindWildcards(*kind));
+    const std::string& destination = m_settings.dname();
+    std::vector<std::string> sourceNames = listFiles(source, imageKindWildcards(*kind));
+    const bool oneFolder = sameFile(source, destination);
+    const bool keepNames = m_settings.keepname() != 0;
+    if (oneFolder) {
+        const std::set<std::string> earlier = keepNames ? std::set<std::string>() : earlierCopies();
+        std::erase_if(sourceNames, [&](const std::string& name) {
+            return isFixedImageName(name) || earlier.contains(name);
+        });
+        result.protectedNames.insert(sourceNames.begin(), sourceNames.end());
+    }
 
     copyFixedImages();
-    const std::string& destination = m_settings.dname();
     // A bare file name is what a reopened project leaves: a picture inside the destination
     // folder, never one of the working directory.
     const std::string& bkgrnd = m_settings.bkgrnd();
     const std::string background =
         bkgrnd.find(kPathSeparator) == std::string::npos ? joinPath(destination, bkgrnd) : bkgrnd;
-    copyFileReplacing(background, joinPath(destination, "image2.jpg"));
+    copyToNewFile(background, m_staging.stage("image2.jpg"));
     // Gallery pages name the background with a capital I, and file names are
     // case-sensitive here and on most web servers.
-    copyFileReplacing(background, joinPath(destination, "Image2.jpg"));
+    copyToNewFile(background, m_staging.stage("Image2.jpg"));
     m_host.hideHelpPane();
 
+    std::set<std::string> published;
+    const auto taken = [&](const std::string& name) {
+        return isFixedImageName(name) || published.contains(name) ||
+               result.protectedNames.contains(name);
+    };
     result.nextNumber = 1;
     const int listed = static_cast<int>(sourceNames.size());
     int processed = 0;
+    int number = 0;
     for (const std::string& name : sourceNames) {
         const std::string sourcePath = joinPath(source, name);
         bool accepted = true;
@@ -69,11 +124,23 @@ CollectionResult PictureCollector::collectPictures() {
                 {QuestionId::UsePicture, "Use this picture?", "Image selection", sourcePath});
         }
         if (accepted) {
-            const std::string copyName =
-                m_settings.keepname() == 0
-                    ? newPictureName(m_settings.prefix(), result.nextNumber, result.extension)
-                    : name;
-            copyFileReplacing(sourcePath, joinPath(m_settings.dname(), copyName));
+            std::string copyName;
+            if (keepNames) {
+                // In its own folder a kept picture already is its copy.
+                copyName = oneFolder ? name : freeName(name, taken);
+                if (copyName != name) {
+                    result.renamedPictures.emplace_back(name, copyName);
+                }
+            } else {
+                // A number whose name a file of the source folder holds is passed over.
+                do {
+                    copyName = newPictureName(m_settings.prefix(), ++number, result.extension);
+                } while (copyName != name && taken(copyName));
+            }
+            if (!(oneFolder && copyName == name)) {
+                copyToNewFile(sourcePath, m_staging.stage(copyName));
+            }
+            published.insert(copyName);
             result.copiedPictures.push_back(copyName);
             ++result.nextNumber;
         }

@@ -2,30 +2,40 @@
 
 #include "image_kind.h"
 
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vistrel {
 
 class GenerationSettings;
 class RunHost;
+class StagingArea;
 
 // What a new run's collection leaves for the page phase.
 struct CollectionResult {
     std::string extension;
-    std::string sourcePattern;
     // The copies' names in the destination folder, in the order they were copied: exactly
     // the pictures the page phase places.
     std::vector<std::string> copiedPictures;
     // One more than the number of copied pictures.
     int nextNumber = 1;
+    // Pictures published under another name than their own, as (own name, published name):
+    // their own name belongs to one of the gallery's fixed images.
+    std::vector<std::pair<std::string, std::string>> renamedPictures;
+    // Files of the source folder inside the gallery folder (the two are one folder): the run
+    // must never write over them.
+    std::set<std::string> protectedNames;
 };
 
-// Fills the destination folder of a new run: the fixed images, then every accepted picture
-// of the chosen kind under its own name or a numbered new one.
+// Fills the staging area of a new run: the fixed images, then every accepted picture of the
+// chosen kind under its own name or a numbered new one. No file of the source folder is
+// ever written, and a picture never takes the place of a fixed image.
 class PictureCollector {
 public:
-    PictureCollector(GenerationSettings& settings, RunHost& host, std::string appFolder);
+    PictureCollector(GenerationSettings& settings, RunHost& host, std::string appFolder,
+                     StagingArea& staging);
 
     // Needs a chosen picture kind and a non-empty background path.
     CollectionResult collectPictures();
@@ -35,12 +45,37 @@ public:
     static std::string newPictureName(const std::string& prefix, int number,
                                       const std::string& extension);
 
+    // The navigation images and both spellings of the background: the gallery's own look.
+    static bool isFixedImageName(const std::string& name);
+
+    // name itself when taken(name) is false, else "stem-1.ext", "stem-2.ext", ... the first
+    // that is free.
+    template <typename Taken> static std::string freeName(const std::string& name, Taken taken);
+
 private:
     void copyFixedImages();
+    std::set<std::string> earlierCopies() const;
 
     GenerationSettings& m_settings;
     RunHost& m_host;
     std::string m_appFolder;
+    StagingArea& m_staging;
 };
+
+template <typename Taken>
+std::string PictureCollector::freeName(const std::string& name, Taken taken) {
+    if (!taken(name)) {
+        return name;
+    }
+    const auto point = name.rfind('.');
+    const std::string stem = point == std::string::npos ? name : name.substr(0, point);
+    const std::string extension = point == std::string::npos ? "" : name.substr(point);
+    for (int number = 1;; ++number) {
+        std::string candidate = stem + "-" + std::to_string(number) + extension;
+        if (!taken(candidate)) {
+            return candidate;
+        }
+    }
+}
 
 } // namespace vistrel

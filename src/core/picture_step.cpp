@@ -4,6 +4,7 @@
 #include "generation_settings.h"
 #include "html_text.h"
 #include "path_helpers.h"
+#include "picture_collector.h"
 #include "run_host.h"
 #include "run_state.h"
 
@@ -140,12 +141,19 @@ void PictureStep::finishLink() {
     if (!m_state.hyperlinkSkip && (m_state.modifyRun || m_settings.reflink() == 1)) {
         const std::string target = m_state.hyperlinkTarget.value_or(std::string());
         const std::string name = extractFileName(target);
+        std::string linkName = name;
         // Pages link by bare name, so a new run puts the chosen file beside them; a target
-        // that already is that file is left alone.
-        if (!m_state.modifyRun && m_state.positionPlaced && !target.empty()) {
-            copyFileReplacing(target, joinPath(m_settings.dname(), name));
+        // that already is that file is left alone, and a file of the source folder keeps
+        // its place.
+        const std::string besidePages = joinPath(m_settings.dname(), name);
+        if (!m_state.modifyRun && m_state.positionPlaced && !target.empty() &&
+            target != besidePages && !sameFile(target, besidePages)) {
+            linkName = PictureCollector::freeName(name, [this](const std::string& candidate) {
+                return m_state.protectedNames.contains(candidate);
+            });
+            copyToNewFile(target, m_state.staging.stage(linkName));
         }
-        m_state.captionAnchor = anchorFor(name);
+        m_state.captionAnchor = anchorFor(linkName);
     } else {
         m_state.captionAnchor = anchorFor(m_state.currentPicture);
     }
@@ -169,11 +177,14 @@ bool PictureStep::readNextRecord() {
         return false;
     }
     const ProjectRecord record = m_state.workingCopy.readRecord();
-    m_state.recordNumber = record.pictureNumber;
-    m_state.pictureNumber = record.pictureNumber;
+    // Records are placed in file order, each once, whatever numbers an edit left them.
+    m_state.recordNumber = m_state.workingCopy.recordsRead();
+    m_state.pictureNumber = m_state.recordNumber;
     m_state.currentPicture = record.pictureName;
     m_settings.setSname(record.sourceFolder);
     m_settings.applyProjectSettings(record);
+    // A moved or copied gallery is laid out where it now is.
+    m_settings.setDname(m_state.galleryFolder);
     m_state.recordCaption = record.caption;
     setCaption(record.caption);
     m_state.hyperlinkTarget = record.hyperlinkTarget;

@@ -1,5 +1,7 @@
 #include "project_file_reader.h"
 
+#include "path_helpers.h"
+
 #include <cerrno>
 #include <cstring>
 #include <limits>
@@ -22,6 +24,13 @@ void ProjectFileReader::open(const std::string& path, const std::string& shownNa
     if (!m_in) {
         const std::string reason = errno != 0 ? std::strerror(errno) : "cannot be opened";
         throw RunError("Cannot read \"" + path + "\": " + reason, path, reason, errno);
+    }
+    // Editors may put a UTF-8 byte-order mark in front of the first record.
+    char mark[3] = {};
+    m_in.read(mark, 3);
+    if (!(m_in.gcount() == 3 && mark[0] == '\xEF' && mark[1] == '\xBB' && mark[2] == '\xBF')) {
+        m_in.clear();
+        m_in.seekg(0);
     }
 }
 
@@ -128,8 +137,13 @@ ProjectRecord ProjectFileReader::readRecord() {
     record.textColor =
         static_cast<std::int32_t>(toInteger(fields[11], "text colour", kInt32Min, kInt32Max));
     record.hyperlinkTarget = fields[12];
+    if (record.pictureName.empty()) {
+        fail("has no picture file name");
+    }
     checkFileName(record.pictureName, "picture file name");
-    checkFileName(record.prefix, "prefix");
+    if (!isPlainFileNamePart(record.prefix)) {
+        fail("has a prefix that cannot begin a file name: \"" + record.prefix + "\"");
+    }
     return record;
 }
 

@@ -32,6 +32,8 @@ public:
     // True when nothing but blanks and line ends is left.
     bool atEnd();
     ProjectRecord readRecord();
+    // How many records have been read since open.
+    int recordsRead() const { return m_recordNumber; }
 
 private:
     enum class Terminator { Comma, LineEnd, End };

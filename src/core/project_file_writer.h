@@ -7,30 +7,17 @@
 
 namespace vistrel {
 
-// Writes a project file so that it is never seen half written: the records go to a hidden
-// temporary file beside it, which replaces the project file only when the run finishes.
-// A run that stops leaves the earlier project as it was.
+// Writes the records of a project file, one line each. A run writes it in its staging area,
+// so the gallery's project is replaced only when the whole run has succeeded.
 class ProjectFileWriter {
 public:
-    ProjectFileWriter() = default;
-    ~ProjectFileWriter();
-    ProjectFileWriter(const ProjectFileWriter&) = delete;
-    ProjectFileWriter& operator=(const ProjectFileWriter&) = delete;
-
-    void open(const std::string& projectPath);
+    void open(const std::string& path) { m_file.open(path); }
     bool isOpen() const { return m_file.isOpen(); }
-    void writeRecord(const ProjectRecord& record);
-    // Closes the file and puts it in place of the project file.
-    void commit();
-    // Closes and removes the temporary file; does nothing when none is open.
-    void discard() noexcept;
-
-    // The hidden file beside projectPath that takes the records until commit.
-    static std::string temporaryPath(const std::string& projectPath);
+    void writeRecord(const ProjectRecord& record) { m_file.writeLine(formatProjectRecord(record)); }
+    void close() { m_file.close(); }
 
 private:
     TextFileWriter m_file;
-    std::string m_projectPath;
 };
 
 } // namespace vistrel

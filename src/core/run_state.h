@@ -4,10 +4,12 @@
 #include "page_layout.h"
 #include "project_file_reader.h"
 #include "project_file_writer.h"
+#include "staging_area.h"
 #include "toc_writer.h"
 
 #include <cstddef>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,10 +29,10 @@ struct RunState {
     int placedNumber = 0;
     std::string currentPicture;
     std::string extension;
-    std::string sourcePattern;
-    std::string destinationPattern;
+    // The folder the run writes: a modify run's is the folder that holds its project,
+    // whatever folder the records name.
+    std::string galleryFolder;
     std::string tocPageName;
-    std::string projectPath;
     std::string workingCopyPath;
     // Modify run: the project file selected to be modified.
     std::string selectedProjectPath;
@@ -55,6 +57,8 @@ struct RunState {
     // New run: the copied pictures, placed in this order, and the index of the next one.
     std::vector<std::string> pictures;
     std::size_t nextPicture = 0;
+    // Files of the source folder that lie in the gallery folder: never written over.
+    std::set<std::string> protectedNames;
     // Whether the last call of the per-picture step placed a picture.
     bool positionPlaced = false;
     // Modify run: the number and caption of the record last read, and whether it has
@@ -63,6 +67,8 @@ struct RunState {
     std::string recordCaption;
     bool recordPlaced = false;
 
+    // Every file the run writes goes here first.
+    StagingArea staging;
     // Channel 1 project file, 2 table of contents, 3 gallery page, 4 working copy.
     ProjectFileWriter projectFile;
     TocWriter toc;

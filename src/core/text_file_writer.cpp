@@ -1,9 +1,11 @@
 #include "text_file_writer.h"
 
+#include "file_operations.h"
 #include "run_error.h"
 
 #include <cerrno>
 #include <cstring>
+#include <unistd.h>
 
 namespace vistrel {
 
@@ -16,10 +18,13 @@ TextFileWriter::~TextFileWriter() {
 void TextFileWriter::open(const std::string& path) {
     close();
     m_path = path;
+    const int fd = createNewFile(path);
     errno = 0;
-    m_file = std::fopen(path.c_str(), "wb");
+    m_file = ::fdopen(fd, "wb");
     if (m_file == nullptr) {
-        fail("create", errno);
+        const int errorNumber = errno;
+        ::close(fd);
+        fail("create", errorNumber);
     }
 }
 

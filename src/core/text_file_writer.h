@@ -15,7 +15,7 @@ public:
     TextFileWriter(const TextFileWriter&) = delete;
     TextFileWriter& operator=(const TextFileWriter&) = delete;
 
-    // Creates the file, or empties an existing one.
+    // Creates the file new: an existing file (or link) of that name is an error.
     void open(const std::string& path);
     bool isOpen() const { return m_file != nullptr; }
     const std::string& path() const { return m_path; }

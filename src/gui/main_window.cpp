@@ -7,7 +7,7 @@
 #include "dialog_service.h"
 #include "drive_list.h"
 #include "file_list.h"
-#include "file_operations.h"
+#include "gallery_lock.h"
 #include "file_query_error.h"
 #include "folder_list.h"
 #include "gallery_run.h"
@@ -625,12 +625,11 @@ void MainWindow::reopenProject(const QString& name) {
     // The project is looked for in the folder the list shows.
     const std::string folder = m_exfile->folder().toStdString();
     const std::string project = joinPath(folder, name.toStdString());
-    const std::string workingCopy = joinPath(folder, "tfile.dat");
     ProjectRecord record;
     try {
-        copyFileReplacing(project, workingCopy);
+        // Reading never changes the user's file, so no copy of it is needed here.
         ProjectFileReader reader;
-        reader.open(workingCopy, project);
+        reader.open(project, project);
         if (reader.atEnd()) {
             m_dialogs.showMessage(this, QString("The project \"%1\" holds no pictures.").arg(name),
                                   QString());
@@ -638,16 +637,16 @@ void MainWindow::reopenProject(const QString& name) {
         }
         record = reader.readRecord();
     } catch (const RunError& error) {
-        std::error_code ignored;
-        std::filesystem::remove(workingCopy, ignored);
         m_dialogs.showMessage(this, QString::fromStdString(error.what()), "Error");
         return;
     }
     m_settings.setExfile(name.toStdString());
     m_settings.setPerpage(record.perPage);
     m_settings.applyProjectSettings(record);
+    // The gallery is laid out where its project now is, whatever folder the records name.
+    m_settings.setDname(folder);
     setCaptionText(fromStd(record.caption));
-    loadSample(fromStd(joinPath(record.destinationFolder, record.backgroundName)));
+    loadSample(fromStd(joinPath(folder, record.backgroundName)));
     // A reopened project keeps its prefix for good.
     m_prefix->hide();
 }
@@ -681,6 +680,9 @@ void MainWindow::startRun() {
     try {
         run.run();
     } catch (const SettingsError& error) {
+        m_dialogs.showMessage(this, QString::fromStdString(error.what()), QString());
+    } catch (const GalleryBusyError& error) {
+        // Nothing was touched: the window stays for another try.
         m_dialogs.showMessage(this, QString::fromStdString(error.what()), QString());
     } catch (const FileQueryError& error) {
         m_dialogs.showMessage(this, QString::fromStdString(error.reportText()), "Error");

@@ -58,8 +58,8 @@ TEST_F(ModifyRunTest, SixPerPageEndsWithTheRowTail) {
                                             {tocEntry("test1.htm", n1), tocEntry("test1.htm", n2),
                                              tocEntry("test1.htm", n3)},
                                             tocEnd()})));
-    // The old second page stays; the run replaces only what it writes.
-    EXPECT_TRUE(siteHas("test2.htm"));
+    // The old second page would lead past the new last page: it goes.
+    EXPECT_FALSE(siteHas("test2.htm"));
     EXPECT_FALSE(siteHas("tfile.dat"));
 }
 
@@ -80,12 +80,8 @@ TEST_F(ModifyRunTest, AnotherLayoutGivesTheNewRunsPages) {
     run();
     auto fresh = snapshot(m_dir.path() / "fresh");
     std::erase_if(fresh, [](const auto& file) { return !file.first.ends_with(".htm"); });
-    auto expected = regenerated;
-    expected.erase("test3.htm"); // left from the earlier two-per-page layout
-    for (int page = 4; page <= 7; ++page) {
-        expected.erase("test" + std::to_string(page) + ".htm");
-    }
-    EXPECT_EQ(expected, fresh);
+    // The earlier two-per-page layout's pages past the new last page are gone.
+    EXPECT_EQ(regenerated, fresh);
 }
 
 TEST_F(ModifyRunTest, ProjectValuesOverrideTheWindowButNotLayoutOrScale) {
@@ -195,37 +191,56 @@ TEST_F(ModifyRunTest, DamagedProjectStopsBeforeAnythingIsWritten) {
     EXPECT_EQ(snapshot(m_dir.path() / "site"), before);
 }
 
-TEST_F(ModifyRunTest, ProjectsWithoutPicturesWriteOnlyTheTocHead) {
-    const std::string site0 = m_dir.str("site");
-    const std::string onlyZero = "0,\"a.jpg\",\"s\",\"" + site0 +
-                                 "\",0,0,\"2\",\"test\",\"T\",\"c\",\"image2.jpg\",0,\"\"\r\n";
-    for (const std::string& content : {std::string(), onlyZero}) {
+TEST_F(ModifyRunTest, ProjectWithoutRecordsIsRefusedAndChangesNothing) {
+    generateThenSelect(2);
+    for (const std::string content : {"", "\r\n  \r\n", "\xEF\xBB\xBF"}) {
         writeFile(m_dir.path() / "site" / "test.pdx", content);
+        const auto before = snapshot(m_dir.path() / "site");
         selectProject("test.pdx");
-        ASSERT_EQ(run(), RunOutcome::Finished);
-        EXPECT_EQ(site("test.pdx"), "");
-        EXPECT_FALSE(siteHas("test1.htm"));
-        EXPECT_FALSE(siteHas("tfile.dat"));
-        EXPECT_EQ(m_host.openedPage, sitePath("test0.htm"));
+        try {
+            run();
+            ADD_FAILURE() << "expected a RunError";
+        } catch (const RunError& error) {
+            EXPECT_NE(std::string(error.what()).find("has no pictures"), std::string::npos);
+        }
+        EXPECT_EQ(snapshot(m_dir.path() / "site"), before);
     }
-    EXPECT_EQ(site("test0.htm"), crlf(tocHead("T")));
 }
 
-TEST_F(ModifyRunTest, FirstRecordBelowOneGivesWayToTheSecond) {
+// An edited project: records deleted, moved or renumbered by hand.
+TEST_F(ModifyRunTest, RecordsArePlacedOnceEachInFileOrder) {
     const std::string dest = m_dir.str("site");
     const auto record = [&](int number, const std::string& name) {
         return std::to_string(number) + ",\"" + name + "\",\"s\",\"" + dest +
                "\",0,0,\"2\",\"test\",\"T\",\"" + name + "\",\"image2.jpg\",0,\"" + dest + "/" +
                name + "\"\r\n";
     };
-    writeFile(m_dir.path() / "site" / "test.pdx",
-              record(0, "zero.jpg") + record(1, "one.jpg") + record(2, "two.jpg"));
-    selectProject("test.pdx");
-    run();
-    const std::string page = site("test1.htm");
-    EXPECT_EQ(page.find("zero.jpg"), std::string::npos);
-    EXPECT_NE(page.find(captionLine("one.jpg", "one.jpg")), std::string::npos);
-    EXPECT_NE(page.find(captionLine("two.jpg", "two.jpg")), std::string::npos);
+    const std::vector<std::vector<int>> numberings = {
+        {1, 2, 3, 4, 5}, {0, 1, 2, 3, 4},   {1, 2, 4, 5, 6},      {5, 1, 2, 3, 4},
+        {5, 4, 3, 2, 1}, {-5, 0, 5, 6, 7}, {1, 5, 100, 101, 102}, {1, 1, 1, 1, 1},
+    };
+    const std::vector<std::string> names = {"e.jpg", "a.jpg", "d.jpg", "b.jpg", "c.jpg"};
+    for (const auto& numbers : numberings) {
+        std::string project;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            project += record(numbers[i], names[i]);
+        }
+        writeFile(m_dir.path() / "site" / "test.pdx", project);
+        selectProject("test.pdx");
+        GalleryRun gallery(m_settings, m_host, m_dir.str("app"));
+        ASSERT_EQ(gallery.run(), RunOutcome::Finished);
+        EXPECT_EQ(gallery.pictureCount(), 5);
+        std::string expectedProject;
+        std::vector<std::string> entries;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            expectedProject += record(static_cast<int>(i) + 1, names[i]);
+            entries.push_back(tocEntry("test" + std::to_string(i / 2 + 1) + ".htm", names[i]));
+        }
+        EXPECT_EQ(site("test.pdx"), expectedProject);
+        EXPECT_EQ(site("test0.htm"), crlf(join({tocHead("T"), entries})));
+        const std::string lastPage = site("test3.htm");
+        EXPECT_NE(lastPage.find(captionLine("c.jpg", "c.jpg")), std::string::npos);
+    }
 }
 
 TEST_F(ModifyRunTest, RunThatStopsKeepsTheEarlierProject) {

@@ -1,6 +1,7 @@
 #include "generation_settings.h"
 #include "picture_collector.h"
 #include "run_error.h"
+#include "staging_area.h"
 #include "test_support.h"
 
 #include <filesystem>
@@ -28,8 +29,14 @@ protected:
 
     void addSource(const std::string& name) { writeFile(m_dir.path() / "src" / name, name); }
     std::string site(const std::string& name) { return readFile(m_dir.path() / "site" / name); }
+    // Collects into a staging area and puts its files in place, as a finished run does.
     CollectionResult collect() {
-        return PictureCollector(m_settings, m_host, m_dir.str("app")).collectPictures();
+        StagingArea staging;
+        staging.open(m_settings.dname());
+        CollectionResult result =
+            PictureCollector(m_settings, m_host, m_dir.str("app"), staging).collectPictures();
+        staging.commit("");
+        return result;
     }
 
     test::TempDir m_dir;
@@ -128,7 +135,6 @@ TEST_F(PictureCollectorTest, GifKindListsOnlyGifs) {
     m_settings.setChkgif(1);
     const CollectionResult result = collect();
     EXPECT_EQ(result.copiedPictures, (std::vector<std::string>{"photo0001.gif", "photo0002.gif"}));
-    EXPECT_EQ(result.sourcePattern, m_dir.str("src") + "/*.gif");
 }
 
 TEST_F(PictureCollectorTest, BackgroundIsCopiedUnderBothSpellings) {
@@ -154,9 +160,14 @@ TEST_F(PictureCollectorTest, SameFolderWithNewNamesEnds) {
     EXPECT_EQ(collect().copiedPictures,
               (std::vector<std::string>{"photo0001.jpg", "photo0002.jpg"}));
     EXPECT_EQ(readFile(m_dir.path() / "src" / "photo0002.jpg"), "b.jpg");
-    // A second run lists what the first left (its copies and the background's two names)
-    // as pictures, and still ends.
-    EXPECT_EQ(collect().copiedPictures.size(), 6U);
+    // Without a project naming them, the first run's copies count as the user's pictures:
+    // they are published again under numbers of their own and never written over. The
+    // background's two names are the gallery's own.
+    EXPECT_EQ(collect().copiedPictures,
+              (std::vector<std::string>{"photo0003.jpg", "photo0004.jpg", "photo0005.jpg",
+                                        "photo0006.jpg"}));
+    EXPECT_EQ(readFile(m_dir.path() / "src" / "photo0001.jpg"), "a.jpg");
+    EXPECT_EQ(readFile(m_dir.path() / "src" / "photo0006.jpg"), "b.jpg");
 }
 
 TEST_F(PictureCollectorTest, SameFolderWithKeptNamesCopiesNothingOntoItself) {

@@ -73,7 +73,7 @@ TEST_F(ProjectFileTest, WrittenRecordsReadBackWhole) {
         writer.open(path);
         writer.writeRecord(first);
         writer.writeRecord(second);
-        writer.commit();
+        writer.close();
     }
     EXPECT_EQ(readFile(path),
               formatProjectRecord(first) + "\r\n" + formatProjectRecord(second) + "\r\n");
@@ -103,6 +103,12 @@ TEST_F(ProjectFileTest, ReadingRulesForHandMadeFiles) {
     EXPECT_EQ(records[1].hyperlinkTarget, "/l");
 }
 
+TEST_F(ProjectFileTest, ByteOrderMarkIsSkipped) {
+    const auto records = readAll("\xEF\xBB\xBF" + formatProjectRecord(sampleRecord()) + "\r\n");
+    ASSERT_EQ(records.size(), 1U);
+    EXPECT_EQ(records[0], sampleRecord());
+}
+
 TEST_F(ProjectFileTest, EmptyFileHasNoRecords) {
     EXPECT_TRUE(readAll("").empty());
     EXPECT_TRUE(readAll("\r\n").empty());
@@ -122,6 +128,9 @@ TEST_F(ProjectFileTest, DamagedRecordsNameTheFileAndTheRecord) {
         {"picture dot", "3,\".\",\"s\",\"d\",0,0,\"2\",\"p\",\"T\",\"\",\"b\",0,\"\"\r\n"},
         {"prefix dots", "3,\"c.jpg\",\"s\",\"d\",0,0,\"2\",\"..\",\"T\",\"\",\"b\",0,\"\"\r\n"},
         {"prefix path", "3,\"c.jpg\",\"s\",\"d\",0,0,\"2\",\"a/b\",\"T\",\"\",\"b\",0,\"\"\r\n"},
+        {"prefix empty", "3,\"c.jpg\",\"s\",\"d\",0,0,\"2\",\"\",\"T\",\"\",\"b\",0,\"\"\r\n"},
+        {"prefix tab", "3,\"c.jpg\",\"s\",\"d\",0,0,\"2\",\"a\tb\",\"T\",\"\",\"b\",0,\"\"\r\n"},
+        {"picture empty", "3,\"\",\"s\",\"d\",0,0,\"2\",\"p\",\"T\",\"\",\"b\",0,\"\"\r\n"},
     };
     for (const auto& [what, second] : cases) {
         try {
@@ -135,16 +144,13 @@ TEST_F(ProjectFileTest, DamagedRecordsNameTheFileAndTheRecord) {
     }
 }
 
-TEST_F(ProjectFileTest, UncommittedWriterLeavesTheEarlierProject) {
-    const std::string path = m_dir.str("test.pdx");
-    writeFile(path, "earlier\r\n");
-    {
-        ProjectFileWriter writer;
-        writer.open(path);
-        writer.writeRecord(sampleRecord());
-    }
-    EXPECT_EQ(readFile(path), "earlier\r\n");
-    EXPECT_EQ(test::fileNames(m_dir.path()), (std::vector<std::string>{"test.pdx"}));
+TEST_F(ProjectFileTest, WriterNeverWritesThroughAnExistingFileOrLink) {
+    const std::string target = m_dir.str("elsewhere.txt");
+    writeFile(target, "user's file");
+    std::filesystem::create_symlink(target, m_dir.path() / "test.pdx");
+    ProjectFileWriter writer;
+    EXPECT_THROW(writer.open(m_dir.str("test.pdx")), RunError);
+    EXPECT_EQ(readFile(target), "user's file");
 }
 
 } // namespace

@@ -270,7 +270,8 @@ private slots:
         QCOMPARE(m_settings->chkjpg(), 1);
         QCOMPARE(m_settings->sname(), m_dir->str("app/sample images"));
         QCOMPARE(helpName(), QString("resize.html"));
-        QVERIFY(fs::exists(m_dir->path() / "app" / "testweb" / "tfile.dat"));
+        // Reopening only reads the project: no working copy appears beside it.
+        QVERIFY(!fs::exists(m_dir->path() / "app" / "testweb" / "tfile.dat"));
         // The colour dialog opens on the project's colour.
         click(child<QPushButton>("Command3"));
         QCOMPARE(m_dialogs->colorsOffered, std::vector<std::int32_t>{255});

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace vistrel {
+
+// Where a run writes its files until it has written them all: a hidden folder inside the
+// gallery folder. Only a run that gets to the end moves its files into place, each by a
+// rename, the project file last; a run that fails or is killed before that leaves the
+// gallery's earlier files exactly as they were. The caller holds the gallery's lock.
+class StagingArea {
+public:
+    StagingArea() = default;
+    ~StagingArea() { discard(); }
+    StagingArea(const StagingArea&) = delete;
+    StagingArea& operator=(const StagingArea&) = delete;
+
+    // Makes a fresh staging folder in galleryFolder, removing one a killed run left.
+    void open(const std::string& galleryFolder);
+    bool isOpen() const { return !m_folder.empty(); }
+
+    // The path to write `name` at; the file goes to the gallery folder at commit. Staging a
+    // name again drops what was staged under it before: the later file wins.
+    std::string stage(const std::string& name);
+    // A path in the staging folder for the run's own use, never moved into place.
+    std::string scratch(const std::string& name) const;
+
+    // Moves every staged file into place, lastName last. Any target that could not be
+    // replaced (a folder of that name) is found before the first move.
+    void commit(const std::string& lastName);
+    // Removes the staging folder and everything in it.
+    void discard() noexcept;
+
+    static constexpr const char* kFolderName = ".vistrel-staging";
+
+private:
+    std::string m_gallery;
+    std::string m_folder;
+    std::vector<std::string> m_names;
+    std::set<std::string> m_staged;
+};
+
+} // namespace vistrel
