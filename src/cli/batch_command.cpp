@@ -17,28 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct GenerateOptions {
-    std::optional<std::string> source;
-    std::optional<std::string> dest;
-    std::optional<std::string> kind;
-    std::optional<std::string> perPage;
-    std::optional<std::string> title;
-    std::optional<std::string> prefix;
-    bool keepNames = false;
-    std::optional<std::string> scale;
-    std::optional<std::string> background;
-    std::optional<std::string> textColor;
-    bool overwrite = false;
-    bool open = false;
-};
-
-struct RegenerateOptions {
-    std::string project;
-    std::string perPage = "2";
-    std::string scale = "1";
-    bool open = false;
-};
-
 void applyOptions(const GenerateOptions& options, GenerationSettings& settings) {
     if (options.source) {
         settings.setSname(absoluteFolder(*options.source));
@@ -173,31 +151,68 @@ int BatchCommand::run(const std::vector<std::string>& arguments) {
         return kUsage;
     }
 
-    GenerationSettings settings;
-    settings.applyStartupDefaults(m_appFolder);
-    if (app.got_subcommand(regenerate)) {
-        const std::string project = fs::absolute(again.project).lexically_normal().string();
-        std::error_code error;
-        if (!fs::is_regular_file(project, error)) {
-            m_err << "vistrel: the project file \"" << project << "\" does not exist\n";
+    try {
+        return app.got_subcommand(regenerate) ? runRegenerate(again) : runGenerate(options);
+    } catch (const fs::filesystem_error& error) {
+        std::error_code noWorkingFolder;
+        static_cast<void>(fs::current_path(noWorkingFolder));
+        if (noWorkingFolder) {
+            m_err << "vistrel: the working folder is gone; change to another folder or give "
+                     "absolute paths\n";
             return kFailed;
         }
-        // The window's modify run after reopening: the project list shows the project's
-        // folder, and the stored captions and links are kept.
-        settings.setResize(1);
-        settings.setDname(absoluteFolder(fs::path(project).parent_path().string()));
-        settings.setExfile(fs::path(project).filename().string());
-        settings.setPerpage(again.perPage);
-        settings.setIscale(again.scale);
-        return runGallery(settings, {false, again.open, m_interactive});
-    }
-
-    try {
-        applyOptions(options, settings);
-    } catch (const fs::filesystem_error& error) {
-        m_err << "vistrel: " << error.what() << '\n';
+        // Said plainly: which path, and why.
+        const std::string path = error.path1().string();
+        m_err << "vistrel: cannot use "
+              << (path.empty() ? std::string("the working folder") : "\"" + path + "\"") << ": "
+              << error.code().message() << '\n';
         return kFailed;
     }
+}
+
+int BatchCommand::runRegenerate(const RegenerateOptions& again) {
+    if (again.project.empty()) {
+        m_err << "vistrel: regenerate needs the path of a gallery's .pdx project file\n";
+        return kUsage;
+    }
+    GenerationSettings settings;
+    settings.applyStartupDefaults(m_appFolder);
+    const std::string project = fs::absolute(again.project).lexically_normal().string();
+    std::error_code error;
+    if (fs::is_directory(project, error)) {
+        m_err << "vistrel: \"" << project
+              << "\" is a folder; give the gallery's .pdx project file inside it\n";
+        return kFailed;
+    }
+    if (!fs::is_regular_file(project, error)) {
+        m_err << "vistrel: the project file \"" << project << "\" does not exist\n";
+        return kFailed;
+    }
+    // The window's modify run after reopening: the project list shows the project's
+    // folder, and the stored captions and links are kept.
+    settings.setResize(1);
+    settings.setDname(absoluteFolder(fs::path(project).parent_path().string()));
+    settings.setExfile(fs::path(project).filename().string());
+    settings.setPerpage(again.perPage);
+    settings.setIscale(again.scale);
+    return runGallery(settings, {false, again.open, m_interactive});
+}
+
+int BatchCommand::runGenerate(const GenerateOptions& options) {
+    const std::pair<const std::optional<std::string>*, const char*> paths[] = {
+        {&options.source, "--source needs the folder of the pictures"},
+        {&options.dest, "--dest needs the folder of the web site"},
+        {&options.background, "--background needs a picture file"},
+    };
+    for (const auto& [value, problem] : paths) {
+        if (*value && (*value)->empty()) {
+            m_err << "vistrel: " << problem << '\n';
+            return kUsage;
+        }
+    }
+    GenerationSettings settings;
+    settings.applyStartupDefaults(m_appFolder);
+    applyOptions(options, settings);
     try {
         GalleryRun::validateSettings(settings);
     } catch (const SettingsError& error) {
@@ -240,8 +255,12 @@ int BatchCommand::runGallery(GenerationSettings& settings, const BatchHost::Opti
         m_err << "vistrel: " << error.what() << '\n';
         return kFailed;
     }
-    m_err << "Done: " << run.pictureCount() << " pictures, " << run.pagesWritten()
-          << " gallery pages; table of contents: " << run.tocPath() << '\n';
+    m_err << "Done: " << run.pictureCount() << " pictures";
+    if (!run.renamedPictures().empty()) {
+        m_err << " (" << run.renamedPictures().size() << " published under a new name)";
+    }
+    m_err << ", " << run.pagesWritten() << " gallery pages; table of contents: " << run.tocPath()
+          << '\n';
     return kDone;
 }
 

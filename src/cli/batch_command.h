@@ -3,12 +3,38 @@
 #include "batch_host.h"
 
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace vistrel {
 
 class GenerationSettings;
+
+// The options of `vistrel generate`; an option not given keeps the program's default.
+struct GenerateOptions {
+    std::optional<std::string> source;
+    std::optional<std::string> dest;
+    std::optional<std::string> kind;
+    std::optional<std::string> perPage;
+    std::optional<std::string> title;
+    std::optional<std::string> prefix;
+    bool keepNames = false;
+    std::optional<std::string> scale;
+    std::optional<std::string> background;
+    std::optional<std::string> textColor;
+    bool overwrite = false;
+    bool open = false;
+};
+
+// The options of `vistrel regenerate`.
+struct RegenerateOptions {
+    std::string project;
+    std::string perPage = "2";
+    std::string scale = "1";
+    bool open = false;
+};
+
 
 // The batch command: `vistrel generate ...` runs the window's generation without the
 // window, `vistrel regenerate PROJECT.pdx ...` its modify run of a project. Exit status 0
@@ -26,6 +52,8 @@ public:
     static std::string usage();
 
 private:
+    int runGenerate(const GenerateOptions& options);
+    int runRegenerate(const RegenerateOptions& again);
     int runGallery(GenerationSettings& settings, const BatchHost::Options& hostOptions);
 
     std::string m_appFolder;

@@ -98,11 +98,25 @@ TEST_F(BatchCommandTest, UsageErrorsExitWithTwo) {
         {"regenerate"},
         {"regenerate", "x.pdx", "--per-page", "4"},
         {"regenerate", "x.pdx", "--kind", "gif"},
+        {"regenerate", ""},
+        {"generate", "--prefix", "../escaped"},
+        {"generate", "--prefix", "/"},
+        {"generate", "--prefix", "."},
+        {"generate", "--prefix", ".."},
+        {"generate", "--prefix", ""},
+        {"generate", "--prefix", "a/b"},
+        {"generate", "--scale", "0.0001"},
+        {"generate", "--background", ""},
+        {"generate", "--source", ""},
+        {"generate", "--dest", ""},
     };
     for (const auto& arguments : cases) {
         EXPECT_EQ(run(arguments), 2) << arguments.back();
         EXPECT_FALSE(m_err.str().empty()) << arguments.back();
+        // Plain words, never a library's own text.
+        EXPECT_EQ(m_err.str().find("filesystem error"), std::string::npos) << m_err.str();
     }
+    EXPECT_EQ(test::fileNames(m_dir.path()), std::vector<std::string>{"app"});
     EXPECT_FALSE(fs::exists(testweb()));
 }
 
@@ -131,6 +145,65 @@ TEST_F(BatchCommandTest, RegenerateLaysTheProjectOutAgain) {
 TEST_F(BatchCommandTest, RegenerateNeedsAnExistingProject) {
     EXPECT_EQ(run({"regenerate", m_dir.str("nowhere/test.pdx")}), 1);
     EXPECT_NE(m_err.str().find(m_dir.str("nowhere/test.pdx")), std::string::npos);
+    fs::create_directories(m_dir.path() / "folder.pdx");
+    EXPECT_EQ(run({"regenerate", m_dir.str("folder.pdx")}), 1);
+    EXPECT_NE(m_err.str().find("is a folder"), std::string::npos);
+}
+
+// A gallery copied elsewhere is laid out where it now is; the original stays as it was.
+TEST_F(BatchCommandTest, RegenerateWritesBesideTheProjectWhateverItsRecordsSay) {
+    ASSERT_EQ(run({"generate"}), 0);
+    fs::copy(testweb(), m_dir.path() / "copy");
+    const auto original = test::snapshot(testweb());
+    ASSERT_EQ(run({"regenerate", m_dir.str("copy/test.pdx"), "--per-page", "6"}), 0)
+        << m_err.str();
+    EXPECT_EQ(test::snapshot(testweb()), original);
+    const std::string project = readFile(m_dir.path() / "copy" / "test.pdx");
+    EXPECT_NE(project.find(",\"" + m_dir.str("copy") + "\","), std::string::npos);
+    EXPECT_NE(readFile(m_dir.path() / "copy" / "test1.htm").find("367"), std::string::npos);
+
+    // An edited destination field (empty, relative) changes nothing of that.
+    for (const std::string field : {"", "elsewhere"}) {
+        std::string edited = project;
+        for (std::size_t at; (at = edited.find(m_dir.str("copy") + "\",")) != std::string::npos;) {
+            edited.replace(at, m_dir.str("copy").size(), field);
+        }
+        writeFile(m_dir.path() / "copy" / "test.pdx", edited);
+        ASSERT_EQ(run({"regenerate", m_dir.str("copy/test.pdx")}), 0) << m_err.str();
+        EXPECT_NE(readFile(m_dir.path() / "copy" / "test.pdx")
+                      .find(",\"" + m_dir.str("copy") + "\","),
+                  std::string::npos);
+    }
+    EXPECT_FALSE(fs::exists(m_dir.path() / "elsewhere"));
+    EXPECT_EQ(test::snapshot(testweb()), original);
+}
+
+// The run's own working copy never meets a user's file of that name.
+TEST_F(BatchCommandTest, ProjectNamedLikeTheWorkingCopySurvives) {
+    ASSERT_EQ(run({"generate"}), 0);
+    fs::rename(testweb() / "test.pdx", testweb() / "tfile.dat");
+    const std::string project = readFile(testweb() / "tfile.dat");
+    ASSERT_EQ(run({"regenerate", (testweb() / "tfile.dat").string()}), 0) << m_err.str();
+    EXPECT_EQ(readFile(testweb() / "tfile.dat"), project);
+    EXPECT_EQ(readFile(testweb() / "test.pdx"), project);
+}
+
+TEST_F(BatchCommandTest, VanishedWorkingFolderIsReportedPlainly) {
+    const fs::path start = fs::current_path();
+    fs::create_directories(m_dir.path() / "gone");
+    fs::current_path(m_dir.path() / "gone");
+    fs::remove(m_dir.path() / "gone");
+    const int regenerate = run({"regenerate", "test.pdx"});
+    const std::string regenerateMessage = m_err.str();
+    const int generate = run({"generate", "--dest", "site"});
+    const std::string generateMessage = m_err.str();
+    fs::current_path(start);
+    EXPECT_EQ(regenerate, 1);
+    EXPECT_EQ(generate, 1);
+    for (const std::string& message : {regenerateMessage, generateMessage}) {
+        EXPECT_NE(message.find("the working folder"), std::string::npos) << message;
+        EXPECT_EQ(message.find("filesystem error"), std::string::npos) << message;
+    }
 }
 
 TEST_F(BatchCommandTest, HelpAndVersion) {

@@ -112,6 +112,9 @@ TEST_F(GalleryRunTest, SettingsThatCannotGiveARunTouchNothing) {
         {"scale text", [](GenerationSettings& s) { s.setIscale("big"); }},
         {"scale empty", [](GenerationSettings& s) { s.setIscale(""); }},
         {"scale overflow", [](GenerationSettings& s) { s.setIscale("65"); }},
+        {"scale rounds to nothing", [](GenerationSettings& s) { s.setIscale("0.0001"); }},
+        {"no source", [](GenerationSettings& s) { s.setSname(""); }},
+        {"no destination", [](GenerationSettings& s) { s.setDname(""); }},
     };
     writeFile(m_dir.path() / "src" / "a.jpg", "a");
     for (const auto& c : cases) {
@@ -125,6 +128,16 @@ TEST_F(GalleryRunTest, SettingsThatCannotGiveARunTouchNothing) {
         EXPECT_TRUE(host.events.empty()) << c.what;
         EXPECT_TRUE(fs::is_empty(site())) << c.what;
     }
+}
+
+// The prefix begins the name of every file the run writes: it must stay one name part.
+TEST_F(GalleryRunTest, PrefixThatCannotBeginAFileNameIsRefused) {
+    for (const char* prefix : {"", ".", "..", "/", "a/b", "../escaped", "tab\there", "nul\x7F"}) {
+        m_settings.setPrefix(prefix);
+        EXPECT_THROW(run(), SettingsError) << prefix;
+    }
+    EXPECT_TRUE(fs::is_empty(site()));
+    EXPECT_EQ(test::fileNames(m_dir.path()), (std::vector<std::string>{"app", "site", "src"}));
 }
 
 TEST_F(GalleryRunTest, LargeScaleThatFitsTheLayoutIsAccepted) {
