@@ -258,5 +258,44 @@ TEST_F(GalleryPagesTest, TitleColourAndPrefixReachEveryPage) {
                                             {tocEntry("trip1.htm", name, "FF0000")}})));
 }
 
+// Names from the disk reach attributes percent-encoded and page text escaped, whatever
+// they hold; typed captions stay the author's own markup.
+TEST_F(GalleryPagesTest, KeptNamesAndPrefixAreEncodedInEveryLine) {
+    writeFile(m_dir.path() / "src" / "Forest at dusk.jpg", "1");
+    writeFile(m_dir.path() / "src" / "x\"><script>alert(1)<!--.jpg", "2");
+    m_settings.setKeepname(1);
+    m_settings.setPrefix("my gallery");
+    ASSERT_EQ(run(), RunOutcome::Finished);
+    const std::string forest = "Forest%20at%20dusk.jpg";
+    const std::string forestText = "Forest at dusk.jpg";
+    const std::string hostile = "x%22%3E%3Cscript%3Ealert%281%29%3C%21--.jpg";
+    const std::string hostileText = "x&quot;&gt;&lt;script&gt;alert(1)&lt;!--.jpg";
+    std::vector<std::string> head = galleryHead(1, "my gallery");
+    for (std::size_t line = 9; line < head.size(); ++line) {
+        for (std::size_t at; (at = head[line].find("my gallery")) != std::string::npos;) {
+            head[line].replace(at, 10, "my%20gallery");
+        }
+    }
+    EXPECT_EQ(site("my gallery1.htm"),
+              crlf(join({head,
+                         {pictureLine(forest, forest, "505", "379", forestText),
+                          captionLine(forest, forestText),
+                          pictureLine(hostile, hostile, "505", "379", hostileText),
+                          captionLine(hostile, hostileText)},
+                         galleryEnd()})));
+    EXPECT_EQ(site("my gallery0.htm"),
+              crlf(join({tocHead(), {tocEntry("my%20gallery1.htm", forestText),
+                                     tocEntry("my%20gallery1.htm", hostileText)}})));
+}
+
+TEST_F(GalleryPagesTest, TypedCaptionsStayTheAuthorsMarkup) {
+    addPictures(1);
+    m_settings.setMancaption(1);
+    m_host.promptAnswers = {"<em>Dawn</em> &amp; mist"};
+    ASSERT_EQ(run(), RunOutcome::Finished);
+    EXPECT_NE(site("test1.htm").find(captionLine("test0001.jpg", "<em>Dawn</em> &amp; mist")),
+              std::string::npos);
+}
+
 } // namespace
 } // namespace vistrel

@@ -1,0 +1,47 @@
+#include "html_text.h"
+
+#include <gtest/gtest.h>
+
+namespace vistrel {
+namespace {
+
+TEST(HtmlText, FileNamesInAttributesArePercentEncodedBytes) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"test0001.jpg", "test0001.jpg"},
+        {"A-z_0.9~", "A-z_0.9~"},
+        {"Forest at dusk.jpg", "Forest%20at%20dusk.jpg"},
+        {"\"><script>alert(1)<!--.jpg", "%22%3E%3Cscript%3Ealert%281%29%3C%21--.jpg"},
+        {"q?x#1%41&'.jpg", "q%3Fx%231%2541%26%27.jpg"},
+        {"tab\tcr\rlf\n", "tab%09cr%0Dlf%0A"},
+        {"\xC3\xA9t\xC3\xA9.jpg", "%C3%A9t%C3%A9.jpg"},
+        {"bad\xFF.jpg", "bad%FF.jpg"},
+        {"back\\slash x\" onmouseover=\"a", "back%5Cslash%20x%22%20onmouseover%3D%22a"},
+        {"", ""},
+    };
+    for (const auto& [name, expected] : cases) {
+        EXPECT_EQ(encodeUrlName(name), expected) << name;
+    }
+}
+
+TEST(HtmlText, FileNamesAsTextAreEscapedToPureAscii) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"test0001.jpg", "test0001.jpg"},
+        {"Forest at dusk.jpg", "Forest at dusk.jpg"},
+        {"\"><script>&amp;", "&quot;&gt;&lt;script&gt;&amp;amp;"},
+        {"it's", "it's"},
+        {"tab\tlf\n", "tab&#x9;lf&#xA;"},
+        {"\xC3\xA9t\xC3\xA9", "&#xE9;t&#xE9;"},
+        {"\xE2\x82\xAC \xF0\x9F\x93\xB7", "&#x20AC; &#x1F4F7;"},
+        // Bytes that are not UTF-8: stray, overlong, surrogate, cut short.
+        {"bad\xFF", "bad&#xFFFD;"},
+        {"\xC0\xAF", "&#xFFFD;&#xFFFD;"},
+        {"\xED\xA0\x80", "&#xFFFD;&#xFFFD;&#xFFFD;"},
+        {"cut\xE2\x82", "cut&#xFFFD;&#xFFFD;"},
+    };
+    for (const auto& [text, expected] : cases) {
+        EXPECT_EQ(escapeHtmlText(text), expected) << text;
+    }
+}
+
+} // namespace
+} // namespace vistrel
