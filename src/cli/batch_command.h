@@ -35,7 +35,6 @@ struct RegenerateOptions {
     bool open = false;
 };
 
-
 // The batch command: `vistrel generate ...` runs the window's generation without the
 // window, `vistrel regenerate PROJECT.pdx ...` its modify run of a project. Exit status 0
 // done, 1 refused or failed, 2 a usage error.

@@ -108,8 +108,8 @@ void copyToNewFile(const std::string& source, const std::string& target) {
     if (!S_ISREG(status.st_mode)) {
         failCopy(source, target, source, EISDIR);
     }
-    const int created = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                               0644);
+    const int created =
+        ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (created < 0) {
         failCopy(source, target, target, errno);
     }

@@ -39,21 +39,18 @@ void GalleryPageWriter::open(const std::string& path, const std::string& title, 
     m_file.writeLine("<p align=\"center\">");
     m_file.writeLine("</p>");
     m_file.writeLine("<p align=\"center\"><a href=" + previous + ">");
-    m_file.writeLine("<img src=\"p2hprev.gif\"width=\"35\"height=\"35\"><a href=" +
-                     previous + ">");
+    m_file.writeLine("<img src=\"p2hprev.gif\"width=\"35\"height=\"35\"><a href=" + previous + ">");
     m_file.writeLine("<a href=" + quoted(toc) + ">");
-    m_file.writeLine(
-        "<img src=\"homebutt.gif\"width=\"70\"height=\"35\"><a href=" + toc + ">");
+    m_file.writeLine("<img src=\"homebutt.gif\"width=\"70\"height=\"35\"><a href=" + toc + ">");
     m_file.writeLine("<a href=" + next + ">");
-    m_file.writeLine("<img src=\"p2hnext.gif\"width=\"35\"height=\"35\"><a href=" +
-                     next + "></p>");
+    m_file.writeLine("<img src=\"p2hnext.gif\"width=\"35\"height=\"35\"><a href=" + next + "></p>");
 }
 
 void GalleryPageWriter::writePictureLine(const std::string& link, const std::string& picture,
                                          PictureBox box, const std::string& caption) {
     m_file.writeLine("<p align=\"center\"></a><a href=" + quoted(encodeUrlName(link)) +
-                     " target=\"_blank\" ><img src=" + encodeUrlName(picture) + sizeAndAlt(box, caption) +
-                     "></p>");
+                     " target=\"_blank\" ><img src=" + encodeUrlName(picture) +
+                     sizeAndAlt(box, caption) + "></p>");
 }
 
 void GalleryPageWriter::writeCaptionLine(const std::string& captionAnchor,
@@ -78,8 +75,8 @@ void GalleryPageWriter::writePictureCell(const std::string& captionAnchor,
                                          const std::string& picture, PictureBox box,
                                          const std::string& caption) {
     m_file.writeLine("<td width=\"30%\"> <p align=\"center\">" + captionAnchor +
-                     " target=\"_blank\"><img src=" + encodeUrlName(picture) + sizeAndAlt(box, caption) +
-                     "></td>");
+                     " target=\"_blank\"><img src=" + encodeUrlName(picture) +
+                     sizeAndAlt(box, caption) + "></td>");
 }
 
 void GalleryPageWriter::writeCaptionCell(PageLayout layout, const std::string& captionAnchor,

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "gallery_lock.h"
 #include "page_layout.h"
 #include "picture_step.h"
-#include "gallery_lock.h"
 #include "run_state.h"
 
 #include <string>

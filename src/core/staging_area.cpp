@@ -7,8 +7,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace vistrel {
 
@@ -18,8 +20,7 @@ namespace {
 
 [[noreturn]] void fail(const std::string& action, const std::string& path, int errorNumber) {
     const std::string reason = std::strerror(errorNumber);
-    throw RunError("Cannot " + action + " \"" + path + "\": " + reason, path, reason,
-                   errorNumber);
+    throw RunError("Cannot " + action + " \"" + path + "\": " + reason, path, reason, errorNumber);
 }
 
 } // namespace
@@ -62,25 +63,39 @@ void StagingArea::commit(const std::string& lastName) {
     if (last != order.end()) {
         std::rotate(last, last + 1, order.end());
     }
-    for (const std::string& name : order) {
-        const std::string target = joinPath(m_gallery, name);
-        struct stat status {};
-        if (::lstat(target.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
-            fail("replace", target, EISDIR);
+    // Names are resolved against the two open folders, not walked from the root each time.
+    const int galleryFd = ::open(m_gallery.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int stagingFd = ::open(m_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const auto closeBoth = [&] {
+        for (const int fd : {galleryFd, stagingFd}) {
+            if (fd >= 0) {
+                ::close(fd);
+            }
         }
-        struct stat staged {};
-        if (::lstat(joinPath(m_folder, name).c_str(), &staged) != 0) {
-            fail("find", joinPath(m_folder, name), errno);
+    };
+    if (galleryFd < 0 || stagingFd < 0) {
+        const int errorNumber = errno;
+        closeBoth();
+        fail("open", galleryFd < 0 ? m_gallery : m_folder, errorNumber);
+    }
+    for (const std::string& name : order) {
+        struct stat status {};
+        if (::fstatat(galleryFd, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISDIR(status.st_mode)) {
+            closeBoth();
+            fail("replace", joinPath(m_gallery, name), EISDIR);
         }
     }
     // rename replaces whatever is at the target, a planted link included, and never writes
     // through it.
     for (const std::string& name : order) {
-        const std::string staged = joinPath(m_folder, name);
-        if (std::rename(staged.c_str(), joinPath(m_gallery, name).c_str()) != 0) {
-            fail("put in place", joinPath(m_gallery, name), errno);
+        if (::renameat(stagingFd, name.c_str(), galleryFd, name.c_str()) != 0) {
+            const int errorNumber = errno;
+            closeBoth();
+            fail("put in place", joinPath(m_gallery, name), errorNumber);
         }
     }
+    closeBoth();
     discard();
 }
 

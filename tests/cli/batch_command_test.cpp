@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace vistrel {
 namespace {
@@ -155,8 +157,7 @@ TEST_F(BatchCommandTest, RegenerateWritesBesideTheProjectWhateverItsRecordsSay) 
     ASSERT_EQ(run({"generate"}), 0);
     fs::copy(testweb(), m_dir.path() / "copy");
     const auto original = test::snapshot(testweb());
-    ASSERT_EQ(run({"regenerate", m_dir.str("copy/test.pdx"), "--per-page", "6"}), 0)
-        << m_err.str();
+    ASSERT_EQ(run({"regenerate", m_dir.str("copy/test.pdx"), "--per-page", "6"}), 0) << m_err.str();
     EXPECT_EQ(test::snapshot(testweb()), original);
     const std::string project = readFile(m_dir.path() / "copy" / "test.pdx");
     EXPECT_NE(project.find(",\"" + m_dir.str("copy") + "\","), std::string::npos);
@@ -170,9 +171,9 @@ TEST_F(BatchCommandTest, RegenerateWritesBesideTheProjectWhateverItsRecordsSay) 
         }
         writeFile(m_dir.path() / "copy" / "test.pdx", edited);
         ASSERT_EQ(run({"regenerate", m_dir.str("copy/test.pdx")}), 0) << m_err.str();
-        EXPECT_NE(readFile(m_dir.path() / "copy" / "test.pdx")
-                      .find(",\"" + m_dir.str("copy") + "\","),
-                  std::string::npos);
+        EXPECT_NE(
+            readFile(m_dir.path() / "copy" / "test.pdx").find(",\"" + m_dir.str("copy") + "\","),
+            std::string::npos);
     }
     EXPECT_FALSE(fs::exists(m_dir.path() / "elsewhere"));
     EXPECT_EQ(test::snapshot(testweb()), original);
@@ -213,6 +214,45 @@ TEST_F(BatchCommandTest, HelpAndVersion) {
     EXPECT_NE(m_out.str().find("--keep-names"), std::string::npos);
     EXPECT_EQ(run({"--version"}), 0);
     EXPECT_EQ(m_out.str().rfind("vistrel ", 0), 0U);
+}
+
+// Two runs started together on one gallery: one writes it, the other is refused or runs
+// after it; the gallery is whole either way.
+TEST_F(BatchCommandTest, ConcurrentRunsNeverCorruptTheGallery) {
+    for (int i = 0; i < 60; ++i) {
+        writeFile(m_dir.path() / "pics" / ("p" + std::to_string(i) + ".jpg"),
+                  std::string(4096, 'x'));
+    }
+    const std::vector<std::string> generate = {"generate", "--source",        m_dir.str("pics"),
+                                               "--dest",   m_dir.str("site"), "--overwrite"};
+    for (int round = 0; round < 8; ++round) {
+        std::vector<pid_t> children;
+        for (int runner = 0; runner < 2; ++runner) {
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                std::ostringstream out;
+                std::ostringstream err;
+                const int code = BatchCommand(m_dir.str("app"), out, err, false).run(generate);
+                const bool busy =
+                    err.str().find("Another run is writing this gallery") != std::string::npos;
+                _exit(code == 0 ? 0 : (code == 1 && busy ? 10 : 20));
+            }
+            children.push_back(child);
+        }
+        int finished = 0;
+        for (const pid_t child : children) {
+            int status = 0;
+            waitpid(child, &status, 0);
+            ASSERT_TRUE(WIFEXITED(status));
+            const int code = WEXITSTATUS(status);
+            EXPECT_TRUE(code == 0 || code == 10) << "round " << round << ": exit " << code;
+            finished += code == 0 ? 1 : 0;
+        }
+        EXPECT_GE(finished, 1);
+        ASSERT_EQ(run({"regenerate", m_dir.str("site/test.pdx")}), 0) << m_err.str();
+        EXPECT_NE(m_err.str().find("Done: 60 pictures"), std::string::npos) << m_err.str();
+    }
 }
 
 TEST(BatchCommandHelpers, TextColourIsStoredRedFirst) {

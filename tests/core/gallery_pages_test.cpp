@@ -283,9 +283,9 @@ TEST_F(GalleryPagesTest, KeptNamesAndPrefixAreEncodedInEveryLine) {
                           pictureLine(hostile, hostile, "505", "379", hostileText),
                           captionLine(hostile, hostileText)},
                          galleryEnd()})));
-    EXPECT_EQ(site("my gallery0.htm"),
-              crlf(join({tocHead(), {tocEntry("my%20gallery1.htm", forestText),
-                                     tocEntry("my%20gallery1.htm", hostileText)}})));
+    EXPECT_EQ(site("my gallery0.htm"), crlf(join({tocHead(),
+                                                  {tocEntry("my%20gallery1.htm", forestText),
+                                                   tocEntry("my%20gallery1.htm", hostileText)}})));
 }
 
 TEST_F(GalleryPagesTest, TypedCaptionsStayTheAuthorsMarkup) {

@@ -216,7 +216,7 @@ TEST_F(ModifyRunTest, RecordsArePlacedOnceEachInFileOrder) {
                name + "\"\r\n";
     };
     const std::vector<std::vector<int>> numberings = {
-        {1, 2, 3, 4, 5}, {0, 1, 2, 3, 4},   {1, 2, 4, 5, 6},      {5, 1, 2, 3, 4},
+        {1, 2, 3, 4, 5}, {0, 1, 2, 3, 4},  {1, 2, 4, 5, 6},       {5, 1, 2, 3, 4},
         {5, 4, 3, 2, 1}, {-5, 0, 5, 6, 7}, {1, 5, 100, 101, 102}, {1, 1, 1, 1, 1},
     };
     const std::vector<std::string> names = {"e.jpg", "a.jpg", "d.jpg", "b.jpg", "c.jpg"};
