@@ -19,31 +19,31 @@ namespace {
 
 void applyOptions(const GenerateOptions& options, GenerationSettings& settings) {
     if (options.source) {
-        settings.setSname(absoluteFolder(*options.source));
+        settings.setSourceFolder(absoluteFolder(*options.source));
     }
     if (options.dest) {
-        settings.setDname(absoluteFolder(*options.dest));
+        settings.setDestinationFolder(absoluteFolder(*options.dest));
     }
     if (options.kind) {
-        settings.setChkjpg(*options.kind == "jpg" ? 1 : 0);
-        settings.setChkgif(*options.kind == "gif" ? 1 : 0);
-        settings.setChkbmp(*options.kind == "bmp" ? 1 : 0);
+        settings.setPictureKind(*options.kind == "gif"   ? ImageKind::Gif
+                                : *options.kind == "bmp" ? ImageKind::Bmp
+                                                         : ImageKind::Jpg);
     }
     if (options.perPage) {
-        settings.setPerpage(*options.perPage);
+        settings.setPicturesPerPage(pageLayoutFromText(*options.perPage));
     }
     if (options.title) {
-        settings.setPtitle(*options.title);
+        settings.setPageTitle(*options.title);
     }
     if (options.prefix) {
-        settings.setPrefix(*options.prefix);
+        settings.setFilePrefix(*options.prefix);
     }
-    settings.setKeepname(options.keepNames ? 1 : 0);
+    settings.setKeepNames(options.keepNames ? Choice::On : Choice::Off);
     if (options.scale) {
-        settings.setIscale(*options.scale);
+        settings.setScale(parseScale(*options.scale));
     }
     if (options.background) {
-        settings.setBkgrnd(fs::absolute(*options.background).string());
+        settings.setBackground(fs::absolute(*options.background).string());
     }
     if (options.textColor) {
         settings.setTextColor(static_cast<std::int32_t>(parseTextColor(*options.textColor)));
@@ -190,11 +190,11 @@ int BatchCommand::runRegenerate(const RegenerateOptions& again) {
     }
     // The window's modify run after reopening: the project list shows the project's
     // folder, and the stored captions and links are kept.
-    settings.setResize(1);
-    settings.setDname(absoluteFolder(fs::path(project).parent_path().string()));
-    settings.setExfile(fs::path(project).filename().string());
-    settings.setPerpage(again.perPage);
-    settings.setIscale(again.scale);
+    settings.setModifyExisting(Choice::On);
+    settings.setDestinationFolder(absoluteFolder(fs::path(project).parent_path().string()));
+    settings.setSelectedProject(fs::path(project).filename().string());
+    settings.setPicturesPerPage(pageLayoutFromText(again.perPage));
+    settings.setScale(parseScale(again.scale));
     return runGallery(settings, {false, again.open, m_interactive});
 }
 
@@ -220,13 +220,14 @@ int BatchCommand::runGenerate(const GenerateOptions& options) {
         return kUsage;
     }
     std::error_code error;
-    if (!fs::is_directory(settings.sname(), error)) {
-        m_err << "vistrel: the source folder \"" << settings.sname() << "\" does not exist\n";
+    if (!fs::is_directory(settings.sourceFolder(), error)) {
+        m_err << "vistrel: the source folder \"" << settings.sourceFolder()
+              << "\" does not exist\n";
         return kFailed;
     }
-    fs::create_directories(settings.dname(), error);
+    fs::create_directories(settings.destinationFolder(), error);
     if (error) {
-        m_err << "vistrel: cannot create the destination folder \"" << settings.dname()
+        m_err << "vistrel: cannot create the destination folder \"" << settings.destinationFolder()
               << "\": " << error.message() << '\n';
         return kFailed;
     }

@@ -22,7 +22,7 @@ std::string pageName(const std::string& prefix, int number) {
 }
 
 PageLayout currentLayout(const GenerationSettings& settings) {
-    const auto layout = pageLayoutFromText(settings.perpage());
+    const auto layout = settings.picturesPerPage();
     if (!layout) {
         throw SettingsError("Choose 2, 6 or 12 pictures per page before generating.");
     }
@@ -30,19 +30,22 @@ PageLayout currentLayout(const GenerationSettings& settings) {
 }
 
 PictureBox currentPictureBox(const GenerationSettings& settings, PageLayout layout) {
-    const auto scale = parseScale(settings.iscale());
-    if (!scale || *scale <= 0.0) {
-        throw SettingsError("The image scale \"" + settings.iscale() +
-                            "\" is not a positive number. Enter a scale such as 1 or 0.5.");
+    const auto scale = settings.scale();
+    if (!scale) {
+        throw SettingsError("The image scale is not a number. Enter a scale such as 1 or 0.5.");
+    }
+    if (*scale <= 0.0) {
+        throw SettingsError("The image scale " + scaleText(*scale) +
+                            " is not a positive number. Enter a scale such as 1 or 0.5.");
     }
     const auto box = scaledPictureBox(layout, *scale);
     if (box && (box->width < 1 || box->height < 1)) {
-        throw SettingsError("The image scale " + settings.iscale() +
+        throw SettingsError("The image scale " + scaleText(*scale) +
                             " is too small: the pictures would have no size on a page. "
                             "Enter a larger scale.");
     }
     if (!box) {
-        throw SettingsError("The image scale " + settings.iscale() +
+        throw SettingsError("The image scale " + scaleText(*scale) +
                             " is too large: the pictures would not fit on a page. "
                             "Enter a smaller scale.");
     }
@@ -56,7 +59,7 @@ GalleryRun::GalleryRun(GenerationSettings& settings, RunHost& host, std::string 
       m_step(m_state, settings, host) {}
 
 std::string GalleryRun::tocPath() const {
-    return joinPath(m_settings.dname(), m_state.tocPageName);
+    return joinPath(m_settings.destinationFolder(), m_state.tocPageName);
 }
 
 bool GalleryRun::isGeneratedPage(const std::string& path) {
@@ -73,19 +76,19 @@ bool GalleryRun::isGeneratedPage(const std::string& path) {
 }
 
 void GalleryRun::validateSettings(const GenerationSettings& settings) {
-    const bool modify = settings.resize() == 1;
-    if (!modify && !chosenImageKind(settings)) {
+    const bool modify = settings.modifyExisting() == Choice::On;
+    if (!modify && !settings.pictureKind()) {
         throw SettingsError("Choose a picture type (JPG, GIF or BMP) before generating.");
     }
-    if (!modify && settings.sname().empty()) {
+    if (!modify && settings.sourceFolder().empty()) {
         throw SettingsError("Choose the folder of the pictures before generating.");
     }
-    if (settings.dname().empty()) {
+    if (settings.destinationFolder().empty()) {
         throw SettingsError("Choose the folder of the web site before generating.");
     }
     // A modify run takes its prefix from the project, whose reader checks it.
-    if (!modify && !isPlainFileNamePart(settings.prefix())) {
-        throw SettingsError("The prefix \"" + settings.prefix() +
+    if (!modify && !isPlainFileNamePart(settings.filePrefix())) {
+        throw SettingsError("The prefix \"" + settings.filePrefix() +
                             "\" cannot begin a file name. Enter a name without \"/\" or "
                             "control characters, such as \"holiday\".");
     }
@@ -103,15 +106,15 @@ RunOutcome GalleryRun::run() {
 }
 
 RunOutcome GalleryRun::runCourse() {
-    m_state.modifyRun = m_settings.resize() == 1;
+    m_state.modifyRun = m_settings.modifyExisting() == Choice::On;
     const bool modify = m_state.modifyRun;
     // Taken before the window gives way to the run, so that a busy gallery leaves it as it
     // was. A modify run's folder is the one that holds its project.
-    m_state.galleryFolder = m_settings.dname();
+    m_state.galleryFolder = m_settings.destinationFolder();
     m_lock.acquire(m_state.galleryFolder);
 
     m_host.hideSettingsControls();
-    m_host.preparePicker(m_settings.sname());
+    m_host.preparePicker(m_settings.sourceFolder());
 
     if (modify) {
         const auto ask = [this](QuestionId id, const char* text) {
@@ -121,15 +124,16 @@ RunOutcome GalleryRun::runCourse() {
         m_state.linkAnswer = ask(QuestionId::UseDefaultHyperlinks, "Use default hyperlinks?");
     }
 
-    const std::string projectPath = joinPath(m_settings.dname(), m_settings.prefix() + ".pdx");
+    const std::string projectPath =
+        joinPath(m_settings.destinationFolder(), m_settings.filePrefix() + ".pdx");
     if (!modify && fileExists(projectPath) &&
         !m_host.askYesNo({QuestionId::OverwriteProject, "Overwrite Existing Project File?", "Alert",
                           projectPath})) {
         m_host.endProgram();
         return RunOutcome::Declined;
     }
-    if (!modify && m_settings.bkgrnd().empty()) {
-        m_settings.setBkgrnd(joinPath(m_appFolder, "image2.jpg"));
+    if (!modify && m_settings.background().empty()) {
+        m_settings.setBackground(joinPath(m_appFolder, "image2.jpg"));
     }
     if (modify && !prepareModifyRun()) {
         m_host.showMessage("Please run again and select an existing project", "");
@@ -162,12 +166,12 @@ RunOutcome GalleryRun::runCourse() {
     m_state.pictureCount = hasPictures ? m_state.nextNumber - 1 : 0;
     m_host.showPictureCount(m_state.pictureCount);
 
-    m_state.tocPageName = m_settings.prefix() + "0.htm";
-    m_state.toc.open(m_state.staging.stage(m_state.tocPageName), m_settings.ptitle(),
+    m_state.tocPageName = m_settings.filePrefix() + "0.htm";
+    m_state.toc.open(m_state.staging.stage(m_state.tocPageName), m_settings.pageTitle(),
                      m_settings.textColor());
 
     // In a modify run the prefix is now the project's own, from its records.
-    m_state.projectFile.open(m_state.staging.stage(m_settings.prefix() + ".pdx"));
+    m_state.projectFile.open(m_state.staging.stage(m_settings.filePrefix() + ".pdx"));
 
     if (writeGalleryPages()) {
         writeClosingSequence();
@@ -177,10 +181,11 @@ RunOutcome GalleryRun::runCourse() {
 }
 
 bool GalleryRun::prepareModifyRun() {
-    if (m_settings.exfile().empty()) {
+    if (m_settings.selectedProject().empty()) {
         return false;
     }
-    const std::string selected = joinPath(m_settings.dname(), m_settings.exfile());
+    const std::string selected =
+        joinPath(m_settings.destinationFolder(), m_settings.selectedProject());
     std::error_code error;
     if (!fileExists(selected) || std::filesystem::is_directory(selected, error)) {
         return false;
@@ -227,7 +232,7 @@ bool GalleryRun::writeGalleryPages() {
     GridLayout grid(m_state, m_step, m_settings);
     for (;;) {
         ++m_state.pageNumber;
-        const std::string& prefix = m_settings.prefix();
+        const std::string& prefix = m_settings.filePrefix();
         m_state.pageFileName = pageName(prefix, m_state.pageNumber);
         const PageNavigation navigation{pageName(prefix, m_state.pageNumber - 1),
                                         m_state.tocPageName,
@@ -235,7 +240,7 @@ bool GalleryRun::writeGalleryPages() {
         if (m_state.placedNumber >= m_state.pictureCount) {
             return false;
         }
-        m_state.page.open(m_state.staging.stage(m_state.pageFileName), m_settings.ptitle(),
+        m_state.page.open(m_state.staging.stage(m_state.pageFileName), m_settings.pageTitle(),
                           m_settings.textColor(), navigation);
         ++m_state.pagesWritten;
 
@@ -292,7 +297,7 @@ void GalleryRun::finishRun() {
     m_state.toc.close();
     m_state.page.close();
     m_state.workingCopy.close();
-    m_state.staging.commit(m_settings.prefix() + ".pdx");
+    m_state.staging.commit(m_settings.filePrefix() + ".pdx");
     removeStalePages();
     m_lock.release();
     if (!m_renamedPictures.empty()) {
@@ -305,7 +310,7 @@ void GalleryRun::finishRun() {
 void GalleryRun::removeStalePages() {
     const std::string& folder = m_state.galleryFolder;
     for (int number = m_state.pagesWritten + 1;; ++number) {
-        const std::string path = joinPath(folder, pageName(m_settings.prefix(), number));
+        const std::string path = joinPath(folder, pageName(m_settings.filePrefix(), number));
         if (!fileExists(path)) {
             return;
         }

@@ -5,6 +5,21 @@
 
 namespace vistrel {
 
+int choiceNumber(Choice choice) {
+    return static_cast<int>(choice);
+}
+
+Choice choiceFromNumber(int number) {
+    switch (number) {
+    case 1:
+        return Choice::On;
+    case 2:
+        return Choice::Greyed;
+    default:
+        return Choice::Off;
+    }
+}
+
 GenerationSettings::GenerationSettings() {
     m_colors.setChangeObserver([this] { notify(Setting::TextColor); });
 }
@@ -19,43 +34,41 @@ void GenerationSettings::notify(Setting which) {
     }
 }
 
-void GenerationSettings::setReflink(int value) {
-    if (value == m_reflink) {
+void GenerationSettings::setCaptionLinks(Choice value) {
+    if (value == m_captionLinks) {
         return;
     }
-    m_reflink = value;
-    m_hyperlinkFlag = value == 1 ? 1 : 0;
-    notify(Setting::Reflink);
+    m_captionLinks = value;
+    m_linkPickerWanted = isOn(value);
+    notify(Setting::CaptionLinks);
 }
 
 void GenerationSettings::applyProjectSettings(const ProjectRecord& record) {
-    setDname(record.destinationFolder);
-    setMancaption(record.manualCaptions);
-    setReflink(record.captionLinks);
-    setPrefix(record.prefix);
-    setPtitle(record.title);
-    setBkgrnd(record.backgroundName);
+    setDestinationFolder(record.destinationFolder);
+    setManualCaptions(choiceFromNumber(record.manualCaptions));
+    setCaptionLinks(choiceFromNumber(record.captionLinks));
+    setFilePrefix(record.prefix);
+    setPageTitle(record.title);
+    setBackground(record.backgroundName);
     setTextColor(record.textColor);
 }
 
 void GenerationSettings::applyStartupDefaults(const std::string& appFolder) {
     setTextColor(0);
-    setSname(joinPath(appFolder, "sample images"));
-    setDname(joinPath(appFolder, "testweb"));
-    setBkgrnd(joinPath(appFolder, "image2.jpg"));
-    setChkjpg(1);
-    setChkgif(0);
-    setChkbmp(0);
-    setPerpage("2");
-    setPtitle("Enter Title for Web Pages Here");
-    setPrefix("test");
-    setKeepname(0);
-    setAccrej(0);
-    setMancaption(0);
-    setReflink(0);
-    setResize(0);
-    setExfile("");
-    setIscale("1");
+    setSourceFolder(joinPath(appFolder, "sample images"));
+    setDestinationFolder(joinPath(appFolder, "testweb"));
+    setBackground(joinPath(appFolder, "image2.jpg"));
+    setPictureKind(ImageKind::Jpg);
+    setPicturesPerPage(PageLayout::Two);
+    setPageTitle("Enter Title for Web Pages Here");
+    setFilePrefix("test");
+    setKeepNames(Choice::Off);
+    setAskForEachPicture(Choice::Off);
+    setManualCaptions(Choice::Off);
+    setCaptionLinks(Choice::Off);
+    setModifyExisting(Choice::Off);
+    setSelectedProject("");
+    setScale(1.0);
 }
 
 } // namespace vistrel

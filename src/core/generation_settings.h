@@ -1,9 +1,12 @@
 #pragma once
 
 #include "color_store.h"
+#include "image_kind.h"
+#include "page_layout.h"
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,30 +14,36 @@ namespace vistrel {
 
 struct ProjectRecord;
 
-// Names the value that changed, after the control that holds it in the window.
+// An option that is off, on, or greyed (shown ticked but dimmed, as a project file may
+// store it). Only On counts as on.
+enum class Choice { Off = 0, On = 1, Greyed = 2 };
+
+// The value a project file stores for a choice, and back; values outside 0..2 give Off.
+int choiceNumber(Choice choice);
+Choice choiceFromNumber(int number);
+
+// Names the value that changed.
 enum class Setting {
-    Sname,
-    Dname,
-    Chkjpg,
-    Chkgif,
-    Chkbmp,
-    Perpage,
-    Ptitle,
-    Prefix,
-    Keepname,
-    Accrej,
-    Mancaption,
-    Reflink,
-    Resize,
-    Exfile,
-    Bkgrnd,
-    Iscale,
+    SourceFolder,
+    DestinationFolder,
+    PictureKind,
+    PicturesPerPage,
+    PageTitle,
+    FilePrefix,
+    KeepNames,
+    AskForEachPicture,
+    ManualCaptions,
+    CaptionLinks,
+    ModifyExisting,
+    SelectedProject,
+    Background,
+    Scale,
     TextColor,
 };
 
-// The values the window's controls hold. A run reads each one at the moment it needs it,
-// and a modify run writes a project's values back, so the model tells its observers of
-// every change, whoever made it. Check boxes hold 0 (off), 1 (on) or 2 (greyed).
+// Everything a run is made from. A run reads each value at the moment it needs it, and a
+// modify run writes a project's values back, so the model tells its observers of every
+// change, whoever made it: the window shows them, and the window's edits come back here.
 class GenerationSettings {
 public:
     using Observer = std::function<void(Setting)>;
@@ -53,52 +62,83 @@ public:
     // title, background name and text colour.
     void applyProjectSettings(const ProjectRecord& record);
 
-    const std::string& sname() const { return m_sname; }
-    void setSname(std::string value) { assign(m_sname, std::move(value), Setting::Sname); }
-    const std::string& dname() const { return m_dname; }
-    void setDname(std::string value) { assign(m_dname, std::move(value), Setting::Dname); }
+    // The folder the pictures are taken from.
+    const std::string& sourceFolder() const { return m_sourceFolder; }
+    void setSourceFolder(std::string value) {
+        assign(m_sourceFolder, std::move(value), Setting::SourceFolder);
+    }
+    // The folder the web site is written into.
+    const std::string& destinationFolder() const { return m_destinationFolder; }
+    void setDestinationFolder(std::string value) {
+        assign(m_destinationFolder, std::move(value), Setting::DestinationFolder);
+    }
 
-    int chkjpg() const { return m_chkjpg; }
-    void setChkjpg(int value) { assign(m_chkjpg, value, Setting::Chkjpg); }
-    int chkgif() const { return m_chkgif; }
-    void setChkgif(int value) { assign(m_chkgif, value, Setting::Chkgif); }
-    int chkbmp() const { return m_chkbmp; }
-    void setChkbmp(int value) { assign(m_chkbmp, value, Setting::Chkbmp); }
+    // The kind of picture a new run takes; empty while none is chosen.
+    std::optional<ImageKind> pictureKind() const { return m_pictureKind; }
+    void setPictureKind(std::optional<ImageKind> value) {
+        assign(m_pictureKind, value, Setting::PictureKind);
+    }
 
-    // The selected text of the pictures-per-page list: "2", "6", "12", or empty.
-    const std::string& perpage() const { return m_perpage; }
-    void setPerpage(std::string value) { assign(m_perpage, std::move(value), Setting::Perpage); }
+    // Empty while no layout is chosen.
+    std::optional<PageLayout> picturesPerPage() const { return m_picturesPerPage; }
+    void setPicturesPerPage(std::optional<PageLayout> value) {
+        assign(m_picturesPerPage, value, Setting::PicturesPerPage);
+    }
 
-    const std::string& ptitle() const { return m_ptitle; }
-    void setPtitle(std::string value) { assign(m_ptitle, std::move(value), Setting::Ptitle); }
-    const std::string& prefix() const { return m_prefix; }
-    void setPrefix(std::string value) { assign(m_prefix, std::move(value), Setting::Prefix); }
+    // The heading of every page, written as typed (the author's own HTML).
+    const std::string& pageTitle() const { return m_pageTitle; }
+    void setPageTitle(std::string value) {
+        assign(m_pageTitle, std::move(value), Setting::PageTitle);
+    }
+    // The start of every file name the run writes: PREFIX0.htm, PREFIX0001.jpg, PREFIX.pdx.
+    const std::string& filePrefix() const { return m_filePrefix; }
+    void setFilePrefix(std::string value) {
+        assign(m_filePrefix, std::move(value), Setting::FilePrefix);
+    }
 
-    int keepname() const { return m_keepname; }
-    void setKeepname(int value) { assign(m_keepname, value, Setting::Keepname); }
-    int accrej() const { return m_accrej; }
-    void setAccrej(int value) { assign(m_accrej, value, Setting::Accrej); }
-    int mancaption() const { return m_mancaption; }
-    void setMancaption(int value) { assign(m_mancaption, value, Setting::Mancaption); }
-    int reflink() const { return m_reflink; }
-    // Every change of the box, by the user or the program, sets the hyperlink flag with it.
-    void setReflink(int value);
-    int resize() const { return m_resize; }
-    void setResize(int value) { assign(m_resize, value, Setting::Resize); }
+    // On: pictures keep their own names; off: they are numbered after the prefix.
+    Choice keepNames() const { return m_keepNames; }
+    void setKeepNames(Choice value) { assign(m_keepNames, value, Setting::KeepNames); }
+    // On: each picture is shown and the user accepts or rejects it.
+    Choice askForEachPicture() const { return m_askForEachPicture; }
+    void setAskForEachPicture(Choice value) {
+        assign(m_askForEachPicture, value, Setting::AskForEachPicture);
+    }
+    // On: the user types each picture's caption.
+    Choice manualCaptions() const { return m_manualCaptions; }
+    void setManualCaptions(Choice value) {
+        assign(m_manualCaptions, value, Setting::ManualCaptions);
+    }
+    // On: the user picks a file each picture's caption links to. Every change, by the user or
+    // the program, sets the link picker wish with it.
+    Choice captionLinks() const { return m_captionLinks; }
+    void setCaptionLinks(Choice value);
+    // On: the run lays out the selected project again instead of collecting pictures.
+    Choice modifyExisting() const { return m_modifyExisting; }
+    void setModifyExisting(Choice value) {
+        assign(m_modifyExisting, value, Setting::ModifyExisting);
+    }
 
-    // The project file selected in the project list; empty when none is.
-    const std::string& exfile() const { return m_exfile; }
-    void setExfile(std::string value) { assign(m_exfile, std::move(value), Setting::Exfile); }
+    // The project file (a name in the destination folder) selected to modify; empty when
+    // none is.
+    const std::string& selectedProject() const { return m_selectedProject; }
+    void setSelectedProject(std::string value) {
+        assign(m_selectedProject, std::move(value), Setting::SelectedProject);
+    }
 
-    const std::string& bkgrnd() const { return m_bkgrnd; }
-    void setBkgrnd(std::string value) { assign(m_bkgrnd, std::move(value), Setting::Bkgrnd); }
-    const std::string& iscale() const { return m_iscale; }
-    void setIscale(std::string value) { assign(m_iscale, std::move(value), Setting::Iscale); }
+    // The background picture: a path, or a bare name of a file in the destination folder.
+    const std::string& background() const { return m_background; }
+    void setBackground(std::string value) {
+        assign(m_background, std::move(value), Setting::Background);
+    }
+    // The picture scale; empty while the scale box holds no number.
+    std::optional<double> scale() const { return m_scale; }
+    void setScale(std::optional<double> value) { assign(m_scale, value, Setting::Scale); }
 
-    // 1 while caption hyperlinks are wanted: follows reflink, but the hyperlink picker's
-    // Cancel clears it alone, so that the next picture turns reflink off.
-    int hyperlinkFlag() const { return m_hyperlinkFlag; }
-    void setHyperlinkFlag(int value) { m_hyperlinkFlag = value; }
+    // True while the link picker is to be shown: follows captionLinks, but the picker's
+    // Cancel clears it alone, so that the next picture turns captionLinks off.
+    bool linkPickerWanted() const { return m_linkPickerWanted; }
+    void setLinkPickerWanted(bool value) { m_linkPickerWanted = value; }
 
     // The text colour lives in the colour store; this is a shortcut to it.
     std::int32_t textColor() const { return m_colors.color(); }
@@ -117,23 +157,26 @@ private:
 
     std::vector<Observer> m_observers;
     ColorStore m_colors;
-    std::string m_sname;
-    std::string m_dname;
-    int m_chkjpg = 0;
-    int m_chkgif = 0;
-    int m_chkbmp = 0;
-    std::string m_perpage;
-    std::string m_ptitle;
-    std::string m_prefix;
-    int m_keepname = 0;
-    int m_accrej = 0;
-    int m_mancaption = 0;
-    int m_reflink = 0;
-    int m_resize = 0;
-    int m_hyperlinkFlag = 0;
-    std::string m_exfile;
-    std::string m_bkgrnd;
-    std::string m_iscale;
+    std::string m_sourceFolder;
+    std::string m_destinationFolder;
+    std::optional<ImageKind> m_pictureKind;
+    std::optional<PageLayout> m_picturesPerPage;
+    std::string m_pageTitle;
+    std::string m_filePrefix;
+    Choice m_keepNames = Choice::Off;
+    Choice m_askForEachPicture = Choice::Off;
+    Choice m_manualCaptions = Choice::Off;
+    Choice m_captionLinks = Choice::Off;
+    Choice m_modifyExisting = Choice::Off;
+    bool m_linkPickerWanted = false;
+    std::string m_selectedProject;
+    std::string m_background;
+    std::optional<double> m_scale;
 };
+
+// Whether a choice counts as on.
+inline bool isOn(Choice choice) {
+    return choice == Choice::On;
+}
 
 } // namespace vistrel

@@ -1,22 +1,6 @@
 #include "image_kind.h"
 
-#include "generation_settings.h"
-
 namespace vistrel {
-
-std::optional<ImageKind> chosenImageKind(const GenerationSettings& settings) {
-    std::optional<ImageKind> kind;
-    if (settings.chkjpg() != 0) {
-        kind = ImageKind::Jpg;
-    }
-    if (settings.chkgif() != 0) {
-        kind = ImageKind::Gif;
-    }
-    if (settings.chkbmp() != 0) {
-        kind = ImageKind::Bmp;
-    }
-    return kind;
-}
 
 std::string imageKindExtension(ImageKind kind) {
     switch (kind) {

@@ -6,13 +6,7 @@
 
 namespace vistrel {
 
-class GenerationSettings;
-
 enum class ImageKind { Jpg, Gif, Bmp };
-
-// The kind the three check boxes choose: they are tested jpg, gif, bmp, and a later box
-// that counts (any value but 0) overrides an earlier one. Empty when none counts.
-std::optional<ImageKind> chosenImageKind(const GenerationSettings& settings);
 
 // "jpg", "gif" or "bmp": the extension of copies named anew.
 std::string imageKindExtension(ImageKind kind);

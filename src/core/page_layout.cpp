@@ -19,6 +19,16 @@ std::optional<PageLayout> pageLayoutFromText(std::string_view text) {
     return std::nullopt;
 }
 
+std::string pageLayoutText(PageLayout layout) {
+    return std::to_string(static_cast<int>(layout));
+}
+
+std::string scaleText(double scale) {
+    char text[32];
+    const auto [end, error] = std::to_chars(text, text + sizeof text, scale);
+    return error == std::errc() ? std::string(text, end) : std::string();
+}
+
 PictureBox unscaledPictureBox(PageLayout layout) {
     switch (layout) {
     case PageLayout::Six:

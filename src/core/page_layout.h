@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace vistrel {
@@ -11,6 +12,9 @@ enum class PageLayout { Two = 2, Six = 6, Twelve = 12 };
 
 // "2", "6" or "12"; anything else gives nothing.
 std::optional<PageLayout> pageLayoutFromText(std::string_view text);
+
+// "2", "6" or "12", as project files store it.
+std::string pageLayoutText(PageLayout layout);
 
 // A picture's box on a page, in HTML pixels.
 struct PictureBox {
@@ -24,6 +28,9 @@ PictureBox unscaledPictureBox(PageLayout layout);
 
 // The scale text read as a decimal number with a '.' point; empty when it is not one.
 std::optional<double> parseScale(std::string_view text);
+
+// The scale in its shortest decimal form: 1, 0.5, 1.25.
+std::string scaleText(double scale);
 
 // base x scale in double precision, rounded to the nearest integer with halves going to
 // the even neighbour; empty when the result does not fit a signed 16-bit integer.

@@ -55,7 +55,8 @@ void PictureCollector::copyFixedImages() {
 // they are the copies of an earlier run, not pictures to publish once more.
 std::set<std::string> PictureCollector::earlierCopies() const {
     std::set<std::string> names;
-    const std::string project = joinPath(m_settings.dname(), m_settings.prefix() + ".pdx");
+    const std::string project =
+        joinPath(m_settings.destinationFolder(), m_settings.filePrefix() + ".pdx");
     try {
         if (!fileExists(project)) {
             return names;
@@ -72,7 +73,7 @@ std::set<std::string> PictureCollector::earlierCopies() const {
 }
 
 CollectionResult PictureCollector::collectPictures() {
-    const auto kind = chosenImageKind(m_settings);
+    const auto kind = m_settings.pictureKind();
     if (!kind) {
         throw std::logic_error("collectPictures needs a chosen picture kind");
     }
@@ -81,11 +82,11 @@ CollectionResult PictureCollector::collectPictures() {
 
     // The listing is taken whole before anything is copied, so that copies made into the
     // folder being listed (source and destination the same) are never listed again.
-    const std::string source = m_settings.sname();
-    const std::string& destination = m_settings.dname();
+    const std::string source = m_settings.sourceFolder();
+    const std::string& destination = m_settings.destinationFolder();
     std::vector<std::string> sourceNames = listFiles(source, imageKindWildcards(*kind));
     const bool oneFolder = sameFile(source, destination);
-    const bool keepNames = m_settings.keepname() != 0;
+    const bool keepNames = m_settings.keepNames() != Choice::Off;
     if (oneFolder) {
         const std::set<std::string> earlier = keepNames ? std::set<std::string>() : earlierCopies();
         std::erase_if(sourceNames, [&](const std::string& name) {
@@ -97,7 +98,7 @@ CollectionResult PictureCollector::collectPictures() {
     copyFixedImages();
     // A bare file name is what a reopened project leaves: a picture inside the destination
     // folder, never one of the working directory.
-    const std::string& bkgrnd = m_settings.bkgrnd();
+    const std::string& bkgrnd = m_settings.background();
     const std::string background =
         bkgrnd.find(kPathSeparator) == std::string::npos ? joinPath(destination, bkgrnd) : bkgrnd;
     copyToNewFile(background, m_staging.stage("image2.jpg"));
@@ -118,7 +119,7 @@ CollectionResult PictureCollector::collectPictures() {
     for (const std::string& name : sourceNames) {
         const std::string sourcePath = joinPath(source, name);
         bool accepted = true;
-        if (m_settings.accrej() == 1) {
+        if (m_settings.askForEachPicture() == Choice::On) {
             m_host.showPicture(sourcePath);
             accepted = m_host.askYesNo(
                 {QuestionId::UsePicture, "Use this picture?", "Image selection", sourcePath});
@@ -134,7 +135,7 @@ CollectionResult PictureCollector::collectPictures() {
             } else {
                 // A number whose name a file of the source folder holds is passed over.
                 do {
-                    copyName = newPictureName(m_settings.prefix(), ++number, result.extension);
+                    copyName = newPictureName(m_settings.filePrefix(), ++number, result.extension);
                 } while (copyName != name && taken(copyName));
             }
             if (!(oneFolder && copyName == name)) {

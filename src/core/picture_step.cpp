@@ -42,15 +42,18 @@ bool PictureStep::placePicture() {
     }
 
     m_host.showPictureNumber(m_state.pictureNumber);
-    m_host.showPicture(joinPath(m_settings.dname(), m_state.currentPicture));
+    m_host.showPicture(joinPath(m_settings.destinationFolder(), m_state.currentPicture));
     settleCaption();
     settleLink();
 
     m_state.projectFile.writeRecord(
-        {m_state.pictureNumber, m_state.currentPicture, m_settings.sname(), m_settings.dname(),
-         m_settings.mancaption(), m_settings.reflink(), m_settings.perpage(), m_settings.prefix(),
-         m_settings.ptitle(), m_state.caption, extractFileName(m_settings.bkgrnd()),
-         m_settings.textColor(), m_state.hyperlinkTarget});
+        {m_state.pictureNumber, m_state.currentPicture, m_settings.sourceFolder(),
+         m_settings.destinationFolder(), choiceNumber(m_settings.manualCaptions()),
+         choiceNumber(m_settings.captionLinks()),
+         pageLayoutText(m_settings.picturesPerPage().value_or(PageLayout::Two)),
+         m_settings.filePrefix(), m_settings.pageTitle(), m_state.caption,
+         extractFileName(m_settings.background()), m_settings.textColor(),
+         m_state.hyperlinkTarget});
     m_state.toc.writeEntry(m_state.pageFileName, pageCaption(), m_settings.textColor());
     m_state.positionPlaced = true;
     return true;
@@ -74,7 +77,7 @@ void PictureStep::settleCaption() {
     if (m_state.captionAnswer == Answer::Yes) {
         return;
     }
-    if (m_settings.mancaption() == 1) {
+    if (m_settings.manualCaptions() == Choice::On) {
         if (m_state.modifyRun) {
             m_state.captionDefault = m_state.recordCaption;
         }
@@ -87,9 +90,9 @@ void PictureStep::settleCaption() {
     }
     if (m_state.caption.empty()) {
         // An empty answer means "no more prompts".
-        m_settings.setMancaption(0);
+        m_settings.setManualCaptions(Choice::Off);
     }
-    if (m_settings.mancaption() != 1 && !m_state.modifyRun) {
+    if (m_settings.manualCaptions() != Choice::On && !m_state.modifyRun) {
         setCaption(m_state.currentPicture);
         m_state.captionDefault = m_state.currentPicture;
     }
@@ -103,8 +106,8 @@ void PictureStep::settleLink() {
         m_state.pictureLink = m_state.hyperlinkTarget.value_or(std::string());
         return;
     }
-    m_settings.setReflink(m_settings.hyperlinkFlag());
-    if (m_settings.reflink() == 1) {
+    m_settings.setCaptionLinks(m_settings.linkPickerWanted() ? Choice::On : Choice::Off);
+    if (m_settings.captionLinks() == Choice::On) {
         const PickerResult result = m_host.showHyperlinkPicker();
         if (!result.clickedFile.empty()) {
             m_state.hyperlinkTarget = result.clickedFile;
@@ -116,7 +119,7 @@ void PictureStep::settleLink() {
             break;
         case PickerButton::Cancel:
             m_state.hyperlinkSkip = true;
-            m_settings.setHyperlinkFlag(0);
+            m_settings.setLinkPickerWanted(false);
             break;
         case PickerButton::Done: {
             // Done with nothing ever chosen would link to no file: it counts as Skip. A
@@ -130,22 +133,22 @@ void PictureStep::settleLink() {
         }
         }
     }
-    if (m_state.hyperlinkSkip || m_settings.reflink() != 1) {
-        m_state.hyperlinkTarget = joinPath(m_settings.dname(), m_state.currentPicture);
+    if (m_state.hyperlinkSkip || m_settings.captionLinks() != Choice::On) {
+        m_state.hyperlinkTarget = joinPath(m_settings.destinationFolder(), m_state.currentPicture);
     }
     m_state.pictureLink = m_state.hyperlinkTarget.value_or(std::string());
     m_host.showCaption(m_state.caption);
 }
 
 void PictureStep::finishLink() {
-    if (!m_state.hyperlinkSkip && (m_state.modifyRun || m_settings.reflink() == 1)) {
+    if (!m_state.hyperlinkSkip && (m_state.modifyRun || m_settings.captionLinks() == Choice::On)) {
         const std::string target = m_state.hyperlinkTarget.value_or(std::string());
         const std::string name = extractFileName(target);
         std::string linkName = name;
         // Pages link by bare name, so a new run puts the chosen file beside them; a target
         // that already is that file is left alone, and a file of the source folder keeps
         // its place.
-        const std::string besidePages = joinPath(m_settings.dname(), name);
+        const std::string besidePages = joinPath(m_settings.destinationFolder(), name);
         if (!m_state.modifyRun && m_state.positionPlaced && !target.empty() &&
             target != besidePages && !sameFile(target, besidePages)) {
             linkName = PictureCollector::freeName(name, [this](const std::string& candidate) {
@@ -181,10 +184,10 @@ bool PictureStep::readNextRecord() {
     m_state.recordNumber = m_state.workingCopy.recordsRead();
     m_state.pictureNumber = m_state.recordNumber;
     m_state.currentPicture = record.pictureName;
-    m_settings.setSname(record.sourceFolder);
+    m_settings.setSourceFolder(record.sourceFolder);
     m_settings.applyProjectSettings(record);
     // A moved or copied gallery is laid out where it now is.
-    m_settings.setDname(m_state.galleryFolder);
+    m_settings.setDestinationFolder(m_state.galleryFolder);
     m_state.recordCaption = record.caption;
     setCaption(record.caption);
     m_state.hyperlinkTarget = record.hyperlinkTarget;

@@ -7,9 +7,9 @@
 #include "dialog_service.h"
 #include "drive_list.h"
 #include "file_list.h"
-#include "gallery_lock.h"
 #include "file_query_error.h"
 #include "folder_list.h"
+#include "gallery_lock.h"
 #include "gallery_run.h"
 #include "hyperlink_picker.h"
 #include "page_layout.h"
@@ -339,8 +339,8 @@ void MainWindow::connectControls() {
     connect(m_drive1, &DriveList::driveChosen, m_dir1, &FolderList::setFolder);
     connect(m_dir1, &FolderList::folderChanged, this, [this](const QString& folder) {
         m_drive1->showDriveOf(folder);
-        m_settings.setSname(folder.toStdString());
-        m_pickerPath = fromStd(m_settings.sname());
+        m_settings.setSourceFolder(folder.toStdString());
+        m_pickerPath = fromStd(m_settings.sourceFolder());
     });
     connect(m_dir1, &FolderList::clicked, this, [this] { showHelp("sdir.html"); });
 
@@ -350,7 +350,7 @@ void MainWindow::connectControls() {
     });
     connect(m_dir2, &FolderList::folderChanged, this, [this](const QString& folder) {
         m_drive2->showDriveOf(folder);
-        m_settings.setDname(folder.toStdString());
+        m_settings.setDestinationFolder(folder.toStdString());
         m_exfile->setPattern("*.pdx");
         m_exfile->setFolder(folder);
         m_exfile->refresh();
@@ -373,7 +373,7 @@ void MainWindow::connectControls() {
 
     connect(m_perpage, &QListWidget::currentTextChanged, this, [this](const QString& text) {
         if (!m_syncing) {
-            m_settings.setPerpage(text.toStdString());
+            m_settings.setPicturesPerPage(pageLayoutFromText(text.toStdString()));
         }
     });
     connect(m_exfile, &FileList::fileClicked, this, &MainWindow::reopenProject);
@@ -391,36 +391,36 @@ void MainWindow::textEdited(QLineEdit* edit) {
     }
     std::string text = edit->text().toStdString();
     if (edit == m_sname) {
-        m_settings.setSname(std::move(text));
+        m_settings.setSourceFolder(std::move(text));
     } else if (edit == m_dname) {
-        m_settings.setDname(std::move(text));
+        m_settings.setDestinationFolder(std::move(text));
     } else if (edit == m_ptitle) {
-        m_settings.setPtitle(std::move(text));
+        m_settings.setPageTitle(std::move(text));
     } else if (edit == m_prefix) {
-        m_settings.setPrefix(std::move(text));
+        m_settings.setFilePrefix(std::move(text));
     } else if (edit == m_bkgrnd) {
-        m_settings.setBkgrnd(std::move(text));
+        m_settings.setBackground(std::move(text));
     } else if (edit == m_iscale) {
-        m_settings.setIscale(std::move(text));
+        m_settings.setScale(parseScale(text));
     }
 }
 
 void MainWindow::optionClicked(QCheckBox* box, bool checked) {
-    const int value = checked ? 1 : 0;
+    const Choice value = checked ? Choice::On : Choice::Off;
     if (box == m_keepname) {
-        m_settings.setKeepname(value);
+        m_settings.setKeepNames(value);
         showHelp("keepname.html");
     } else if (box == m_accrej) {
-        m_settings.setAccrej(value);
+        m_settings.setAskForEachPicture(value);
         showHelp("accrej.html");
     } else if (box == m_reflink) {
-        m_settings.setReflink(value);
+        m_settings.setCaptionLinks(value);
         showHelp("hylink.html");
     } else if (box == m_resize) {
-        m_settings.setResize(value);
+        m_settings.setModifyExisting(value);
         showHelp("resize.html");
     } else if (box == m_mancaption) {
-        m_settings.setMancaption(value);
+        m_settings.setManualCaptions(value);
     }
 }
 
@@ -430,14 +430,14 @@ void MainWindow::startUp() {
     m_settings.applyStartupDefaults(m_appFolder.toStdString());
     // The model may already have held these values: show them all the same.
     for (const Setting which :
-         {Setting::Sname, Setting::Dname, Setting::Chkjpg, Setting::Chkgif, Setting::Chkbmp,
-          Setting::Perpage, Setting::Ptitle, Setting::Prefix, Setting::Keepname, Setting::Accrej,
-          Setting::Mancaption, Setting::Reflink, Setting::Resize, Setting::Bkgrnd, Setting::Iscale,
-          Setting::TextColor}) {
+         {Setting::SourceFolder, Setting::DestinationFolder, Setting::PictureKind,
+          Setting::PicturesPerPage, Setting::PageTitle, Setting::FilePrefix, Setting::KeepNames,
+          Setting::AskForEachPicture, Setting::ManualCaptions, Setting::CaptionLinks,
+          Setting::ModifyExisting, Setting::Background, Setting::Scale, Setting::TextColor}) {
         settingChanged(which);
     }
-    m_dir1->setFolder(fromStd(m_settings.sname()));
-    m_dir2->setFolder(fromStd(m_settings.dname()));
+    m_dir1->setFolder(fromStd(m_settings.sourceFolder()));
+    m_dir2->setFolder(fromStd(m_settings.destinationFolder()));
     m_pickerState = 0;
 }
 
@@ -451,26 +451,24 @@ void MainWindow::settingChanged(Setting which) {
         }
     };
     switch (which) {
-    case Setting::Sname:
-        showText(m_sname, m_settings.sname());
+    case Setting::SourceFolder:
+        showText(m_sname, m_settings.sourceFolder());
         break;
-    case Setting::Dname:
-        showText(m_dname, m_settings.dname());
-        if (m_settings.resize() != 1) {
-            followDestination(fromStd(m_settings.dname()));
+    case Setting::DestinationFolder:
+        showText(m_dname, m_settings.destinationFolder());
+        if (m_settings.modifyExisting() != Choice::On) {
+            followDestination(fromStd(m_settings.destinationFolder()));
         }
         break;
-    case Setting::Chkjpg:
-        m_chkjpg->setChecked(m_settings.chkjpg() != 0);
+    case Setting::PictureKind:
+        m_chkjpg->setChecked(m_settings.pictureKind() == ImageKind::Jpg);
+        m_chkgif->setChecked(m_settings.pictureKind() == ImageKind::Gif);
+        m_chkbmp->setChecked(m_settings.pictureKind() == ImageKind::Bmp);
         break;
-    case Setting::Chkgif:
-        m_chkgif->setChecked(m_settings.chkgif() != 0);
-        break;
-    case Setting::Chkbmp:
-        m_chkbmp->setChecked(m_settings.chkbmp() != 0);
-        break;
-    case Setting::Perpage: {
-        const auto found = m_perpage->findItems(fromStd(m_settings.perpage()), Qt::MatchExactly);
+    case Setting::PicturesPerPage: {
+        const auto layout = m_settings.picturesPerPage();
+        const auto found = m_perpage->findItems(
+            layout ? fromStd(pageLayoutText(*layout)) : QString(), Qt::MatchExactly);
         if (found.isEmpty()) {
             m_perpage->setCurrentRow(-1);
         } else {
@@ -478,36 +476,40 @@ void MainWindow::settingChanged(Setting which) {
         }
         break;
     }
-    case Setting::Ptitle:
-        showText(m_ptitle, m_settings.ptitle());
+    case Setting::PageTitle:
+        showText(m_ptitle, m_settings.pageTitle());
         break;
-    case Setting::Prefix:
-        showText(m_prefix, m_settings.prefix());
+    case Setting::FilePrefix:
+        showText(m_prefix, m_settings.filePrefix());
         break;
-    case Setting::Keepname:
-        m_keepname->setChecked(m_settings.keepname() == 1);
+    case Setting::KeepNames:
+        m_keepname->setChecked(m_settings.keepNames() == Choice::On);
         break;
-    case Setting::Accrej:
-        m_accrej->setChecked(m_settings.accrej() == 1);
+    case Setting::AskForEachPicture:
+        m_accrej->setChecked(m_settings.askForEachPicture() == Choice::On);
         break;
-    case Setting::Mancaption:
-        m_mancaption->setChecked(m_settings.mancaption() == 1);
+    case Setting::ManualCaptions:
+        m_mancaption->setChecked(m_settings.manualCaptions() == Choice::On);
         break;
-    case Setting::Reflink:
-        m_reflink->setChecked(m_settings.reflink() == 1);
+    case Setting::CaptionLinks:
+        m_reflink->setChecked(m_settings.captionLinks() == Choice::On);
         break;
-    case Setting::Resize:
-        m_resize->setChecked(m_settings.resize() == 1);
+    case Setting::ModifyExisting:
+        m_resize->setChecked(m_settings.modifyExisting() == Choice::On);
         break;
-    case Setting::Exfile:
+    case Setting::SelectedProject:
         break;
-    case Setting::Bkgrnd:
-        showText(m_bkgrnd, m_settings.bkgrnd());
+    case Setting::Background:
+        showText(m_bkgrnd, m_settings.background());
         m_syncing = false;
         bkgrndChange();
         break;
-    case Setting::Iscale:
-        showText(m_iscale, m_settings.iscale());
+    case Setting::Scale:
+        // A scale typed as "1.50" stays as typed; only another value is shown anew.
+        if (parseScale(m_iscale->text().toStdString()) != m_settings.scale()) {
+            const auto scale = m_settings.scale();
+            showText(m_iscale, scale ? scaleText(*scale) : std::string());
+        }
         m_syncing = false;
         scaleTextChanged();
         break;
@@ -532,9 +534,11 @@ void MainWindow::showHelp(const QString& page) {
 
 void MainWindow::chooseKind(QCheckBox* box, bool checked) {
     // The three boxes act as one choice; turning the others off is no click of theirs.
-    m_settings.setChkjpg(box == m_chkjpg && checked ? 1 : 0);
-    m_settings.setChkgif(box == m_chkgif && checked ? 1 : 0);
-    m_settings.setChkbmp(box == m_chkbmp && checked ? 1 : 0);
+    std::optional<ImageKind> kind;
+    if (checked) {
+        kind = box == m_chkgif ? ImageKind::Gif : box == m_chkbmp ? ImageKind::Bmp : ImageKind::Jpg;
+    }
+    m_settings.setPictureKind(kind);
 }
 
 void MainWindow::followDestination(const QString& folder) {
@@ -543,18 +547,18 @@ void MainWindow::followDestination(const QString& folder) {
 }
 
 void MainWindow::bkgrndChange() {
-    if (m_settings.resize() == 1) {
+    if (m_settings.modifyExisting() == Choice::On) {
         return;
     }
     if (m_pickerState == 0) {
-        loadSample(fromStd(m_settings.bkgrnd()));
+        loadSample(fromStd(m_settings.background()));
     } else if (m_pickerState == 2) {
         m_pickerState = 0;
         const QString path = m_pickerPath;
-        if (fromStd(m_settings.bkgrnd()) == path) {
+        if (fromStd(m_settings.background()) == path) {
             loadSample(path);
         } else {
-            m_settings.setBkgrnd(path.toStdString());
+            m_settings.setBackground(path.toStdString());
         }
     }
 }
@@ -570,7 +574,7 @@ void MainWindow::loadSample(const QString& path) {
 }
 
 void MainWindow::chooseTile(const QString& path) {
-    m_settings.setBkgrnd(path.toStdString());
+    m_settings.setBackground(path.toStdString());
     loadSample(path);
 }
 
@@ -589,7 +593,7 @@ void MainWindow::scaleTextChanged() {
 }
 
 void MainWindow::sliderMoved(int position) {
-    m_settings.setIscale(scaleTextForPosition(position).toStdString());
+    m_settings.setScale(parseScale(scaleTextForPosition(position).toStdString()));
 }
 
 void MainWindow::openBackgroundPicker() {
@@ -619,7 +623,7 @@ void MainWindow::openAbout() {
 }
 
 void MainWindow::reopenProject(const QString& name) {
-    if (m_settings.resize() != 1) {
+    if (m_settings.modifyExisting() != Choice::On) {
         return;
     }
     // The project is looked for in the folder the list shows.
@@ -640,11 +644,11 @@ void MainWindow::reopenProject(const QString& name) {
         m_dialogs.showMessage(this, QString::fromStdString(error.what()), "Error");
         return;
     }
-    m_settings.setExfile(name.toStdString());
-    m_settings.setPerpage(record.perPage);
+    m_settings.setSelectedProject(name.toStdString());
+    m_settings.setPicturesPerPage(pageLayoutFromText(record.perPage));
     m_settings.applyProjectSettings(record);
     // The gallery is laid out where its project now is, whatever folder the records name.
-    m_settings.setDname(folder);
+    m_settings.setDestinationFolder(folder);
     setCaptionText(fromStd(record.caption));
     loadSample(fromStd(joinPath(folder, record.backgroundName)));
     // A reopened project keeps its prefix for good.
@@ -657,14 +661,14 @@ QString MainWindow::checkBeforeRun() const {
     } catch (const SettingsError& error) {
         return QString::fromStdString(error.what());
     }
-    const bool modify = m_settings.resize() == 1;
-    if (!modify && !QFileInfo(fromStd(m_settings.sname())).isDir()) {
+    const bool modify = m_settings.modifyExisting() == Choice::On;
+    if (!modify && !QFileInfo(fromStd(m_settings.sourceFolder())).isDir()) {
         return QString("The source folder \"%1\" does not exist. Choose a folder of pictures.")
-            .arg(fromStd(m_settings.sname()));
+            .arg(fromStd(m_settings.sourceFolder()));
     }
-    if (!QFileInfo(fromStd(m_settings.dname())).isDir()) {
+    if (!QFileInfo(fromStd(m_settings.destinationFolder())).isDir()) {
         return QString("The destination folder \"%1\" does not exist. Choose an existing folder.")
-            .arg(fromStd(m_settings.dname()));
+            .arg(fromStd(m_settings.destinationFolder()));
     }
     return {};
 }

@@ -104,7 +104,7 @@ class GridPagesTest : public GalleryPagesTest, public ::testing::WithParamInterf
 TEST_P(GridPagesTest, PagesMatchTheLayout) {
     const GridCase& c = GetParam();
     addPictures(c.pictures);
-    m_settings.setPerpage(c.perPage);
+    m_settings.setPicturesPerPage(pageLayoutFromText(c.perPage));
     ASSERT_EQ(run(), RunOutcome::Finished);
     const int pages = static_cast<int>(c.pageBodies.size());
     for (int page = 1; page <= pages; ++page) {
@@ -197,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(GalleryPagesTest, GridTocEntriesLinkToThePageOfEachPicture) {
     addPictures(7);
-    m_settings.setPerpage("6");
+    m_settings.setPicturesPerPage(PageLayout::Six);
     run();
     std::vector<std::string> entries;
     for (int i = 1; i <= 7; ++i) {
@@ -220,8 +220,8 @@ TEST_F(GalleryPagesTest, ScaleChangesEveryLayoutsBox) {
     };
     addPictures(1);
     for (const auto& c : cases) {
-        m_settings.setPerpage(c.perPage);
-        m_settings.setIscale(c.scale);
+        m_settings.setPicturesPerPage(pageLayoutFromText(c.perPage));
+        m_settings.setScale(parseScale(c.scale));
         m_host.answer = [](const Question&) { return true; };
         run();
         EXPECT_NE(site("test1.htm").find(c.expectedCell + "\r\n"), std::string::npos)
@@ -244,8 +244,8 @@ TEST_F(GalleryPagesTest, TenAndMorePagesAreNumberedWithoutZeros) {
 
 TEST_F(GalleryPagesTest, TitleColourAndPrefixReachEveryPage) {
     addPictures(1);
-    m_settings.setPrefix("trip");
-    m_settings.setPtitle("Rome & <Florence>");
+    m_settings.setFilePrefix("trip");
+    m_settings.setPageTitle("Rome & <Florence>");
     m_settings.setTextColor(0x0000FF); // red
     run();
     const std::string name = "trip0001.jpg";
@@ -263,8 +263,8 @@ TEST_F(GalleryPagesTest, TitleColourAndPrefixReachEveryPage) {
 TEST_F(GalleryPagesTest, KeptNamesAndPrefixAreEncodedInEveryLine) {
     writeFile(m_dir.path() / "src" / "Forest at dusk.jpg", "1");
     writeFile(m_dir.path() / "src" / "x\"><script>alert(1)<!--.jpg", "2");
-    m_settings.setKeepname(1);
-    m_settings.setPrefix("my gallery");
+    m_settings.setKeepNames(Choice::On);
+    m_settings.setFilePrefix("my gallery");
     ASSERT_EQ(run(), RunOutcome::Finished);
     const std::string forest = "Forest%20at%20dusk.jpg";
     const std::string forestText = "Forest at dusk.jpg";
@@ -290,7 +290,7 @@ TEST_F(GalleryPagesTest, KeptNamesAndPrefixAreEncodedInEveryLine) {
 
 TEST_F(GalleryPagesTest, TypedCaptionsStayTheAuthorsMarkup) {
     addPictures(1);
-    m_settings.setMancaption(1);
+    m_settings.setManualCaptions(Choice::On);
     m_host.promptAnswers = {"<em>Dawn</em> &amp; mist"};
     ASSERT_EQ(run(), RunOutcome::Finished);
     EXPECT_NE(site("test1.htm").find(captionLine("test0001.jpg", "<em>Dawn</em> &amp; mist")),

@@ -22,8 +22,8 @@ protected:
         fs::create_directories(m_dir.path() / "src");
         fs::create_directories(m_dir.path() / "site");
         m_settings.applyStartupDefaults(m_dir.str("app"));
-        m_settings.setSname(m_dir.str("src"));
-        m_settings.setDname(m_dir.str("site"));
+        m_settings.setSourceFolder(m_dir.str("src"));
+        m_settings.setDestinationFolder(m_dir.str("site"));
     }
 
     RunOutcome run() { return GalleryRun(m_settings, m_host, m_dir.str("app")).run(); }
@@ -45,8 +45,8 @@ TEST_F(GalleryRunTest, RunWithoutPicturesWritesTheTocHeadAndAnEmptyProject) {
 }
 
 TEST_F(GalleryRunTest, TocHeadCarriesTitleAndColourUnescaped) {
-    m_settings.setPtitle("Tom & Jerry's <b>Trip</b>, \"2026\"");
-    m_settings.setPrefix("trip");
+    m_settings.setPageTitle("Tom & Jerry's <b>Trip</b>, \"2026\"");
+    m_settings.setFilePrefix("trip");
     m_settings.setTextColor(0x3366FF); // red FF, green 66, blue 33
     run();
     EXPECT_EQ(readFile(site() / "trip0.htm"),
@@ -93,9 +93,9 @@ TEST_F(GalleryRunTest, AgreeingToOverwriteReplacesTheProject) {
 }
 
 TEST_F(GalleryRunTest, EmptyBackgroundFallsBackToTheDefault) {
-    m_settings.setBkgrnd("");
+    m_settings.setBackground("");
     run();
-    EXPECT_EQ(m_settings.bkgrnd(), m_dir.str("app/image2.jpg"));
+    EXPECT_EQ(m_settings.background(), m_dir.str("app/image2.jpg"));
     EXPECT_EQ(readFile(site() / "image2.jpg"), "image2.jpg");
 }
 
@@ -105,23 +105,23 @@ TEST_F(GalleryRunTest, SettingsThatCannotGiveARunTouchNothing) {
         std::function<void(GenerationSettings&)> change;
     };
     const Case cases[] = {
-        {"no kind", [](GenerationSettings& s) { s.setChkjpg(0); }},
-        {"no layout", [](GenerationSettings& s) { s.setPerpage(""); }},
-        {"scale zero", [](GenerationSettings& s) { s.setIscale("0"); }},
-        {"scale negative", [](GenerationSettings& s) { s.setIscale("-1"); }},
-        {"scale text", [](GenerationSettings& s) { s.setIscale("big"); }},
-        {"scale empty", [](GenerationSettings& s) { s.setIscale(""); }},
-        {"scale overflow", [](GenerationSettings& s) { s.setIscale("65"); }},
-        {"scale rounds to nothing", [](GenerationSettings& s) { s.setIscale("0.0001"); }},
-        {"no source", [](GenerationSettings& s) { s.setSname(""); }},
-        {"no destination", [](GenerationSettings& s) { s.setDname(""); }},
+        {"no kind", [](GenerationSettings& s) { s.setPictureKind(std::nullopt); }},
+        {"no layout", [](GenerationSettings& s) { s.setPicturesPerPage(std::nullopt); }},
+        {"scale zero", [](GenerationSettings& s) { s.setScale(0); }},
+        {"scale negative", [](GenerationSettings& s) { s.setScale(parseScale("-1")); }},
+        {"scale text", [](GenerationSettings& s) { s.setScale(parseScale("big")); }},
+        {"scale empty", [](GenerationSettings& s) { s.setScale(parseScale("")); }},
+        {"scale overflow", [](GenerationSettings& s) { s.setScale(65); }},
+        {"scale rounds to nothing", [](GenerationSettings& s) { s.setScale(0.0001); }},
+        {"no source", [](GenerationSettings& s) { s.setSourceFolder(""); }},
+        {"no destination", [](GenerationSettings& s) { s.setDestinationFolder(""); }},
     };
     writeFile(m_dir.path() / "src" / "a.jpg", "a");
     for (const auto& c : cases) {
         GenerationSettings settings;
         settings.applyStartupDefaults(m_dir.str("app"));
-        settings.setSname(m_dir.str("src"));
-        settings.setDname(m_dir.str("site"));
+        settings.setSourceFolder(m_dir.str("src"));
+        settings.setDestinationFolder(m_dir.str("site"));
         c.change(settings);
         test::ScriptedHost host;
         EXPECT_THROW(GalleryRun(settings, host, m_dir.str("app")).run(), SettingsError) << c.what;
@@ -133,7 +133,7 @@ TEST_F(GalleryRunTest, SettingsThatCannotGiveARunTouchNothing) {
 // The prefix begins the name of every file the run writes: it must stay one name part.
 TEST_F(GalleryRunTest, PrefixThatCannotBeginAFileNameIsRefused) {
     for (const char* prefix : {"", ".", "..", "/", "a/b", "../escaped", "tab\there", "nul\x7F"}) {
-        m_settings.setPrefix(prefix);
+        m_settings.setFilePrefix(prefix);
         EXPECT_THROW(run(), SettingsError) << prefix;
     }
     EXPECT_TRUE(fs::is_empty(site()));
@@ -141,14 +141,14 @@ TEST_F(GalleryRunTest, PrefixThatCannotBeginAFileNameIsRefused) {
 }
 
 TEST_F(GalleryRunTest, LargeScaleThatFitsTheLayoutIsAccepted) {
-    m_settings.setPerpage("12");
-    m_settings.setIscale("100");
+    m_settings.setPicturesPerPage(PageLayout::Twelve);
+    m_settings.setScale(100);
     EXPECT_EQ(run(), RunOutcome::Finished);
 }
 
 TEST_F(GalleryRunTest, UnwritableDestinationStopsWithTheFileNamed) {
     writeFile(m_dir.path() / "src" / "a.jpg", "a");
-    m_settings.setDname(m_dir.str("site/missing"));
+    m_settings.setDestinationFolder(m_dir.str("site/missing"));
     try {
         run();
         FAIL() << "expected a RunError";

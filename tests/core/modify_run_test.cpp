@@ -13,15 +13,15 @@ protected:
     // A new run of `pictures` pictures, then the window set up to modify its project.
     void generateThenSelect(int pictures, const std::string& perPage = "2") {
         addPictures(pictures);
-        m_settings.setPerpage(perPage);
+        m_settings.setPicturesPerPage(pageLayoutFromText(perPage));
         ASSERT_EQ(run(), RunOutcome::Finished);
         selectProject("test.pdx");
     }
 
     void selectProject(const std::string& name) {
         m_host = ScriptedHost();
-        m_settings.setResize(1);
-        m_settings.setExfile(name);
+        m_settings.setModifyExisting(Choice::On);
+        m_settings.setSelectedProject(name);
     }
 
     std::map<std::string, std::string> pages() {
@@ -45,7 +45,7 @@ TEST_F(ModifyRunTest, RegeneratesTheSamePagesAndProject) {
 
 TEST_F(ModifyRunTest, SixPerPageEndsWithTheRowTail) {
     generateThenSelect(3);
-    m_settings.setPerpage("6");
+    m_settings.setPicturesPerPage(PageLayout::Six);
     run();
     const std::string n1 = "test0001.jpg", n2 = "test0002.jpg", n3 = "test0003.jpg";
     EXPECT_EQ(site("test1.htm"),
@@ -65,17 +65,17 @@ TEST_F(ModifyRunTest, SixPerPageEndsWithTheRowTail) {
 
 TEST_F(ModifyRunTest, AnotherLayoutGivesTheNewRunsPages) {
     generateThenSelect(14);
-    m_settings.setPerpage("12");
-    m_settings.setIscale("0.5");
+    m_settings.setPicturesPerPage(PageLayout::Twelve);
+    m_settings.setScale(0.5);
     run();
     const auto regenerated = pages();
 
     // The same pictures generated anew with that layout, in a folder of their own.
     m_host = ScriptedHost();
-    m_settings.setResize(0);
-    m_settings.setSname(m_dir.str("src"));
-    m_settings.setDname(m_dir.str("fresh"));
-    m_settings.setBkgrnd(m_dir.str("app/image2.jpg"));
+    m_settings.setModifyExisting(Choice::Off);
+    m_settings.setSourceFolder(m_dir.str("src"));
+    m_settings.setDestinationFolder(m_dir.str("fresh"));
+    m_settings.setBackground(m_dir.str("app/image2.jpg"));
     fs::create_directories(m_dir.path() / "fresh");
     run();
     auto fresh = snapshot(m_dir.path() / "fresh");
@@ -85,20 +85,20 @@ TEST_F(ModifyRunTest, AnotherLayoutGivesTheNewRunsPages) {
 }
 
 TEST_F(ModifyRunTest, ProjectValuesOverrideTheWindowButNotLayoutOrScale) {
-    m_settings.setPtitle("Holiday");
-    m_settings.setPrefix("hol");
+    m_settings.setPageTitle("Holiday");
+    m_settings.setFilePrefix("hol");
     m_settings.setTextColor(0x0000FF);
     generateThenSelect(1);
-    m_settings.setExfile("hol.pdx");
-    m_settings.setPtitle("Other title");
-    m_settings.setPrefix("other");
+    m_settings.setSelectedProject("hol.pdx");
+    m_settings.setPageTitle("Other title");
+    m_settings.setFilePrefix("other");
     m_settings.setTextColor(0);
-    m_settings.setIscale("0.5");
+    m_settings.setScale(0.5);
     run();
-    EXPECT_EQ(m_settings.ptitle(), "Holiday");
-    EXPECT_EQ(m_settings.prefix(), "hol");
+    EXPECT_EQ(m_settings.pageTitle(), "Holiday");
+    EXPECT_EQ(m_settings.filePrefix(), "hol");
     EXPECT_EQ(m_settings.textColor(), 0x0000FF);
-    EXPECT_EQ(m_settings.bkgrnd(), "image2.jpg");
+    EXPECT_EQ(m_settings.background(), "image2.jpg");
     const std::string name = "hol0001.jpg";
     EXPECT_EQ(
         site("hol1.htm"),
@@ -110,7 +110,7 @@ TEST_F(ModifyRunTest, ProjectValuesOverrideTheWindowButNotLayoutOrScale) {
 }
 
 TEST_F(ModifyRunTest, StoredCaptionsAreOfferedWhenNotReused) {
-    m_settings.setMancaption(1);
+    m_settings.setManualCaptions(Choice::On);
     m_host.promptAnswers = {"Old A", "Old B"};
     generateThenSelect(2);
     m_host.answer = [](const Question& q) { return q.id != QuestionId::UseDefaultCaptions; };
@@ -142,7 +142,7 @@ TEST_F(ModifyRunTest, ReusedCaptionsAskNothingAndKeepEmptyOnes) {
 TEST_F(ModifyRunTest, PickerShowsStoredLinksAndNeverCopies) {
     writeFile(m_dir.path() / "docs" / "notes.htm", "notes");
     writeFile(m_dir.path() / "docs" / "other.htm", "other");
-    m_settings.setReflink(1);
+    m_settings.setCaptionLinks(Choice::On);
     m_host.pickerResults = {{PickerButton::Done, m_dir.str("docs/notes.htm")},
                             {PickerButton::Done, m_dir.str("docs/notes.htm")}};
     generateThenSelect(2);
@@ -165,7 +165,7 @@ TEST_F(ModifyRunTest, WithoutASelectedProjectNothingIsWritten) {
     const auto before = snapshot(m_dir.path() / "site");
     for (const char* selection : {"", "missing.pdx"}) {
         m_host = ScriptedHost();
-        m_settings.setExfile(selection);
+        m_settings.setSelectedProject(selection);
         EXPECT_EQ(run(), RunOutcome::NoProject);
         EXPECT_EQ(m_host.questions.size(), 2U);
         EXPECT_EQ(m_host.events[m_host.events.size() - 2],
@@ -255,20 +255,20 @@ TEST_F(ModifyRunTest, RunThatStopsKeepsTheEarlierProject) {
 }
 
 TEST_F(ModifyRunTest, QuotesInTextsSurviveTheProjectFile) {
-    m_settings.setPtitle("The \"Blue\" Lagoon");
+    m_settings.setPageTitle("The \"Blue\" Lagoon");
     generateThenSelect(1);
     EXPECT_NE(site("test.pdx").find(",\"The \"\"Blue\"\" Lagoon\","), std::string::npos);
-    m_settings.setPtitle("changed");
+    m_settings.setPageTitle("changed");
     run();
-    EXPECT_EQ(m_settings.ptitle(), "The \"Blue\" Lagoon");
+    EXPECT_EQ(m_settings.pageTitle(), "The \"Blue\" Lagoon");
     EXPECT_NE(site("test1.htm").find("<strong>The \"Blue\" Lagoon</strong>"), std::string::npos);
 }
 
 TEST_F(ModifyRunTest, NewRunAfterwardsFindsTheBackgroundInTheSite) {
     generateThenSelect(1);
     run();
-    ASSERT_EQ(m_settings.bkgrnd(), "image2.jpg");
-    m_settings.setResize(0);
+    ASSERT_EQ(m_settings.background(), "image2.jpg");
+    m_settings.setModifyExisting(Choice::Off);
     EXPECT_EQ(run(), RunOutcome::Finished);
     EXPECT_EQ(site("image2.jpg"), "image2.jpg");
 }

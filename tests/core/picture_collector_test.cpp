@@ -22,9 +22,9 @@ protected:
         fs::create_directories(m_dir.path() / "src");
         fs::create_directories(m_dir.path() / "site");
         m_settings.applyStartupDefaults(m_dir.str("app"));
-        m_settings.setSname(m_dir.str("src"));
-        m_settings.setDname(m_dir.str("site"));
-        m_settings.setPrefix("photo");
+        m_settings.setSourceFolder(m_dir.str("src"));
+        m_settings.setDestinationFolder(m_dir.str("site"));
+        m_settings.setFilePrefix("photo");
     }
 
     void addSource(const std::string& name) { writeFile(m_dir.path() / "src" / name, name); }
@@ -32,7 +32,7 @@ protected:
     // Collects into a staging area and puts its files in place, as a finished run does.
     CollectionResult collect() {
         StagingArea staging;
-        staging.open(m_settings.dname());
+        staging.open(m_settings.destinationFolder());
         CollectionResult result =
             PictureCollector(m_settings, m_host, m_dir.str("app"), staging).collectPictures();
         staging.commit("");
@@ -78,7 +78,7 @@ TEST_F(PictureCollectorTest, RejectedPicturesUseNoNumber) {
     for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) {
         addSource(name);
     }
-    m_settings.setAccrej(1);
+    m_settings.setAskForEachPicture(Choice::On);
     m_host.answer = [](const Question& q) { return q.file.find("b.jpg") == std::string::npos; };
     const CollectionResult result = collect();
     EXPECT_EQ(result.copiedPictures, (std::vector<std::string>{"photo0001.jpg", "photo0002.jpg"}));
@@ -94,7 +94,7 @@ TEST_F(PictureCollectorTest, RejectedPicturesUseNoNumber) {
 
 TEST_F(PictureCollectorTest, RejectingEveryPictureStillCopiesTheFixedImages) {
     addSource("a.jpg");
-    m_settings.setAccrej(1);
+    m_settings.setAskForEachPicture(Choice::On);
     m_host.answer = [](const Question&) { return false; };
     EXPECT_TRUE(collect().copiedPictures.empty());
     EXPECT_EQ(fileNames(m_dir.path() / "site").size(), 5U);
@@ -104,7 +104,7 @@ TEST_F(PictureCollectorTest, KeptNamesStayAsListedAndJpegCounts) {
     for (const char* name : {"IMG_7.JPG", "phone.jpeg", "other.gif"}) {
         addSource(name);
     }
-    m_settings.setKeepname(1);
+    m_settings.setKeepNames(Choice::On);
     EXPECT_EQ(collect().copiedPictures, (std::vector<std::string>{"IMG_7.JPG", "phone.jpeg"}));
     EXPECT_EQ(site("IMG_7.JPG"), "IMG_7.JPG");
     EXPECT_EQ(site("phone.jpeg"), "phone.jpeg");
@@ -123,7 +123,7 @@ TEST_F(PictureCollectorTest, OnlyTheCopiedPicturesAreHandedOn) {
     writeFile(m_dir.path() / "site" / "photo0007.jpg", "old");
     writeFile(m_dir.path() / "site" / "zebra.jpg", "old");
     addSource("a.jpg");
-    m_settings.setKeepname(1);
+    m_settings.setKeepNames(Choice::On);
     EXPECT_EQ(collect().copiedPictures, (std::vector<std::string>{"a.jpg"}));
 }
 
@@ -131,15 +131,14 @@ TEST_F(PictureCollectorTest, GifKindListsOnlyGifs) {
     for (const char* name : {"a.gif", "b.jpg", "c.GIF"}) {
         addSource(name);
     }
-    m_settings.setChkjpg(0);
-    m_settings.setChkgif(1);
+    m_settings.setPictureKind(ImageKind::Gif);
     const CollectionResult result = collect();
     EXPECT_EQ(result.copiedPictures, (std::vector<std::string>{"photo0001.gif", "photo0002.gif"}));
 }
 
 TEST_F(PictureCollectorTest, BackgroundIsCopiedUnderBothSpellings) {
     writeFile(m_dir.path() / "tiles" / "blue.gif", "GIF89a-blue");
-    m_settings.setBkgrnd(m_dir.str("tiles/blue.gif"));
+    m_settings.setBackground(m_dir.str("tiles/blue.gif"));
     collect();
     EXPECT_EQ(site("image2.jpg"), "GIF89a-blue");
     EXPECT_EQ(site("Image2.jpg"), "GIF89a-blue");
@@ -156,7 +155,7 @@ TEST_F(PictureCollectorTest, SameFolderWithNewNamesEnds) {
     for (const char* name : {"a.jpg", "b.jpg"}) {
         addSource(name);
     }
-    m_settings.setDname(m_dir.str("src"));
+    m_settings.setDestinationFolder(m_dir.str("src"));
     EXPECT_EQ(collect().copiedPictures,
               (std::vector<std::string>{"photo0001.jpg", "photo0002.jpg"}));
     EXPECT_EQ(readFile(m_dir.path() / "src" / "photo0002.jpg"), "b.jpg");
@@ -172,8 +171,8 @@ TEST_F(PictureCollectorTest, SameFolderWithNewNamesEnds) {
 
 TEST_F(PictureCollectorTest, SameFolderWithKeptNamesCopiesNothingOntoItself) {
     addSource("a.jpg");
-    m_settings.setDname(m_dir.str("src"));
-    m_settings.setKeepname(1);
+    m_settings.setDestinationFolder(m_dir.str("src"));
+    m_settings.setKeepNames(Choice::On);
     EXPECT_EQ(collect().copiedPictures, (std::vector<std::string>{"a.jpg"}));
     EXPECT_EQ(readFile(m_dir.path() / "src" / "a.jpg"), "a.jpg");
 }
@@ -194,7 +193,7 @@ TEST_F(PictureCollectorTest, MissingFixedImageStopsWithItsNameAndLeavesTheSource
 }
 
 TEST_F(PictureCollectorTest, MissingBackgroundStopsTheCollection) {
-    m_settings.setBkgrnd(m_dir.str("nowhere.jpg"));
+    m_settings.setBackground(m_dir.str("nowhere.jpg"));
     EXPECT_THROW(collect(), RunError);
 }
 

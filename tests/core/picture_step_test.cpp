@@ -23,7 +23,7 @@ protected:
 
 TEST_F(PictureStepTest, ManualCaptionsOfferTheLastAnswer) {
     addPictures(3);
-    m_settings.setMancaption(1);
+    m_settings.setManualCaptions(Choice::On);
     m_host.promptAnswers = {"Sunset", "Lake & <hills>", "Harbour"};
     run();
     ASSERT_EQ(m_host.prompts.size(), 3U);
@@ -52,11 +52,11 @@ TEST_F(PictureStepTest, ManualCaptionsOfferTheLastAnswer) {
 
 TEST_F(PictureStepTest, EmptyCaptionStopsThePromptsAndUsesTheFileName) {
     addPictures(3);
-    m_settings.setMancaption(1);
+    m_settings.setManualCaptions(Choice::On);
     m_host.promptAnswers = {""};
     run();
     EXPECT_EQ(m_host.prompts.size(), 1U);
-    EXPECT_EQ(m_settings.mancaption(), 0);
+    EXPECT_EQ(m_settings.manualCaptions(), Choice::Off);
     EXPECT_EQ(site("test0.htm"), crlf(join({tocHead(),
                                             {tocEntry("test1.htm", "test0001.jpg"),
                                              tocEntry("test1.htm", "test0002.jpg"),
@@ -71,16 +71,16 @@ TEST_F(PictureStepTest, PickerDoneSkipAndCancel) {
     addPictures(4);
     writeFile(m_dir.path() / "docs" / "notes.htm", "<p>notes</p>");
     const std::string notes = m_dir.str("docs/notes.htm");
-    m_settings.setReflink(1);
-    EXPECT_EQ(m_settings.hyperlinkFlag(), 1);
+    m_settings.setCaptionLinks(Choice::On);
+    EXPECT_TRUE(m_settings.linkPickerWanted());
     m_host.pickerResults = {
         {PickerButton::Done, notes}, {PickerButton::Skip, {}}, {PickerButton::Cancel, {}}};
     run();
 
     // Cancel on the third picture: the fourth gets no picker and the box ends off.
     EXPECT_EQ(m_host.pickerShown, 3);
-    EXPECT_EQ(m_settings.reflink(), 0);
-    EXPECT_EQ(m_settings.hyperlinkFlag(), 0);
+    EXPECT_EQ(m_settings.captionLinks(), Choice::Off);
+    EXPECT_FALSE(m_settings.linkPickerWanted());
     EXPECT_EQ(site("notes.htm"), "<p>notes</p>");
     EXPECT_EQ(site("test1.htm"),
               crlf(join({galleryHead(1),
@@ -110,7 +110,7 @@ TEST_F(PictureStepTest, PickerDoneSkipAndCancel) {
 
 TEST_F(PictureStepTest, DoneWithNothingEverChosenCountsAsSkip) {
     addPictures(2);
-    m_settings.setReflink(1);
+    m_settings.setCaptionLinks(Choice::On);
     run();
     EXPECT_EQ(m_host.pickerShown, 2);
     EXPECT_EQ(site("test1.htm"),
@@ -120,13 +120,13 @@ TEST_F(PictureStepTest, DoneWithNothingEverChosenCountsAsSkip) {
                           pictureLine("test0002.jpg", "test0002.jpg", "505", "379", "test0002.jpg"),
                           captionLine("test0002.jpg", "test0002.jpg")},
                          galleryEnd()})));
-    EXPECT_EQ(m_settings.reflink(), 1);
+    EXPECT_EQ(m_settings.captionLinks(), Choice::On);
 }
 
 TEST_F(PictureStepTest, DoneKeepsTheLastChosenFile) {
     addPictures(2);
     writeFile(m_dir.path() / "docs" / "map.pdf", "pdf");
-    m_settings.setReflink(1);
+    m_settings.setCaptionLinks(Choice::On);
     m_host.pickerResults = {{PickerButton::Done, m_dir.str("docs/map.pdf")},
                             {PickerButton::Done, {}}};
     run();
@@ -141,7 +141,7 @@ TEST_F(PictureStepTest, DoneKeepsTheLastChosenFile) {
 
 TEST_F(PictureStepTest, LinkToAFileAlreadyInTheSiteIsNotCopied) {
     addPictures(2);
-    m_settings.setReflink(1);
+    m_settings.setCaptionLinks(Choice::On);
     // The second picture links to the first one's copy: source and target are one file.
     m_host.pickerResults = {{PickerButton::Skip, {}},
                             {PickerButton::Done, sitePath("test0001.jpg")}};

@@ -19,8 +19,8 @@ protected:
         std::filesystem::create_directories(m_dir.path() / "src");
         std::filesystem::create_directories(m_dir.path() / "site");
         m_settings.applyStartupDefaults(m_dir.str("app"));
-        m_settings.setSname(m_dir.str("src"));
-        m_settings.setDname(m_dir.str("site"));
+        m_settings.setSourceFolder(m_dir.str("src"));
+        m_settings.setDestinationFolder(m_dir.str("site"));
     }
 
     // Source pictures pic01.jpg, pic02.jpg, ... each holding its own name.

@@ -45,7 +45,7 @@ TEST_F(RunSafetyTest, FailedRunLeavesTheEarlierGalleryAsItWas) {
     for (int i = 1; i <= 3; ++i) {
         writeFile(m_dir.path() / "src" / ("pic0" + std::to_string(i) + ".jpg"), "new");
     }
-    m_settings.setPerpage("6");
+    m_settings.setPicturesPerPage(PageLayout::Six);
     FailingHost host;
     EXPECT_THROW(GalleryRun(m_settings, host, m_dir.str("app")).run(), RunError);
     EXPECT_EQ(siteFiles(), before);
@@ -97,8 +97,8 @@ TEST_F(RunSafetyTest, SecondRunOnTheSameGalleryIsRefusedAtOnce) {
     host.during = [&] {
         GenerationSettings other;
         other.applyStartupDefaults(m_dir.str("app"));
-        other.setSname(m_dir.str("src"));
-        other.setDname(m_dir.str("site"));
+        other.setSourceFolder(m_dir.str("src"));
+        other.setDestinationFolder(m_dir.str("site"));
         ScriptedHost otherHost;
         try {
             GalleryRun(other, otherHost, m_dir.str("app")).run();
@@ -110,7 +110,7 @@ TEST_F(RunSafetyTest, SecondRunOnTheSameGalleryIsRefusedAtOnce) {
             EXPECT_TRUE(otherHost.events.empty());
         }
     };
-    m_settings.setPerpage("6");
+    m_settings.setPicturesPerPage(PageLayout::Six);
     ASSERT_EQ(GalleryRun(m_settings, host, m_dir.str("app")).run(), RunOutcome::Finished);
     EXPECT_TRUE(refused);
     EXPECT_NE(siteFiles(), before);
@@ -130,8 +130,8 @@ TEST_F(RunSafetyTest, PlantedLinksAreReplacedNeverWrittenThrough) {
     // A link planted as the staging folder is removed, not followed into.
     fs::create_symlink(m_dir.path() / "victim", m_dir.path() / "site" / StagingArea::kFolderName);
     ASSERT_EQ(run(), RunOutcome::Finished);
-    m_settings.setResize(1);
-    m_settings.setExfile("test.pdx");
+    m_settings.setModifyExisting(Choice::On);
+    m_settings.setSelectedProject("test.pdx");
     ASSERT_EQ(run(), RunOutcome::Finished);
     EXPECT_EQ(readFile(victim), "precious");
     EXPECT_EQ(fileNames(m_dir.path() / "victim"), std::vector<std::string>{"file"});
@@ -148,7 +148,7 @@ TEST_F(RunSafetyTest, SourceFilesInTheGalleryFolderAreNeverWritten) {
     // The user's own test0001.jpg sits in the folder the gallery is made in.
     writeFile(m_dir.path() / "src" / "a.jpg", "a");
     writeFile(m_dir.path() / "src" / "test0001.jpg", "user's test0001");
-    m_settings.setDname(m_dir.str("src"));
+    m_settings.setDestinationFolder(m_dir.str("src"));
     ASSERT_EQ(run(), RunOutcome::Finished);
     EXPECT_EQ(readFile(m_dir.path() / "src" / "a.jpg"), "a");
     EXPECT_EQ(readFile(m_dir.path() / "src" / "test0001.jpg"), "user's test0001");
@@ -170,7 +170,7 @@ TEST_F(RunSafetyTest, KeptNamesOfTheGallerysOwnImagesGetAFreeName) {
     for (const char* name : {"image2.jpg", "Image2.jpg", "zebra.jpg"}) {
         writeFile(m_dir.path() / "src" / name, std::string("picture ") + name);
     }
-    m_settings.setKeepname(1);
+    m_settings.setKeepNames(Choice::On);
     GalleryRun gallery(m_settings, m_host, m_dir.str("app"));
     ASSERT_EQ(gallery.run(), RunOutcome::Finished);
     EXPECT_EQ(site("image2.jpg"), "image2.jpg"); // the background, from the app folder
@@ -187,8 +187,7 @@ TEST_F(RunSafetyTest, KeptNamesOfTheGallerysOwnImagesGetAFreeName) {
                            }),
               m_host.events.end());
 
-    m_settings.setChkjpg(0);
-    m_settings.setChkgif(1);
+    m_settings.setPictureKind(ImageKind::Gif);
     for (const char* name : {"p2hnext.gif", "p2hprev.gif", "homebutt.gif"}) {
         writeFile(m_dir.path() / "src" / name, "picture");
     }
@@ -204,9 +203,9 @@ TEST_F(RunSafetyTest, PagesPastTheNewLastPageGoUnlessAnotherProgramWroteThem) {
     addPictures(10);
     ASSERT_EQ(run(), RunOutcome::Finished);
     writeFile(m_dir.path() / "site" / "test4.htm", "the user's own page");
-    m_settings.setResize(1);
-    m_settings.setExfile("test.pdx");
-    m_settings.setPerpage("6");
+    m_settings.setModifyExisting(Choice::On);
+    m_settings.setSelectedProject("test.pdx");
+    m_settings.setPicturesPerPage(PageLayout::Six);
     ASSERT_EQ(run(), RunOutcome::Finished);
     EXPECT_TRUE(siteHas("test2.htm"));
     EXPECT_FALSE(siteHas("test3.htm"));

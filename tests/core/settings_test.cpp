@@ -1,6 +1,7 @@
 #include "color_store.h"
 #include "generation_settings.h"
 #include "image_kind.h"
+#include "page_layout.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -12,44 +13,52 @@ TEST(GenerationSettings, ObserversHearEachRealChange) {
     GenerationSettings settings;
     std::vector<Setting> heard;
     settings.addObserver([&](Setting which) { heard.push_back(which); });
-    settings.setPrefix("photo");
-    settings.setPrefix("photo");
-    settings.setReflink(1);
+    settings.setFilePrefix("photo");
+    settings.setFilePrefix("photo");
+    settings.setCaptionLinks(Choice::On);
     settings.setTextColor(255);
     settings.setTextColor(255);
     settings.colorStore().setColor(0);
-    EXPECT_EQ(heard, (std::vector<Setting>{Setting::Prefix, Setting::Reflink, Setting::TextColor,
-                                           Setting::TextColor}));
+    EXPECT_EQ(heard, (std::vector<Setting>{Setting::FilePrefix, Setting::CaptionLinks,
+                                           Setting::TextColor, Setting::TextColor}));
 }
 
 TEST(GenerationSettings, StartupDefaults) {
     GenerationSettings settings;
     settings.setTextColor(0xFF);
     settings.applyStartupDefaults("/opt/vistrel");
-    EXPECT_EQ(settings.sname(), "/opt/vistrel/sample images");
-    EXPECT_EQ(settings.dname(), "/opt/vistrel/testweb");
-    EXPECT_EQ(settings.bkgrnd(), "/opt/vistrel/image2.jpg");
-    EXPECT_EQ(chosenImageKind(settings), ImageKind::Jpg);
-    EXPECT_EQ(settings.perpage(), "2");
-    EXPECT_EQ(settings.ptitle(), "Enter Title for Web Pages Here");
-    EXPECT_EQ(settings.prefix(), "test");
-    EXPECT_EQ(settings.iscale(), "1");
+    EXPECT_EQ(settings.sourceFolder(), "/opt/vistrel/sample images");
+    EXPECT_EQ(settings.destinationFolder(), "/opt/vistrel/testweb");
+    EXPECT_EQ(settings.background(), "/opt/vistrel/image2.jpg");
+    EXPECT_EQ(settings.pictureKind(), ImageKind::Jpg);
+    EXPECT_EQ(settings.picturesPerPage(), PageLayout::Two);
+    EXPECT_EQ(settings.pageTitle(), "Enter Title for Web Pages Here");
+    EXPECT_EQ(settings.filePrefix(), "test");
+    EXPECT_EQ(settings.scale(), 1.0);
     EXPECT_EQ(settings.textColor(), 0);
-    EXPECT_EQ(settings.keepname() + settings.accrej() + settings.mancaption() + settings.reflink() +
-                  settings.resize(),
-              0);
+    for (const Choice choice :
+         {settings.keepNames(), settings.askForEachPicture(), settings.manualCaptions(),
+          settings.captionLinks(), settings.modifyExisting()}) {
+        EXPECT_EQ(choice, Choice::Off);
+    }
 }
 
-TEST(ImageKind, LaterBoxesOverrideEarlierOnes) {
-    GenerationSettings settings;
-    EXPECT_FALSE(chosenImageKind(settings).has_value());
-    settings.setChkjpg(1);
-    settings.setChkgif(1);
-    EXPECT_EQ(chosenImageKind(settings), ImageKind::Gif);
-    settings.setChkbmp(2);
-    EXPECT_EQ(chosenImageKind(settings), ImageKind::Bmp);
+TEST(ImageKind, ExtensionsAndWildcards) {
     EXPECT_EQ(imageKindWildcards(ImageKind::Jpg), (std::vector<std::string>{"*.jpg", "*.jpeg"}));
     EXPECT_EQ(imageKindExtension(ImageKind::Bmp), "bmp");
+}
+
+// Project files store choices as 0, 1 and 2; the links option also arms the link picker.
+TEST(GenerationSettings, ChoicesAndTheLinkPicker) {
+    EXPECT_EQ(choiceFromNumber(0), Choice::Off);
+    EXPECT_EQ(choiceFromNumber(1), Choice::On);
+    EXPECT_EQ(choiceFromNumber(2), Choice::Greyed);
+    EXPECT_EQ(choiceNumber(Choice::Greyed), 2);
+    GenerationSettings settings;
+    settings.setCaptionLinks(Choice::On);
+    EXPECT_TRUE(settings.linkPickerWanted());
+    settings.setCaptionLinks(Choice::Greyed);
+    EXPECT_FALSE(settings.linkPickerWanted());
 }
 
 TEST(ColorStore, HexIsRedGreenBlueUpperCase) {

@@ -122,34 +122,33 @@ private slots:
         child<QLineEdit>("dname")->setText(app("testweb"));
         QCOMPARE(list->count(), 2);
         // While modifying, typing leaves the list where it was.
-        m_settings->setResize(1);
+        m_settings->setModifyExisting(Choice::On);
         child<QLineEdit>("dname")->setText(app("elsewhere"));
         QCOMPARE(list->folder(), app("testweb"));
     }
 
     void pictureKindsActAsOneChoice() {
         click(child<QCheckBox>("chkgif"));
-        QCOMPARE(m_settings->chkjpg(), 0);
-        QCOMPARE(m_settings->chkgif(), 1);
+        QVERIFY(m_settings->pictureKind() == ImageKind::Gif);
         QVERIFY(!child<QCheckBox>("chkjpg")->isChecked());
         click(child<QCheckBox>("chkgif"));
-        QCOMPARE(m_settings->chkgif(), 0);
+        QVERIFY(!m_settings->pictureKind());
         QVERIFY(!child<QCheckBox>("chkjpg")->isChecked() &&
                 !child<QCheckBox>("chkbmp")->isChecked());
         click(child<QCheckBox>("chkbmp"));
-        QCOMPARE(m_settings->chkbmp(), 1);
+        QVERIFY(m_settings->pictureKind() == ImageKind::Bmp);
         QCOMPARE(helpName(), QString("instruct.html"));
     }
 
     void reflinkSetsTheHyperlinkFlag() {
         click(child<QCheckBox>("reflink"));
-        QCOMPARE(m_settings->reflink(), 1);
-        QCOMPARE(m_settings->hyperlinkFlag(), 1);
+        QVERIFY(m_settings->captionLinks() == Choice::On);
+        QVERIFY(m_settings->linkPickerWanted());
         QCOMPARE(helpName(), QString("hylink.html"));
         child<QTextBrowser>("insthtml")->clear();
         m_window->findChild<QCheckBox*>("keepname")->click();
         click(child<QCheckBox>("reflink"));
-        QCOMPARE(m_settings->hyperlinkFlag(), 0);
+        QVERIFY(!m_settings->linkPickerWanted());
         QCOMPARE(helpName(), QString("hylink.html"));
     }
 
@@ -166,13 +165,13 @@ private slots:
         }
         text->setText("big");
         QCOMPARE(slider->value(), 250);
-        QCOMPARE(m_settings->iscale(), std::string("big"));
+        QVERIFY(!m_settings->scale());
         const std::pair<int, const char*> moved[] = {
             {617, "1.234"}, {1000, "2"}, {0, "0"}, {600, "1.2"}, {250, "0.5"}};
         for (const auto& [position, value] : moved) {
             slider->setValue(position);
             QCOMPARE(text->text(), QString(value));
-            QCOMPARE(m_settings->iscale(), std::string(value));
+            QVERIFY(m_settings->scale() == parseScale(value));
         }
     }
 
@@ -200,7 +199,7 @@ private slots:
         QCOMPARE(helpName(), QString("prefix.html"));
         clickListItem(child<QListWidget>("perpage"), "6");
         QCOMPARE(helpName(), QString("perpage.html"));
-        QCOMPARE(m_settings->perpage(), std::string("6"));
+        QVERIFY(m_settings->picturesPerPage() == PageLayout::Six);
         QTest::mouseClick(child<FolderList>("Dir1")->viewport(), Qt::LeftButton);
         QCOMPARE(helpName(), QString("sdir.html"));
         QTest::mouseClick(child<FolderList>("Dir2")->viewport(), Qt::LeftButton);
@@ -229,7 +228,7 @@ private slots:
         const auto items = dir2->findItems("trip", Qt::MatchEndsWith);
         QVERIFY(!items.isEmpty());
         emit dir2->itemDoubleClicked(items.front());
-        QCOMPARE(m_settings->dname(), m_dir->str("app/testweb/trip"));
+        QCOMPARE(m_settings->destinationFolder(), m_dir->str("app/testweb/trip"));
         QCOMPARE(child<FileList>("exfile")->count(), 1);
         QCOMPARE(helpName(), QString("ddir.html"));
     }
@@ -243,20 +242,20 @@ private slots:
                             "\"marb017.jpg\",255,\"" +
                             site + "/notes.htm\"\r\n");
         child<FileList>("exfile")->refresh();
-        m_settings->setKeepname(1);
-        m_settings->setIscale("1.5");
+        m_settings->setKeepNames(Choice::On);
+        m_settings->setScale(1.5);
 
         clickListItem(child<FileList>("exfile"), "holiday.pdx");
-        QCOMPARE(m_settings->prefix(), std::string("test")); // modify option off: nothing
+        QCOMPARE(m_settings->filePrefix(), std::string("test")); // modify option off: nothing
 
         click(child<QCheckBox>("resize"));
         QCOMPARE(helpName(), QString("resize.html"));
         clickListItem(child<FileList>("exfile"), "holiday.pdx");
         QCOMPARE(child<QListWidget>("perpage")->currentItem()->text(), QString("6"));
         QVERIFY(child<QCheckBox>("reflink")->isChecked());
-        QCOMPARE(m_settings->hyperlinkFlag(), 1);
+        QCOMPARE(m_settings->linkPickerWanted(), 1);
         QVERIFY(child<QCheckBox>("mancaption")->isChecked());
-        QCOMPARE(m_settings->prefix(), std::string("holiday"));
+        QCOMPARE(m_settings->filePrefix(), std::string("holiday"));
         QVERIFY(!child<QLineEdit>("prefix")->isVisible());
         QCOMPARE(child<QLineEdit>("ptitle")->text(), QString("Our holiday"));
         QCOMPARE(child<QLabel>("screencaption")->text(), QString("The pier"));
@@ -265,10 +264,10 @@ private slots:
         QVERIFY(child<QLabel>("sampleT")->styleSheet().contains("#ff0000"));
         QCOMPARE(m_settings->textColor(), 255);
         // Unchanged by reopening.
-        QCOMPARE(m_settings->keepname(), 1);
-        QCOMPARE(m_settings->iscale(), std::string("1.5"));
-        QCOMPARE(m_settings->chkjpg(), 1);
-        QCOMPARE(m_settings->sname(), m_dir->str("app/sample images"));
+        QVERIFY(m_settings->keepNames() == Choice::On);
+        QVERIFY(m_settings->scale() == 1.5);
+        QVERIFY(m_settings->pictureKind() == ImageKind::Jpg);
+        QCOMPARE(m_settings->sourceFolder(), m_dir->str("app/sample images"));
         QCOMPARE(helpName(), QString("resize.html"));
         // Reopening only reads the project: no working copy appears beside it.
         QVERIFY(!fs::exists(m_dir->path() / "app" / "testweb" / "tfile.dat"));
@@ -288,7 +287,7 @@ private slots:
         clickListItem(child<FileList>("exfile"), "bad.pdx");
         QCOMPARE(m_dialogs->messages.size(), size_t(1));
         QVERIFY(m_dialogs->messages[0].text.contains("bad.pdx"));
-        QCOMPARE(m_settings->prefix(), std::string("test"));
+        QCOMPARE(m_settings->filePrefix(), std::string("test"));
         QVERIFY(child<QLineEdit>("prefix")->isVisible());
         QVERIFY(!fs::exists(m_dir->path() / "app" / "testweb" / "tfile.dat"));
     }
@@ -306,7 +305,7 @@ private slots:
     void backgroundTilesAndPicker() {
         auto* sample = child<QLabel>("samplep");
         click(child<QLabel>("Picture3"));
-        QCOMPARE(m_settings->bkgrnd(), m_dir->str("app/marb017.jpg"));
+        QCOMPARE(m_settings->background(), m_dir->str("app/marb017.jpg"));
         QVERIFY(near(samplePixel(), QColor(90, 50, 30)));
 
         // A half-typed path empties the sample, without a message.
@@ -328,7 +327,7 @@ private slots:
         click(picker->findChild<QPushButton*>("pathdone"));
         QVERIFY(!picker->isVisible());
         QCOMPARE(m_window->backgroundPickerState(), 0);
-        QCOMPARE(m_settings->bkgrnd(), m_dir->str("app/sample images/sample2.jpg"));
+        QCOMPARE(m_settings->background(), m_dir->str("app/sample images/sample2.jpg"));
         QVERIFY(!sample->pixmap().isNull());
 
         // With the modify option on, a picked path waits until the option is off again.
@@ -338,10 +337,10 @@ private slots:
         picker->selectionBox()->setText(app("natfl004.jpg"));
         click(picker->findChild<QPushButton*>("pathdone"));
         QCOMPARE(m_window->backgroundPickerState(), 2);
-        QCOMPARE(m_settings->bkgrnd(), m_dir->str("app/sample images/sample2.jpg"));
+        QCOMPARE(m_settings->background(), m_dir->str("app/sample images/sample2.jpg"));
         click(child<QCheckBox>("resize"));
         child<QLineEdit>("bkgrnd")->setText("typed over");
-        QCOMPARE(m_settings->bkgrnd(), m_dir->str("app/natfl004.jpg"));
+        QCOMPARE(m_settings->background(), m_dir->str("app/natfl004.jpg"));
         QCOMPARE(m_window->backgroundPickerState(), 0);
         QVERIFY(near(samplePixel(), QColor(40, 120, 40)));
     }
@@ -507,7 +506,7 @@ private slots:
         QCOMPARE(m_dialogs->prompts[1].defaultText, std::string("One"));
         QCOMPARE(m_dialogs->pickerShown, 2);
         // Cancel on the last picture: the flag is off, the box goes off at a next picture.
-        QCOMPARE(m_settings->hyperlinkFlag(), 0);
+        QVERIFY(!m_settings->linkPickerWanted());
         QCOMPARE(child<QLabel>("clab2")->text(), QString("2"));
         const std::string toc = test::readFile(m_dir->path() / "app" / "testweb" / "test0.htm");
         QVERIFY(toc.find(">One </p>") != std::string::npos);
