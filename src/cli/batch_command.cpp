@@ -252,7 +252,7 @@ int BatchCommand::runGallery(GenerationSettings& settings, const BatchHost::Opti
         m_err << "vistrel: " << error.what() << '\n';
         return kUsage;
     } catch (const RunError& error) {
-        host.endProgram();
+        host.runEnded("");
         m_err << "vistrel: " << error.what() << '\n';
         return kFailed;
     }

@@ -30,11 +30,11 @@ void BatchHost::showMessage(const std::string& text, const std::string& title) {
     m_err << "vistrel: " << (title.empty() ? "" : title + ": ") << text << '\n';
 }
 
-void BatchHost::collectionProgress(int copied, int listed) {
-    drawBar("Copying", copied, listed);
+void BatchHost::collectionProgress(int done, int listed) {
+    drawBar("Copying", done, listed);
 }
 
-void BatchHost::showPictureNumber(int number) {
+void BatchHost::picturePlaced(int number) {
     drawBar("Placing", number, m_pictureCount);
 }
 
@@ -60,23 +60,19 @@ void BatchHost::endBar() {
     }
 }
 
-void BatchHost::openInBrowser(const std::string& path) {
-    if (!m_options.openResult) {
+void BatchHost::runEnded(const std::string& tocPath) {
+    endBar();
+    if (!m_options.openResult || tocPath.empty()) {
         return;
     }
-    endBar();
     // The path goes to xdg-open as one argument of its own, never through a shell.
     std::string program = "xdg-open";
-    std::string argument = path;
+    std::string argument = tocPath;
     char* argv[] = {program.data(), argument.data(), nullptr};
     pid_t child = 0;
     if (posix_spawnp(&child, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
-        m_err << "vistrel: cannot open a browser; the table of contents is " << path << '\n';
+        m_err << "vistrel: cannot open a browser; the table of contents is " << tocPath << '\n';
     }
-}
-
-void BatchHost::endProgram() {
-    endBar();
 }
 
 } // namespace vistrel

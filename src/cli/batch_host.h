@@ -27,11 +27,11 @@ public:
     // Batch runs ask for no captions and no links; should one be asked, the default stands.
     std::string promptText(const TextPrompt& prompt) override { return prompt.defaultText; }
     PickerResult showHyperlinkPicker() override { return {PickerButton::Skip, {}}; }
-    void collectionProgress(int copied, int listed) override;
-    void showPictureCount(int count) override { m_pictureCount = count; }
-    void showPictureNumber(int number) override;
-    void openInBrowser(const std::string& path) override;
-    void endProgram() override;
+    void collectionProgress(int done, int listed) override;
+    void pagesStarted(int count) override { m_pictureCount = count; }
+    void picturePlaced(int number) override;
+    // Ends the progress bar and, when asked to, opens the table of contents.
+    void runEnded(const std::string& tocPath) override;
 
     // The project file whose overwrite was declined; empty when none was.
     const std::string& declinedProject() const { return m_declinedProject; }

@@ -59,7 +59,7 @@ GalleryRun::GalleryRun(GenerationSettings& settings, RunHost& host, std::string 
       m_step(m_state, settings, host) {}
 
 std::string GalleryRun::tocPath() const {
-    return joinPath(m_settings.destinationFolder(), m_state.tocPageName);
+    return joinPath(m_settings.destinationFolder(), m_state.out.tocPageName);
 }
 
 bool GalleryRun::isGeneratedPage(const std::string& path) {
@@ -110,18 +110,17 @@ RunOutcome GalleryRun::runCourse() {
     const bool modify = m_state.modifyRun;
     // Taken before the window gives way to the run, so that a busy gallery leaves it as it
     // was. A modify run's folder is the one that holds its project.
-    m_state.galleryFolder = m_settings.destinationFolder();
-    m_lock.acquire(m_state.galleryFolder);
+    m_state.out.galleryFolder = m_settings.destinationFolder();
+    m_lock.acquire(m_state.out.galleryFolder);
 
-    m_host.hideSettingsControls();
-    m_host.preparePicker(m_settings.sourceFolder());
+    m_host.runStarted(m_settings.sourceFolder());
 
     if (modify) {
         const auto ask = [this](QuestionId id, const char* text) {
             return m_host.askYesNo({id, text, "", ""}) ? Answer::Yes : Answer::No;
         };
-        m_state.captionAnswer = ask(QuestionId::UseDefaultCaptions, "Use default captions?");
-        m_state.linkAnswer = ask(QuestionId::UseDefaultHyperlinks, "Use default hyperlinks?");
+        m_state.caption.reuseStored = ask(QuestionId::UseDefaultCaptions, "Use default captions?");
+        m_state.link.reuseStored = ask(QuestionId::UseDefaultHyperlinks, "Use default hyperlinks?");
     }
 
     const std::string projectPath =
@@ -129,7 +128,7 @@ RunOutcome GalleryRun::runCourse() {
     if (!modify && fileExists(projectPath) &&
         !m_host.askYesNo({QuestionId::OverwriteProject, "Overwrite Existing Project File?", "Alert",
                           projectPath})) {
-        m_host.endProgram();
+        m_host.runEnded("");
         return RunOutcome::Declined;
     }
     if (!modify && m_settings.background().empty()) {
@@ -137,41 +136,40 @@ RunOutcome GalleryRun::runCourse() {
     }
     if (modify && !prepareModifyRun()) {
         m_host.showMessage("Please run again and select an existing project", "");
-        m_host.endProgram();
+        m_host.runEnded("");
         return RunOutcome::NoProject;
     }
 
-    m_state.staging.open(m_state.galleryFolder);
+    m_state.out.staging.open(m_state.out.galleryFolder);
+    m_host.previewsBegin();
     if (modify) {
         countRecords();
     } else {
         collectPictures();
     }
 
-    m_host.hideHelpPane();
-    m_host.showProgressLine();
-    m_state.pictureNumber = 0;
-    m_state.pageNumber = 0;
+    m_state.cursor.pictureNumber = 0;
+    m_state.out.pageNumber = 0;
 
     bool hasPictures = true;
     if (modify) {
         hasPictures = takeFirstRecordOrEnd();
     } else {
-        m_state.nextPicture = 0;
-        m_state.currentPicture.clear();
+        m_state.cursor.nextPicture = 0;
+        m_state.cursor.currentPicture.clear();
         m_step.advancePicture();
     }
 
-    m_state.pictureNumber = 0;
-    m_state.pictureCount = hasPictures ? m_state.nextNumber - 1 : 0;
-    m_host.showPictureCount(m_state.pictureCount);
+    m_state.cursor.pictureNumber = 0;
+    m_state.cursor.pictureCount = hasPictures ? m_state.cursor.nextNumber - 1 : 0;
+    m_host.pagesStarted(m_state.cursor.pictureCount);
 
-    m_state.tocPageName = m_settings.filePrefix() + "0.htm";
-    m_state.toc.open(m_state.staging.stage(m_state.tocPageName), m_settings.pageTitle(),
-                     m_settings.textColor());
+    m_state.out.tocPageName = m_settings.filePrefix() + "0.htm";
+    m_state.out.toc.open(m_state.out.staging.stage(m_state.out.tocPageName), m_settings.pageTitle(),
+                         m_settings.textColor());
 
     // In a modify run the prefix is now the project's own, from its records.
-    m_state.projectFile.open(m_state.staging.stage(m_settings.filePrefix() + ".pdx"));
+    m_state.out.projectFile.open(m_state.out.staging.stage(m_settings.filePrefix() + ".pdx"));
 
     if (writeGalleryPages()) {
         writeClosingSequence();
@@ -190,59 +188,58 @@ bool GalleryRun::prepareModifyRun() {
     if (!fileExists(selected) || std::filesystem::is_directory(selected, error)) {
         return false;
     }
-    m_state.selectedProjectPath = selected;
+    m_state.out.selectedProjectPath = selected;
     return true;
 }
 
 void GalleryRun::collectPictures() {
-    PictureCollector collector(m_settings, m_host, m_appFolder, m_state.staging);
+    PictureCollector collector(m_settings, m_host, m_appFolder, m_state.out.staging);
     CollectionResult collection = collector.collectPictures();
-    m_state.extension = std::move(collection.extension);
-    m_state.nextNumber = collection.nextNumber;
-    m_state.pictures = std::move(collection.copiedPictures);
-    m_state.protectedNames = std::move(collection.protectedNames);
+    m_state.cursor.nextNumber = collection.nextNumber;
+    m_state.cursor.pictures = std::move(collection.copiedPictures);
+    m_state.out.protectedNames = std::move(collection.protectedNames);
     m_renamedPictures = std::move(collection.renamedPictures);
-    m_state.captionDefault = "First image caption";
+    m_state.caption.defaultText = "First image caption";
 }
 
 void GalleryRun::countRecords() {
     // The run reads a copy of its own, so the user's project is only ever read.
-    m_state.workingCopyPath = m_state.staging.scratch("tfile.dat");
-    copyToNewFile(m_state.selectedProjectPath, m_state.workingCopyPath);
+    m_state.out.workingCopyPath = m_state.out.staging.scratch("tfile.dat");
+    copyToNewFile(m_state.out.selectedProjectPath, m_state.out.workingCopyPath);
     // Reading every record here checks the whole project before any output is written.
-    m_state.workingCopy.open(m_state.workingCopyPath, m_state.selectedProjectPath);
-    m_state.nextNumber = 1;
+    m_state.out.workingCopy.open(m_state.out.workingCopyPath, m_state.out.selectedProjectPath);
+    m_state.cursor.nextNumber = 1;
     while (m_step.readNextRecord()) {
-        ++m_state.nextNumber;
+        ++m_state.cursor.nextNumber;
     }
-    m_state.workingCopy.close();
-    if (m_state.nextNumber == 1) {
-        throw RunError("The project file \"" + m_state.selectedProjectPath +
+    m_state.out.workingCopy.close();
+    if (m_state.cursor.nextNumber == 1) {
+        throw RunError("The project file \"" + m_state.out.selectedProjectPath +
                            "\" has no pictures. Choose the project of a gallery.",
-                       m_state.selectedProjectPath, "has no pictures");
+                       m_state.out.selectedProjectPath, "has no pictures");
     }
 }
 
 bool GalleryRun::takeFirstRecordOrEnd() {
-    m_state.workingCopy.open(m_state.workingCopyPath, m_state.selectedProjectPath);
+    m_state.out.workingCopy.open(m_state.out.workingCopyPath, m_state.out.selectedProjectPath);
     return m_step.readNextRecord();
 }
 
 bool GalleryRun::writeGalleryPages() {
     GridLayout grid(m_state, m_step, m_settings);
     for (;;) {
-        ++m_state.pageNumber;
+        ++m_state.out.pageNumber;
         const std::string& prefix = m_settings.filePrefix();
-        m_state.pageFileName = pageName(prefix, m_state.pageNumber);
-        const PageNavigation navigation{pageName(prefix, m_state.pageNumber - 1),
-                                        m_state.tocPageName,
-                                        pageName(prefix, m_state.pageNumber + 1)};
-        if (m_state.placedNumber >= m_state.pictureCount) {
+        m_state.out.pageFileName = pageName(prefix, m_state.out.pageNumber);
+        const PageNavigation navigation{pageName(prefix, m_state.out.pageNumber - 1),
+                                        m_state.out.tocPageName,
+                                        pageName(prefix, m_state.out.pageNumber + 1)};
+        if (m_state.cursor.placedNumber >= m_state.cursor.pictureCount) {
             return false;
         }
-        m_state.page.open(m_state.staging.stage(m_state.pageFileName), m_settings.pageTitle(),
-                          m_settings.textColor(), navigation);
-        ++m_state.pagesWritten;
+        m_state.out.page.open(m_state.out.staging.stage(m_state.out.pageFileName),
+                              m_settings.pageTitle(), m_settings.textColor(), navigation);
+        ++m_state.out.pagesWritten;
 
         const PageLayout layout = currentLayout(m_settings);
         const PictureBox box = currentPictureBox(m_settings, layout);
@@ -251,8 +248,8 @@ bool GalleryRun::writeGalleryPages() {
         } else if (grid.writeBody(layout, box) == GridLayout::Outcome::CloseRun) {
             return true;
         }
-        m_state.page.writePageEnd();
-        if (m_state.pictureNumber > m_state.pictureCount) {
+        m_state.out.page.writePageEnd();
+        if (m_state.cursor.pictureNumber > m_state.cursor.pictureCount) {
             return true;
         }
     }
@@ -261,17 +258,18 @@ bool GalleryRun::writeGalleryPages() {
 void GalleryRun::writeTwoPictureBody(PictureBox box) {
     const auto writePicture = [&] {
         const std::string caption = m_step.pageCaption();
-        m_state.page.writePictureLine(extractFileName(m_state.pictureLink), m_state.currentPicture,
-                                      box, caption);
+        m_state.out.page.writePictureLine(extractFileName(m_state.link.pictureLink),
+                                          m_state.cursor.currentPicture, box, caption);
         m_step.finishLink();
-        m_state.page.writeCaptionLine(m_state.captionAnchor, caption, m_settings.textColor());
+        m_state.out.page.writeCaptionLine(m_state.link.captionAnchor, caption,
+                                          m_settings.textColor());
     };
     // A position the step could not fill ends the body, as if the pictures had run out.
     if (!m_step.placePicture()) {
         return;
     }
     writePicture();
-    if (m_state.pictureNumber >= m_state.pictureCount) {
+    if (m_state.cursor.pictureNumber >= m_state.cursor.pictureCount) {
         return;
     }
     m_step.advancePicture();
@@ -279,37 +277,36 @@ void GalleryRun::writeTwoPictureBody(PictureBox box) {
         return;
     }
     writePicture();
-    if (m_state.pictureNumber < m_state.pictureCount) {
+    if (m_state.cursor.pictureNumber < m_state.cursor.pictureCount) {
         m_step.advancePicture();
     }
 }
 
 void GalleryRun::writeClosingSequence() {
-    m_state.toc.writeEnd();
-    if (m_state.modifyRun && m_state.page.isOpen()) {
-        m_state.page.writeRowClose();
-        m_state.page.writeRowClose();
+    m_state.out.toc.writeEnd();
+    if (m_state.modifyRun && m_state.out.page.isOpen()) {
+        m_state.out.page.writeRowClose();
+        m_state.out.page.writeRowClose();
     }
 }
 
 void GalleryRun::finishRun() {
-    m_state.projectFile.close();
-    m_state.toc.close();
-    m_state.page.close();
-    m_state.workingCopy.close();
-    m_state.staging.commit(m_settings.filePrefix() + ".pdx");
+    m_state.out.projectFile.close();
+    m_state.out.toc.close();
+    m_state.out.page.close();
+    m_state.out.workingCopy.close();
+    m_state.out.staging.commit(m_settings.filePrefix() + ".pdx");
     removeStalePages();
     m_lock.release();
     if (!m_renamedPictures.empty()) {
         m_host.showMessage(renamedPicturesText(), "Pictures renamed");
     }
-    m_host.openInBrowser(tocPath());
-    m_host.endProgram();
+    m_host.runEnded(tocPath());
 }
 
 void GalleryRun::removeStalePages() {
-    const std::string& folder = m_state.galleryFolder;
-    for (int number = m_state.pagesWritten + 1;; ++number) {
+    const std::string& folder = m_state.out.galleryFolder;
+    for (int number = m_state.out.pagesWritten + 1;; ++number) {
         const std::string path = joinPath(folder, pageName(m_settings.filePrefix(), number));
         if (!fileExists(path)) {
             return;
@@ -333,20 +330,20 @@ std::string GalleryRun::renamedPicturesText() const {
 
 void GalleryRun::cleanUpAfterFailure() noexcept {
     try {
-        m_state.projectFile.close();
+        m_state.out.projectFile.close();
     } catch (...) {
         // Already failing: the first failure is the one reported.
     }
     try {
-        m_state.toc.close();
+        m_state.out.toc.close();
     } catch (...) {
     }
     try {
-        m_state.page.close();
+        m_state.out.page.close();
     } catch (...) {
     }
-    m_state.workingCopy.close();
-    m_state.staging.discard();
+    m_state.out.workingCopy.close();
+    m_state.out.staging.discard();
 }
 
 } // namespace vistrel

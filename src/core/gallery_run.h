@@ -40,8 +40,8 @@ public:
 
     RunOutcome run();
 
-    int pictureCount() const { return m_state.pictureCount; }
-    int pagesWritten() const { return m_state.pagesWritten; }
+    int pictureCount() const { return m_state.cursor.pictureCount; }
+    int pagesWritten() const { return m_state.out.pagesWritten; }
     // Pictures published under another name than their own: (own name, published name).
     const std::vector<std::pair<std::string, std::string>>& renamedPictures() const {
         return m_renamedPictures;

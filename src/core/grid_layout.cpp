@@ -23,13 +23,13 @@ GridLayout::Outcome GridLayout::writeBody(PageLayout layout, PictureBox box) {
         std::string caption;
     };
 
-    GalleryPageWriter& page = m_state.page;
+    GalleryPageWriter& page = m_state.out.page;
     page.writeTableStart();
     page.writeRowOpening();
     for (int row = 0; row < rows;) {
         bool placed = m_step.placePicture();
         std::array<Column, 3> kept{};
-        if (m_state.pictureNumber > m_state.pictureCount) {
+        if (m_state.cursor.pictureNumber > m_state.cursor.pictureCount) {
             if (six) {
                 return Outcome::CloseRun;
             }
@@ -39,14 +39,15 @@ GridLayout::Outcome GridLayout::writeBody(PageLayout layout, PictureBox box) {
         for (int column = 0; column < columns; ++column) {
             m_step.finishLink();
             Column& cell = kept[static_cast<std::size_t>(column)];
-            cell.anchor = m_state.captionAnchor;
+            cell.anchor = m_state.link.captionAnchor;
             cell.caption = m_step.pageCaption();
             // A position the step could not fill stays empty, like one past the last picture.
-            if (placed && m_state.pictureNumber <= m_state.pictureCount) {
-                page.writePictureCell(cell.anchor, m_state.currentPicture, box, cell.caption);
+            if (placed && m_state.cursor.pictureNumber <= m_state.cursor.pictureCount) {
+                page.writePictureCell(cell.anchor, m_state.cursor.currentPicture, box,
+                                      cell.caption);
                 cell.filled = true;
             }
-            if (m_state.pictureNumber < m_state.pictureCount) {
+            if (m_state.cursor.pictureNumber < m_state.cursor.pictureCount) {
                 m_step.advancePicture();
             }
             if (column != columns - 1) {

@@ -105,7 +105,6 @@ CollectionResult PictureCollector::collectPictures() {
     // Gallery pages name the background with a capital I, and file names are
     // case-sensitive here and on most web servers.
     copyToNewFile(background, m_staging.stage("Image2.jpg"));
-    m_host.hideHelpPane();
 
     std::set<std::string> published;
     const auto taken = [&](const std::string& name) {
@@ -120,7 +119,7 @@ CollectionResult PictureCollector::collectPictures() {
         const std::string sourcePath = joinPath(source, name);
         bool accepted = true;
         if (m_settings.askForEachPicture() == Choice::On) {
-            m_host.showPicture(sourcePath);
+            m_host.pictureShown(sourcePath);
             accepted = m_host.askYesNo(
                 {QuestionId::UsePicture, "Use this picture?", "Image selection", sourcePath});
         }

@@ -22,145 +22,147 @@ PictureStep::PictureStep(RunState& state, GenerationSettings& settings, RunHost&
     : m_state(state), m_settings(settings), m_host(host) {}
 
 bool PictureStep::placePicture() {
-    m_state.hyperlinkSkip = false;
-    m_state.positionPlaced = false;
+    m_state.link.skip = false;
+    m_state.cursor.positionPlaced = false;
     if (m_state.modifyRun) {
-        if (m_state.recordPlaced) {
+        if (m_state.cursor.recordPlaced) {
             // No record has been read since this one was placed: nothing is left.
-            m_state.pictureNumber = m_state.pictureCount + 1;
-            m_state.placedNumber = m_state.pictureNumber;
+            m_state.cursor.pictureNumber = m_state.cursor.pictureCount + 1;
+            m_state.cursor.placedNumber = m_state.cursor.pictureNumber;
             return false;
         }
-        m_state.recordPlaced = true;
-        m_state.pictureNumber = m_state.recordNumber;
+        m_state.cursor.recordPlaced = true;
+        m_state.cursor.pictureNumber = m_state.cursor.recordNumber;
     } else {
-        ++m_state.pictureNumber;
+        ++m_state.cursor.pictureNumber;
     }
-    m_state.placedNumber = m_state.pictureNumber;
-    if (m_state.currentPicture.empty() || m_state.pictureNumber > m_state.pictureCount) {
+    m_state.cursor.placedNumber = m_state.cursor.pictureNumber;
+    if (m_state.cursor.currentPicture.empty() ||
+        m_state.cursor.pictureNumber > m_state.cursor.pictureCount) {
         return false;
     }
 
-    m_host.showPictureNumber(m_state.pictureNumber);
-    m_host.showPicture(joinPath(m_settings.destinationFolder(), m_state.currentPicture));
+    m_host.picturePlaced(m_state.cursor.pictureNumber);
+    // Until the run ends, a copied picture is in the staging area.
+    m_host.pictureShown(m_state.out.staging.currentPath(m_state.cursor.currentPicture));
     settleCaption();
     settleLink();
 
-    m_state.projectFile.writeRecord(
-        {m_state.pictureNumber, m_state.currentPicture, m_settings.sourceFolder(),
+    m_state.out.projectFile.writeRecord(
+        {m_state.cursor.pictureNumber, m_state.cursor.currentPicture, m_settings.sourceFolder(),
          m_settings.destinationFolder(), choiceNumber(m_settings.manualCaptions()),
          choiceNumber(m_settings.captionLinks()),
          pageLayoutText(m_settings.picturesPerPage().value_or(PageLayout::Two)),
-         m_settings.filePrefix(), m_settings.pageTitle(), m_state.caption,
-         extractFileName(m_settings.background()), m_settings.textColor(),
-         m_state.hyperlinkTarget});
-    m_state.toc.writeEntry(m_state.pageFileName, pageCaption(), m_settings.textColor());
-    m_state.positionPlaced = true;
+         m_settings.filePrefix(), m_settings.pageTitle(), m_state.caption.text,
+         extractFileName(m_settings.background()), m_settings.textColor(), m_state.link.target});
+    m_state.out.toc.writeEntry(m_state.out.pageFileName, pageCaption(), m_settings.textColor());
+    m_state.cursor.positionPlaced = true;
     return true;
 }
 
 std::string PictureStep::pageCaption() const {
     // The default caption is the file name, which comes from the file system; a typed
     // caption is the author's own HTML.
-    if (m_state.caption == m_state.currentPicture) {
-        return escapeHtmlText(m_state.caption);
+    if (m_state.caption.text == m_state.cursor.currentPicture) {
+        return escapeHtmlText(m_state.caption.text);
     }
-    return m_state.caption;
+    return m_state.caption.text;
 }
 
 void PictureStep::setCaption(const std::string& caption) {
-    m_state.caption = caption;
-    m_host.showCaption(caption);
+    m_state.caption.text = caption;
+    m_host.captionChanged(caption);
 }
 
 void PictureStep::settleCaption() {
-    if (m_state.captionAnswer == Answer::Yes) {
+    if (m_state.caption.reuseStored == Answer::Yes) {
         return;
     }
     if (m_settings.manualCaptions() == Choice::On) {
         if (m_state.modifyRun) {
-            m_state.captionDefault = m_state.recordCaption;
+            m_state.caption.defaultText = m_state.caption.recordCaption;
         }
-        setCaption(m_state.captionDefault);
+        setCaption(m_state.caption.defaultText);
         const std::string answer =
             m_host.promptText({"Enter Caption for picture", "Enter the Picture Caption",
-                               m_state.captionDefault, 400, 900});
+                               m_state.caption.defaultText});
         setCaption(answer);
-        m_state.captionDefault = answer;
+        m_state.caption.defaultText = answer;
     }
-    if (m_state.caption.empty()) {
+    if (m_state.caption.text.empty()) {
         // An empty answer means "no more prompts".
         m_settings.setManualCaptions(Choice::Off);
     }
     if (m_settings.manualCaptions() != Choice::On && !m_state.modifyRun) {
-        setCaption(m_state.currentPicture);
-        m_state.captionDefault = m_state.currentPicture;
+        setCaption(m_state.cursor.currentPicture);
+        m_state.caption.defaultText = m_state.cursor.currentPicture;
     }
-    if (m_state.caption.empty()) {
-        setCaption(m_state.currentPicture);
+    if (m_state.caption.text.empty()) {
+        setCaption(m_state.cursor.currentPicture);
     }
 }
 
 void PictureStep::settleLink() {
-    if (m_state.linkAnswer == Answer::Yes) {
-        m_state.pictureLink = m_state.hyperlinkTarget.value_or(std::string());
+    if (m_state.link.reuseStored == Answer::Yes) {
+        m_state.link.pictureLink = m_state.link.target.value_or(std::string());
         return;
     }
     m_settings.setCaptionLinks(m_settings.linkPickerWanted() ? Choice::On : Choice::Off);
     if (m_settings.captionLinks() == Choice::On) {
         const PickerResult result = m_host.showHyperlinkPicker();
         if (!result.clickedFile.empty()) {
-            m_state.hyperlinkTarget = result.clickedFile;
-            m_state.linkClicked = true;
+            m_state.link.target = result.clickedFile;
+            m_state.link.clicked = true;
         }
         switch (result.button) {
         case PickerButton::Skip:
-            m_state.hyperlinkSkip = true;
+            m_state.link.skip = true;
             break;
         case PickerButton::Cancel:
-            m_state.hyperlinkSkip = true;
+            m_state.link.skip = true;
             m_settings.setLinkPickerWanted(false);
             break;
         case PickerButton::Done: {
             // Done with nothing ever chosen would link to no file: it counts as Skip. A
             // modify run's stored link stands, though.
             const bool storedLink =
-                m_state.modifyRun && !m_state.hyperlinkTarget.value_or(std::string()).empty();
-            if (!m_state.linkClicked && !storedLink) {
-                m_state.hyperlinkSkip = true;
+                m_state.modifyRun && !m_state.link.target.value_or(std::string()).empty();
+            if (!m_state.link.clicked && !storedLink) {
+                m_state.link.skip = true;
             }
             break;
         }
         }
     }
-    if (m_state.hyperlinkSkip || m_settings.captionLinks() != Choice::On) {
-        m_state.hyperlinkTarget = joinPath(m_settings.destinationFolder(), m_state.currentPicture);
+    if (m_state.link.skip || m_settings.captionLinks() != Choice::On) {
+        m_state.link.target =
+            joinPath(m_settings.destinationFolder(), m_state.cursor.currentPicture);
     }
-    m_state.pictureLink = m_state.hyperlinkTarget.value_or(std::string());
-    m_host.showCaption(m_state.caption);
+    m_state.link.pictureLink = m_state.link.target.value_or(std::string());
+    m_host.captionChanged(m_state.caption.text);
 }
 
 void PictureStep::finishLink() {
-    if (!m_state.hyperlinkSkip && (m_state.modifyRun || m_settings.captionLinks() == Choice::On)) {
-        const std::string target = m_state.hyperlinkTarget.value_or(std::string());
+    if (!m_state.link.skip && (m_state.modifyRun || m_settings.captionLinks() == Choice::On)) {
+        const std::string target = m_state.link.target.value_or(std::string());
         const std::string name = extractFileName(target);
         std::string linkName = name;
         // Pages link by bare name, so a new run puts the chosen file beside them; a target
         // that already is that file is left alone, and a file of the source folder keeps
         // its place.
         const std::string besidePages = joinPath(m_settings.destinationFolder(), name);
-        if (!m_state.modifyRun && m_state.positionPlaced && !target.empty() &&
+        if (!m_state.modifyRun && m_state.cursor.positionPlaced && !target.empty() &&
             target != besidePages && !sameFile(target, besidePages)) {
             linkName = PictureCollector::freeName(name, [this](const std::string& candidate) {
-                return m_state.protectedNames.contains(candidate);
+                return m_state.out.protectedNames.contains(candidate);
             });
-            copyToNewFile(target, m_state.staging.stage(linkName));
+            copyToNewFile(target, m_state.out.staging.stage(linkName));
         }
-        m_state.captionAnchor = anchorFor(linkName);
+        m_state.link.captionAnchor = anchorFor(linkName);
     } else {
-        m_state.captionAnchor = anchorFor(m_state.currentPicture);
+        m_state.link.captionAnchor = anchorFor(m_state.cursor.currentPicture);
     }
-    m_state.hyperlinkSkip = false;
+    m_state.link.skip = false;
 }
 
 void PictureStep::advancePicture() {
@@ -168,31 +170,31 @@ void PictureStep::advancePicture() {
         readNextRecord();
         return;
     }
-    if (m_state.nextPicture < m_state.pictures.size()) {
-        m_state.currentPicture = m_state.pictures[m_state.nextPicture++];
+    if (m_state.cursor.nextPicture < m_state.cursor.pictures.size()) {
+        m_state.cursor.currentPicture = m_state.cursor.pictures[m_state.cursor.nextPicture++];
     } else {
-        m_state.currentPicture.clear();
+        m_state.cursor.currentPicture.clear();
     }
 }
 
 bool PictureStep::readNextRecord() {
-    if (m_state.workingCopy.atEnd()) {
+    if (m_state.out.workingCopy.atEnd()) {
         return false;
     }
-    const ProjectRecord record = m_state.workingCopy.readRecord();
+    const ProjectRecord record = m_state.out.workingCopy.readRecord();
     // Records are placed in file order, each once, whatever numbers an edit left them.
-    m_state.recordNumber = m_state.workingCopy.recordsRead();
-    m_state.pictureNumber = m_state.recordNumber;
-    m_state.currentPicture = record.pictureName;
+    m_state.cursor.recordNumber = m_state.out.workingCopy.recordsRead();
+    m_state.cursor.pictureNumber = m_state.cursor.recordNumber;
+    m_state.cursor.currentPicture = record.pictureName;
     m_settings.setSourceFolder(record.sourceFolder);
     m_settings.applyProjectSettings(record);
     // A moved or copied gallery is laid out where it now is.
-    m_settings.setDestinationFolder(m_state.galleryFolder);
-    m_state.recordCaption = record.caption;
+    m_settings.setDestinationFolder(m_state.out.galleryFolder);
+    m_state.caption.recordCaption = record.caption;
     setCaption(record.caption);
-    m_state.hyperlinkTarget = record.hyperlinkTarget;
-    m_host.setPickerLinkName(extractFileName(record.hyperlinkTarget.value_or(std::string())));
-    m_state.recordPlaced = false;
+    m_state.link.target = record.hyperlinkTarget;
+    m_host.storedLinkRead(extractFileName(record.hyperlinkTarget.value_or(std::string())));
+    m_state.cursor.recordPlaced = false;
     return true;
 }
 

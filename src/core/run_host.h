@@ -22,13 +22,11 @@ struct Question {
     std::string file;
 };
 
-// The modal text-input box, placed on the screen in twips from its top left corner.
+// The text-input box that asks for a caption; where it appears is the host's business.
 struct TextPrompt {
     std::string prompt;
     std::string title;
     std::string defaultText;
-    int leftTwips = 0;
-    int topTwips = 0;
 };
 
 // How the user closed the hyperlink picker.
@@ -41,8 +39,9 @@ struct PickerResult {
     std::string clickedFile;
 };
 
-// Everything a run needs answered or shown by a user or the platform. The display calls
-// default to doing nothing, so a host without a window implements only what it shows.
+// Everything a run needs answered by a user or the platform, and the events it reports.
+// The run says what happens; the host decides what that looks like. Event calls default to
+// doing nothing, so a host without a window implements only what it shows.
 class RunHost {
 public:
     virtual ~RunHost() = default;
@@ -51,37 +50,34 @@ public:
     virtual bool askYesNo(const Question& question) = 0;
     // A modal message with OK alone.
     virtual void showMessage(const std::string& text, const std::string& title) = 0;
-    // The modal text-input box; its answer, empty for Cancel.
+    // The caption box; its answer, empty for Cancel.
     virtual std::string promptText(const TextPrompt& prompt) = 0;
     // Shows the hyperlink picker modally and waits for one of its buttons.
     virtual PickerResult showHyperlinkPicker() = 0;
 
-    // The run takes the window over: the settings controls go away for good.
-    virtual void hideSettingsControls() {}
-    // The help pane lies over the picture display; the run hides it to show previews.
-    virtual void hideHelpPane() {}
-    // The hyperlink picker opens on the source folder.
-    virtual void preparePicker(const std::string& sourceFolder) { (void)sourceFolder; }
-    // Shows a picture file in the preview display.
-    virtual void showPicture(const std::string& path) { (void)path; }
-    // The collection copied `copied` of the `listed` pictures it found.
-    virtual void collectionProgress(int copied, int listed) {
-        (void)copied;
+    // The run has begun: its settings are fixed from here on, and link files are picked
+    // from sourceFolder.
+    virtual void runStarted(const std::string& sourceFolder) { (void)sourceFolder; }
+    // Pictures are about to be shown one by one.
+    virtual void previewsBegin() {}
+    // The collection has gone through `done` of the `listed` pictures it found.
+    virtual void collectionProgress(int done, int listed) {
+        (void)done;
         (void)listed;
     }
-    // The caption label under the preview.
-    virtual void showCaption(const std::string& caption) { (void)caption; }
-    // The hyperlink picker's name box (a modify run shows each record's link there).
-    virtual void setPickerLinkName(const std::string& name) { (void)name; }
-    // The "Processing n of count" line: shown, its count, its current number.
-    virtual void showProgressLine() {}
-    virtual void showPictureCount(int count) { (void)count; }
-    virtual void showPictureNumber(int number) { (void)number; }
-
-    // Opens the finished site's table of contents in a separate browser window.
-    virtual void openInBrowser(const std::string& path) = 0;
-    // The run is over: no window may come back. The run returns right after this.
-    virtual void endProgram() = 0;
+    // A picture file to show.
+    virtual void pictureShown(const std::string& path) { (void)path; }
+    // The current picture's caption.
+    virtual void captionChanged(const std::string& caption) { (void)caption; }
+    // A modify run read a record that links to the file `name`.
+    virtual void storedLinkRead(const std::string& name) { (void)name; }
+    // The pages are being written for `count` pictures.
+    virtual void pagesStarted(int count) { (void)count; }
+    // Picture `number` of that count is on its page.
+    virtual void picturePlaced(int number) { (void)number; }
+    // The run is over. tocPath is the finished site's table of contents, empty when the
+    // run made none (declined, nothing selected, or failed).
+    virtual void runEnded(const std::string& tocPath) = 0;
 };
 
 } // namespace vistrel

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "gallery_page_writer.h"
-#include "page_layout.h"
 #include "project_file_reader.h"
 #include "project_file_writer.h"
 #include "staging_area.h"
@@ -17,10 +16,9 @@ namespace vistrel {
 
 enum class Answer { None, Yes, No };
 
-// The state of one run, shared by the driver, the per-picture step and the grid bodies.
-struct RunState {
-    bool modifyRun = false;
-
+// Which picture the run is at.
+struct PictureCursor {
+    // One more than the number of pictures (new run) or records (modify run).
     int nextNumber = 1;
     int pictureCount = 0;
     int pictureNumber = 0;
@@ -28,52 +26,72 @@ struct RunState {
     // never at a number a modify run has only read ahead.
     int placedNumber = 0;
     std::string currentPicture;
-    std::string extension;
-    // The folder the run writes: a modify run's is the folder that holds its project,
-    // whatever folder the records name.
-    std::string galleryFolder;
-    std::string tocPageName;
-    std::string workingCopyPath;
-    // Modify run: the project file selected to be modified.
-    std::string selectedProjectPath;
-    Answer captionAnswer = Answer::None;
-    Answer linkAnswer = Answer::None;
-    std::string captionDefault;
-
-    // The caption of the current picture, as the caption label shows it.
-    std::string caption;
-    // Absent until something sets it.
-    std::optional<std::string> hyperlinkTarget;
-    bool hyperlinkSkip = false;
-    // Whether a file was clicked in the hyperlink picker during this run.
-    bool linkClicked = false;
-    std::string pictureLink;
-    std::string captionAnchor;
-
-    int pageNumber = 0;
-    std::string pageFileName;
-    int pagesWritten = 0;
+    // Whether the last call of the per-picture step placed a picture.
+    bool positionPlaced = false;
 
     // New run: the copied pictures, placed in this order, and the index of the next one.
     std::vector<std::string> pictures;
     std::size_t nextPicture = 0;
+    // Modify run: the number of the record last read, and whether it has been placed.
+    int recordNumber = 0;
+    bool recordPlaced = false;
+};
+
+// The caption of the current picture and where the next one's default comes from.
+struct CaptionState {
+    // Modify run: whether the stored captions are used as they are.
+    Answer reuseStored = Answer::None;
+    std::string defaultText;
+    // As the caption label shows it.
+    std::string text;
+    // Modify run: the caption the record last read holds.
+    std::string recordCaption;
+};
+
+// What the current picture and its caption link to.
+struct LinkState {
+    // Modify run: whether the stored links are used as they are.
+    Answer reuseStored = Answer::None;
+    // Absent until something sets it.
+    std::optional<std::string> target;
+    bool skip = false;
+    // Whether a file was clicked in the hyperlink picker during this run.
+    bool clicked = false;
+    std::string pictureLink;
+    std::string captionAnchor;
+};
+
+// Where the run writes, and the files it has open.
+struct RunOutputs {
+    // The folder the run writes: a modify run's is the folder that holds its project,
+    // whatever folder the records name.
+    std::string galleryFolder;
     // Files of the source folder that lie in the gallery folder: never written over.
     std::set<std::string> protectedNames;
-    // Whether the last call of the per-picture step placed a picture.
-    bool positionPlaced = false;
-    // Modify run: the number and caption of the record last read, and whether it has
-    // been placed already.
-    int recordNumber = 0;
-    std::string recordCaption;
-    bool recordPlaced = false;
+    std::string tocPageName;
+    int pageNumber = 0;
+    std::string pageFileName;
+    int pagesWritten = 0;
 
     // Every file the run writes goes here first.
     StagingArea staging;
-    // Channel 1 project file, 2 table of contents, 3 gallery page, 4 working copy.
     ProjectFileWriter projectFile;
     TocWriter toc;
     GalleryPageWriter page;
+
+    // Modify run: the project selected, and the run's own copy of it that it reads.
+    std::string selectedProjectPath;
+    std::string workingCopyPath;
     ProjectFileReader workingCopy;
+};
+
+// The state of one run, shared by the driver, the per-picture step and the grid bodies.
+struct RunState {
+    bool modifyRun = false;
+    PictureCursor cursor;
+    CaptionState caption;
+    LinkState link;
+    RunOutputs out;
 };
 
 } // namespace vistrel

@@ -53,6 +53,10 @@ std::string StagingArea::stage(const std::string& name) {
     return path;
 }
 
+std::string StagingArea::currentPath(const std::string& name) const {
+    return m_staged.contains(name) ? joinPath(m_folder, name) : joinPath(m_gallery, name);
+}
+
 std::string StagingArea::scratch(const std::string& name) const {
     return joinPath(m_folder, name);
 }

@@ -24,6 +24,8 @@ public:
     // The path to write `name` at; the file goes to the gallery folder at commit. Staging a
     // name again drops what was staged under it before: the later file wins.
     std::string stage(const std::string& name);
+    // Where the file `name` of the gallery is now: staged by this run, or in the gallery.
+    std::string currentPath(const std::string& name) const;
     // A path in the staging folder for the run's own use, never moved into place.
     std::string scratch(const std::string& name) const;
 

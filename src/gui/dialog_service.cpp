@@ -43,7 +43,9 @@ QString QtDialogService::promptText(QWidget* parent, const TextPrompt& prompt) {
     dialog.setWindowTitle(QString::fromStdString(prompt.title));
     dialog.setLabelText(QString::fromStdString(prompt.prompt));
     dialog.setTextValue(QString::fromStdString(prompt.defaultText));
-    dialog.move(twipsToPixels(prompt.leftTwips), twipsToPixels(prompt.topTwips));
+    // The caption box keeps its customary place on the screen, 400 by 900 twips from the
+    // top left.
+    dialog.move(twipsToPixels(400), twipsToPixels(900));
     return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
 }
 

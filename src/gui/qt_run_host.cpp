@@ -32,47 +32,41 @@ PickerResult QtRunHost::showHyperlinkPicker() {
     return m_window.dialogs().runHyperlinkPicker(*m_window.hyperlinkPicker());
 }
 
-void QtRunHost::hideSettingsControls() {
+void QtRunHost::runStarted(const std::string& sourceFolder) {
     m_window.hideSettingsControls();
-}
-
-void QtRunHost::hideHelpPane() {
-    m_window.hideHelpPane();
-}
-
-void QtRunHost::preparePicker(const std::string& sourceFolder) {
     m_window.hyperlinkPicker()->prepare(fromStd(sourceFolder));
 }
 
-void QtRunHost::showPicture(const std::string& path) {
+void QtRunHost::previewsBegin() {
+    m_window.hideHelpPane();
+}
+
+void QtRunHost::pictureShown(const std::string& path) {
     m_window.showPreview(fromStd(path));
 }
 
-void QtRunHost::showCaption(const std::string& caption) {
+void QtRunHost::captionChanged(const std::string& caption) {
     m_window.setCaptionText(fromStd(caption));
 }
 
-void QtRunHost::setPickerLinkName(const std::string& name) {
+void QtRunHost::storedLinkRead(const std::string& name) {
     m_window.hyperlinkPicker()->setLinkName(fromStd(name));
 }
 
-void QtRunHost::showProgressLine() {
+void QtRunHost::pagesStarted(int count) {
+    m_window.hideHelpPane();
     m_window.showProgressLine();
-}
-
-void QtRunHost::showPictureCount(int count) {
     m_window.setProgressCount(count);
 }
 
-void QtRunHost::showPictureNumber(int number) {
+void QtRunHost::picturePlaced(int number) {
     m_window.setProgressNumber(number);
 }
 
-void QtRunHost::openInBrowser(const std::string& path) {
-    m_window.openResult(fromStd(path));
-}
-
-void QtRunHost::endProgram() {
+void QtRunHost::runEnded(const std::string& tocPath) {
+    if (!tocPath.empty()) {
+        m_window.openResult(fromStd(tocPath));
+    }
     m_window.endProgram();
 }
 

@@ -6,8 +6,8 @@ namespace vistrel {
 
 class MainWindow;
 
-// A run's questions, prompts and pickers go to the window's dialog service; its previews
-// and progress to the window itself.
+// A run's questions, prompts and pickers go to the window's dialog service; its events
+// become the window's run display.
 class QtRunHost : public RunHost {
 public:
     explicit QtRunHost(MainWindow& window);
@@ -17,17 +17,19 @@ public:
     std::string promptText(const TextPrompt& prompt) override;
     PickerResult showHyperlinkPicker() override;
 
-    void hideSettingsControls() override;
-    void hideHelpPane() override;
-    void preparePicker(const std::string& sourceFolder) override;
-    void showPicture(const std::string& path) override;
-    void showCaption(const std::string& caption) override;
-    void setPickerLinkName(const std::string& name) override;
-    void showProgressLine() override;
-    void showPictureCount(int count) override;
-    void showPictureNumber(int number) override;
-    void openInBrowser(const std::string& path) override;
-    void endProgram() override;
+    // The settings give way to the run display; the link picker opens on the source folder.
+    void runStarted(const std::string& sourceFolder) override;
+    // The help pane lies over the preview.
+    void previewsBegin() override;
+    void pictureShown(const std::string& path) override;
+    void captionChanged(const std::string& caption) override;
+    // The link picker's name box shows the stored link.
+    void storedLinkRead(const std::string& name) override;
+    // "Processing n of count".
+    void pagesStarted(int count) override;
+    void picturePlaced(int number) override;
+    // Opens the finished site in the browser and ends the program.
+    void runEnded(const std::string& tocPath) override;
 
 private:
     MainWindow& m_window;

@@ -60,10 +60,12 @@ TEST_F(GalleryRunTest, StepsReachTheHostInOrder) {
     GalleryRun galleryRun(m_settings, m_host, m_dir.str("app"));
     galleryRun.run();
     EXPECT_EQ(galleryRun.pictureCount(), 2);
-    EXPECT_EQ(m_host.events,
-              (std::vector<std::string>{"hideSettingsControls", "preparePicker:" + m_dir.str("src"),
-                                        "hideHelpPane", "hideHelpPane", "showProgressLine",
-                                        "count:2", "open:" + m_dir.str("site/test0.htm"), "end"}));
+    EXPECT_EQ(m_host.events, (std::vector<std::string>{
+                                 "runStarted:" + m_dir.str("src"), "previewsBegin",
+                                 "pagesStarted:2", "open:" + m_dir.str("site/test0.htm"), "end"}));
+    // Every preview names a file that is there when it is shown.
+    EXPECT_EQ(m_host.shownPictures.size(), 2U);
+    EXPECT_TRUE(m_host.missingPictures.empty());
     EXPECT_EQ(readFile(site() / "test0001.jpg"), "a");
     EXPECT_EQ(readFile(site() / "test0002.jpg"), "b");
 }

@@ -29,8 +29,6 @@ TEST_F(PictureStepTest, ManualCaptionsOfferTheLastAnswer) {
     ASSERT_EQ(m_host.prompts.size(), 3U);
     EXPECT_EQ(m_host.prompts[0].prompt, "Enter Caption for picture");
     EXPECT_EQ(m_host.prompts[0].title, "Enter the Picture Caption");
-    EXPECT_EQ(m_host.prompts[0].leftTwips, 400);
-    EXPECT_EQ(m_host.prompts[0].topTwips, 900);
     EXPECT_EQ(m_host.prompts[0].defaultText, "First image caption");
     EXPECT_EQ(m_host.prompts[1].defaultText, "Sunset");
     EXPECT_EQ(m_host.prompts[2].defaultText, "Lake & <hills>");

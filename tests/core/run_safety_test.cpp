@@ -88,8 +88,8 @@ TEST_F(RunSafetyTest, SecondRunOnTheSameGalleryIsRefusedAtOnce) {
     class NestingHost : public ScriptedHost {
     public:
         std::function<void()> during;
-        void showPictureCount(int count) override {
-            ScriptedHost::showPictureCount(count);
+        void pagesStarted(int count) override {
+            ScriptedHost::pagesStarted(count);
             during();
         }
     } host;

@@ -111,24 +111,26 @@ PickerResult ScriptedHost::showHyperlinkPicker() {
     return pickerResults[static_cast<std::size_t>(pickerShown) - 1];
 }
 
-void ScriptedHost::preparePicker(const std::string& sourceFolder) {
-    events.push_back("preparePicker:" + sourceFolder);
+void ScriptedHost::runStarted(const std::string& sourceFolder) {
+    events.push_back("runStarted:" + sourceFolder);
 }
 
-void ScriptedHost::showPicture(const std::string& path) {
+void ScriptedHost::pictureShown(const std::string& path) {
     shownPictures.push_back(path);
+    if (!fs::exists(path)) {
+        missingPictures.push_back(path);
+    }
 }
 
-void ScriptedHost::showPictureCount(int count) {
-    events.push_back("count:" + std::to_string(count));
+void ScriptedHost::pagesStarted(int count) {
+    events.push_back("pagesStarted:" + std::to_string(count));
 }
 
-void ScriptedHost::openInBrowser(const std::string& path) {
-    openedPage = path;
-    events.push_back("open:" + path);
-}
-
-void ScriptedHost::endProgram() {
+void ScriptedHost::runEnded(const std::string& tocPath) {
+    if (!tocPath.empty()) {
+        openedPage = tocPath;
+        events.push_back("open:" + tocPath);
+    }
     ++endCount;
     events.push_back("end");
 }

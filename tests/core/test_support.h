@@ -52,14 +52,11 @@ public:
     void showMessage(const std::string& text, const std::string& title) override;
     std::string promptText(const TextPrompt& prompt) override;
     PickerResult showHyperlinkPicker() override;
-    void hideSettingsControls() override { events.push_back("hideSettingsControls"); }
-    void hideHelpPane() override { events.push_back("hideHelpPane"); }
-    void preparePicker(const std::string& sourceFolder) override;
-    void showPicture(const std::string& path) override;
-    void showProgressLine() override { events.push_back("showProgressLine"); }
-    void showPictureCount(int count) override;
-    void openInBrowser(const std::string& path) override;
-    void endProgram() override;
+    void runStarted(const std::string& sourceFolder) override;
+    void previewsBegin() override { events.push_back("previewsBegin"); }
+    void pictureShown(const std::string& path) override;
+    void pagesStarted(int count) override;
+    void runEnded(const std::string& tocPath) override;
 
     // Answers for the text prompt and the picker, taken in order; when they run out the
     // prompt keeps its default and the picker is closed with Done.
@@ -71,6 +68,8 @@ public:
     std::vector<Question> questions;
     std::vector<std::string> events;
     std::vector<std::string> shownPictures;
+    // Pictures that were shown while no file was at their path.
+    std::vector<std::string> missingPictures;
     std::string openedPage;
     int endCount = 0;
 };
