@@ -204,7 +204,7 @@ void GalleryRun::collectPictures() {
 
 void GalleryRun::countRecords() {
     // The run reads a copy of its own, so the user's project is only ever read.
-    m_state.out.workingCopyPath = m_state.out.staging.scratch("tfile.dat");
+    m_state.out.workingCopyPath = m_state.out.staging.scratch(kWorkingCopyName);
     copyToNewFile(m_state.out.selectedProjectPath, m_state.out.workingCopyPath);
     // Reading every record here checks the whole project before any output is written.
     m_state.out.workingCopy.open(m_state.out.workingCopyPath, m_state.out.selectedProjectPath);

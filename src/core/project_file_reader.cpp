@@ -178,6 +178,15 @@ void ProjectFileReader::checkFileName(const std::string& name, const char* what)
     }
 }
 
+std::optional<ProjectRecord> readFirstRecord(const std::string& projectPath) {
+    ProjectFileReader reader;
+    reader.open(projectPath, projectPath);
+    if (reader.atEnd()) {
+        return std::nullopt;
+    }
+    return reader.readRecord();
+}
+
 void ProjectFileReader::fail(const std::string& problem) const {
     throw ProjectFileError(m_shownName, m_recordNumber, problem);
 }

@@ -4,6 +4,7 @@
 #include "run_error.h"
 
 #include <fstream>
+#include <optional>
 #include <string>
 
 namespace vistrel {
@@ -53,5 +54,13 @@ private:
     std::string m_shownName;
     int m_recordNumber = 0;
 };
+
+// The first record of a project file, as reopening a project shows it; empty when the
+// file holds no record. Reading leaves the file as it is; a damaged first record throws
+// ProjectFileError and a file that cannot be read RunError.
+std::optional<ProjectRecord> readFirstRecord(const std::string& projectPath);
+
+// The name of a modify run's own copy of the project it reads, in its staging area.
+inline constexpr const char* kWorkingCopyName = "tfile.dat";
 
 } // namespace vistrel

@@ -631,15 +631,13 @@ void MainWindow::reopenProject(const QString& name) {
     const std::string project = joinPath(folder, name.toStdString());
     ProjectRecord record;
     try {
-        // Reading never changes the user's file, so no copy of it is needed here.
-        ProjectFileReader reader;
-        reader.open(project, project);
-        if (reader.atEnd()) {
+        const auto first = readFirstRecord(project);
+        if (!first) {
             m_dialogs.showMessage(this, QString("The project \"%1\" holds no pictures.").arg(name),
                                   QString());
             return;
         }
-        record = reader.readRecord();
+        record = *first;
     } catch (const RunError& error) {
         m_dialogs.showMessage(this, QString::fromStdString(error.what()), "Error");
         return;
