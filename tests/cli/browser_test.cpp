@@ -2,73 +2,19 @@
 // markup, which is malformed by design: elements left open, attributes run together.
 
 #include "batch_command.h"
+#include "browser_support.h"
 #include "test_support.h"
 
-#include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <regex>
-#include <spawn.h>
 #include <sstream>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
 
 namespace vistrel {
 namespace {
 
-namespace fs = std::filesystem;
-
-std::string findBrowser() {
-    for (const char* candidate : {"/usr/bin/chromium", "/usr/bin/chromium-browser"}) {
-        if (fs::exists(candidate)) {
-            return candidate;
-        }
-    }
-    return {};
-}
-
-// The DOM the browser builds from a page, as serialised by headless Chromium.
-std::string dumpDom(const std::string& browser, const fs::path& page, const fs::path& profile,
-                    const fs::path& output) {
-    std::vector<std::string> arguments = {browser,
-                                          "--headless",
-                                          "--no-sandbox",
-                                          "--disable-gpu",
-                                          "--disable-quic",
-                                          "--no-first-run",
-                                          "--disable-background-networking",
-                                          "--disable-component-update",
-                                          "--disable-sync",
-                                          "--user-data-dir=" + profile.string(),
-                                          "--dump-dom",
-                                          "file://" + page.string()};
-    std::vector<char*> argv;
-    for (auto& argument : arguments) {
-        argv.push_back(argument.data());
-    }
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t child = 0;
-    const int spawned =
-        posix_spawn(&child, browser.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-        return {};
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return test::readFile(output);
-}
-
 TEST(BrowserReading, GalleryPageReadsAsIntended) {
-    const std::string browser = findBrowser();
+    const std::string browser = test::findBrowser();
     ASSERT_FALSE(browser.empty()) << "chromium is not installed (scripts/install-deps.sh)";
 
     test::TempDir dir;
@@ -87,8 +33,8 @@ TEST(BrowserReading, GalleryPageReadsAsIntended) {
             << err.str();
     }
 
-    const std::string two = dumpDom(browser, dir.path() / "site2" / "test2.htm",
-                                    dir.path() / "profile", dir.path() / "two.html");
+    const std::string two = test::dumpDom(browser, dir.path() / "site2" / "test2.htm",
+                                          dir.path() / "profile", dir.path() / "two.html");
     ASSERT_FALSE(two.empty());
     // Each picture with its file and size; the caption runs on as the alt attribute.
     EXPECT_TRUE(std::regex_search(
@@ -110,8 +56,8 @@ TEST(BrowserReading, GalleryPageReadsAsIntended) {
     EXPECT_TRUE(std::regex_search(two, std::regex(R"(<body background="Image2\.jpg">)")));
     EXPECT_TRUE(std::regex_search(two, std::regex(R"(<font color="#FF0000">)")));
 
-    const std::string six = dumpDom(browser, dir.path() / "site6" / "test1.htm",
-                                    dir.path() / "profile", dir.path() / "six.html");
+    const std::string six = test::dumpDom(browser, dir.path() / "site6" / "test1.htm",
+                                          dir.path() / "profile", dir.path() / "six.html");
     // A table with picture cells and caption cells.
     const std::regex sixPicture(R"(<img src="test000\d\.jpg" width="367" height="275")");
     EXPECT_EQ(std::distance(std::sregex_iterator(six.begin(), six.end(), sixPicture),
@@ -121,8 +67,8 @@ TEST(BrowserReading, GalleryPageReadsAsIntended) {
         std::regex_search(six, std::regex(R"(<table border="1" width="50" align="center">)")));
     EXPECT_TRUE(std::regex_search(six, std::regex(R"(<td width="30%">)")));
 
-    const std::string toc = dumpDom(browser, dir.path() / "site2" / "test0.htm",
-                                    dir.path() / "profile", dir.path() / "toc.html");
+    const std::string toc = test::dumpDom(browser, dir.path() / "site2" / "test0.htm",
+                                          dir.path() / "profile", dir.path() / "toc.html");
     EXPECT_TRUE(std::regex_search(toc, std::regex(R"(<body background="image2\.jpg">)")));
     EXPECT_TRUE(std::regex_search(toc, std::regex(R"(Harbour &lt;walk&gt;|Harbour <walk>)")));
     EXPECT_TRUE(std::regex_search(toc, std::regex(R"(<a href="test2\.htm">)")));
