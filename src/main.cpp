@@ -1,4 +1,5 @@
 #include "batch_command.h"
+#include "window_entry.h"
 
 #include <cstdlib>
 #include <dlfcn.h>
@@ -31,14 +32,14 @@ bool haveDisplay() {
 
 // The window lives in a module beside the executable; batch runs never load it (nor Qt).
 int runWindow(int argc, char* argv[], const std::string& appFolder) {
-    const std::string module = appFolder + "/vistrel_window.so";
+    const std::string module = appFolder + "/" + vistrel::kWindowModuleName;
     void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) {
         std::cerr << "vistrel: cannot load the window: " << dlerror() << '\n';
         return vistrel::BatchCommand::kFailed;
     }
-    using Entry = int (*)(int, char**, const char*);
-    auto entry = reinterpret_cast<Entry>(dlsym(handle, "vistrelRunWindow"));
+    auto entry =
+        reinterpret_cast<vistrel::WindowEntry>(dlsym(handle, vistrel::kWindowEntryName));
     if (entry == nullptr) {
         std::cerr << "vistrel: cannot load the window: " << dlerror() << '\n';
         return vistrel::BatchCommand::kFailed;

@@ -4,9 +4,12 @@
 #include "dialog_service.h"
 #include "generation_settings.h"
 #include "main_window.h"
+#include "window_entry.h"
 
 #include <QApplication>
+#include <type_traits>
 
+// Named as kWindowEntryName says; checked against WindowEntry below.
 extern "C" __attribute__((visibility("default"))) int vistrelRunWindow(int argc, char** argv,
                                                                        const char* appFolder) {
     QApplication application(argc, argv);
@@ -17,3 +20,5 @@ extern "C" __attribute__((visibility("default"))) int vistrelRunWindow(int argc,
     window.show();
     return QApplication::exec();
 }
+
+static_assert(std::is_same_v<decltype(&vistrelRunWindow), vistrel::WindowEntry>);

@@ -251,7 +251,8 @@ int BatchCommand::runGallery(GenerationSettings& settings, const BatchHost::Opti
     } catch (const SettingsError& error) {
         m_err << "vistrel: " << error.what() << '\n';
         return kUsage;
-    } catch (const RunError& error) {
+    } catch (const std::exception& error) {
+        // Like the window: any failure of a run is reported, never an abort.
         host.runEnded("");
         m_err << "vistrel: " << error.what() << '\n';
         return kFailed;

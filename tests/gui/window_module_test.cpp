@@ -1,0 +1,22 @@
+// The executable opens the window through a module it loads by name; a renamed entry point
+// or a module that cannot load would only show when a user opens the window.
+
+#include "window_entry.h"
+
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace vistrel {
+namespace {
+
+TEST(WindowModule, LoadsAndHasItsEntryPoint) {
+    const std::string module = std::string(VISTREL_BUILD_FOLDER) + "/" + kWindowModuleName;
+    void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(handle, nullptr) << dlerror();
+    EXPECT_NE(dlsym(handle, kWindowEntryName), nullptr) << dlerror();
+    dlclose(handle);
+}
+
+} // namespace
+} // namespace vistrel
