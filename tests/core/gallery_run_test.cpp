@@ -2,6 +2,7 @@
 #include "generation_settings.h"
 #include "page_fixtures.h"
 #include "run_error.h"
+#include "run_fixture.h"
 #include "test_support.h"
 
 #include <filesystem>
@@ -15,23 +16,10 @@ using test::crlf;
 using test::readFile;
 using test::writeFile;
 
-class GalleryRunTest : public ::testing::Test {
+class GalleryRunTest : public test::RunFixture {
 protected:
-    GalleryRunTest() {
-        test::makeAppFolder(m_dir.path() / "app");
-        fs::create_directories(m_dir.path() / "src");
-        fs::create_directories(m_dir.path() / "site");
-        m_settings.applyStartupDefaults(m_dir.str("app"));
-        m_settings.setSourceFolder(m_dir.str("src"));
-        m_settings.setDestinationFolder(m_dir.str("site"));
-    }
-
-    RunOutcome run() { return GalleryRun(m_settings, m_host, m_dir.str("app")).run(); }
+    using RunFixture::site;
     fs::path site() const { return m_dir.path() / "site"; }
-
-    test::TempDir m_dir;
-    GenerationSettings m_settings;
-    test::ScriptedHost m_host;
 };
 
 TEST_F(GalleryRunTest, RunWithoutPicturesWritesTheTocHeadAndAnEmptyProject) {

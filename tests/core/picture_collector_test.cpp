@@ -1,6 +1,7 @@
 #include "generation_settings.h"
 #include "picture_collector.h"
 #include "run_error.h"
+#include "run_fixture.h"
 #include "staging_area.h"
 #include "test_support.h"
 
@@ -15,20 +16,11 @@ using test::fileNames;
 using test::readFile;
 using test::writeFile;
 
-class PictureCollectorTest : public ::testing::Test {
+class PictureCollectorTest : public test::RunFixture {
 protected:
-    PictureCollectorTest() {
-        test::makeAppFolder(m_dir.path() / "app");
-        fs::create_directories(m_dir.path() / "src");
-        fs::create_directories(m_dir.path() / "site");
-        m_settings.applyStartupDefaults(m_dir.str("app"));
-        m_settings.setSourceFolder(m_dir.str("src"));
-        m_settings.setDestinationFolder(m_dir.str("site"));
-        m_settings.setFilePrefix("photo");
-    }
+    PictureCollectorTest() { m_settings.setFilePrefix("photo"); }
 
     void addSource(const std::string& name) { writeFile(m_dir.path() / "src" / name, name); }
-    std::string site(const std::string& name) { return readFile(m_dir.path() / "site" / name); }
     // Collects into a staging area and puts its files in place, as a finished run does.
     CollectionResult collect() {
         StagingArea staging;
@@ -38,10 +30,6 @@ protected:
         staging.commit("");
         return result;
     }
-
-    test::TempDir m_dir;
-    GenerationSettings m_settings;
-    test::ScriptedHost m_host;
 };
 
 TEST(PictureNames, NumbersAreZeroFilledToFourDigits) {
