@@ -52,17 +52,8 @@ PictureBox currentPictureBox(const GenerationSettings& settings, PageLayout layo
     return *box;
 }
 
-} // namespace
-
-GalleryRun::GalleryRun(GenerationSettings& settings, RunHost& host, std::string appFolder)
-    : m_settings(settings), m_host(host), m_appFolder(std::move(appFolder)),
-      m_step(m_state, settings, host) {}
-
-std::string GalleryRun::tocPath() const {
-    return joinPath(m_settings.destinationFolder(), m_state.out.tocPageName);
-}
-
-bool GalleryRun::isGeneratedPage(const std::string& path) {
+// True for a gallery page this program wrote (its generator line says so).
+bool isGeneratedPage(const std::string& path) {
     static constexpr char kHead[] = "<html>\r\n<head>\r\n"
                                     "<meta name=\"GENERATOR content Tolvarine Solutions Vistrel\">";
     std::error_code error;
@@ -73,6 +64,16 @@ bool GalleryRun::isGeneratedPage(const std::string& path) {
     std::string start(sizeof kHead - 1, '\0');
     in.read(start.data(), static_cast<std::streamsize>(start.size()));
     return in && start == kHead;
+}
+
+} // namespace
+
+GalleryRun::GalleryRun(GenerationSettings& settings, RunHost& host, std::string appFolder)
+    : m_settings(settings), m_host(host), m_appFolder(std::move(appFolder)),
+      m_step(m_state, settings, host) {}
+
+std::string GalleryRun::tocPath() const {
+    return joinPath(m_settings.destinationFolder(), m_state.out.tocPageName);
 }
 
 void GalleryRun::validateSettings(const GenerationSettings& settings) {

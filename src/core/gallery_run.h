@@ -46,8 +46,6 @@ public:
     const std::vector<std::pair<std::string, std::string>>& renamedPictures() const {
         return m_renamedPictures;
     }
-    // True for a gallery page this program wrote (its generator line says so).
-    static bool isGeneratedPage(const std::string& path);
     std::string tocPath() const;
 
     // Checks what a run needs of the settings; throws SettingsError with a message that

@@ -140,10 +140,9 @@ public:
     bool linkPickerWanted() const { return m_linkPickerWanted; }
     void setLinkPickerWanted(bool value) { m_linkPickerWanted = value; }
 
-    // The text colour lives in the colour store; this is a shortcut to it.
+    // The text colour lives in the colour store, which tells of its changes.
     std::int32_t textColor() const { return m_colors.color(); }
     void setTextColor(std::int32_t value) { m_colors.setColor(value); }
-    ColorStore& colorStore() { return m_colors; }
 
 private:
     template <typename T> void assign(T& member, T value, Setting which) {

@@ -7,19 +7,6 @@
 
 namespace vistrel {
 
-namespace {
-
-std::string_view trimSpaces(std::string_view text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    const auto last = text.find_last_not_of(' ');
-    return text.substr(first, last - first + 1);
-}
-
-} // namespace
-
 std::string joinPath(std::string_view folder, std::string_view name) {
     std::string path;
     path.reserve(folder.size() + 1 + name.size());
@@ -42,18 +29,6 @@ bool fileExists(const std::string& fileName) {
     throw FileQueryError(fileName, error.message(), error.value());
 }
 
-std::string addPathToFile(std::string_view pathIn, std::string_view fileNameIn) {
-    const std::string_view folder = trimSpaces(pathIn);
-    const std::string_view name = trimSpaces(fileNameIn);
-    if (folder.empty()) {
-        return std::string(name);
-    }
-    if (folder.back() == kPathSeparator) {
-        return std::string(folder).append(name);
-    }
-    return joinPath(folder, name);
-}
-
 bool isPlainFileNamePart(std::string_view name) {
     if (name.empty() || name == "." || name == "..") {
         return false;
@@ -73,14 +48,6 @@ std::string extractFileName(std::string_view fileName) {
         return std::string(fileName);
     }
     return std::string(fileName.substr(separator + 1));
-}
-
-std::string extractPath(std::string_view fileName) {
-    const auto separator = fileName.rfind(kPathSeparator);
-    if (separator == std::string_view::npos) {
-        return std::string(fileName);
-    }
-    return std::string(fileName.substr(0, separator + 1));
 }
 
 } // namespace vistrel

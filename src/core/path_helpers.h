@@ -15,18 +15,11 @@ std::string joinPath(std::string_view folder, std::string_view name);
 // a path component that is no folder) give false; any other failure throws FileQueryError.
 bool fileExists(const std::string& fileName);
 
-// Trims spaces from both, then joins them with one separator unless the folder ends in
-// one; an empty folder gives the name alone.
-std::string addPathToFile(std::string_view pathIn, std::string_view fileNameIn);
-
 // True when name can stand as one file name part of its own: not empty, not "." or "..",
 // without separator, NUL or other control characters.
 bool isPlainFileNamePart(std::string_view name);
 
 // The text after the last separator; the whole text when it has none.
 std::string extractFileName(std::string_view fileName);
-
-// The text up to and including the last separator; the whole text when it has none.
-std::string extractPath(std::string_view fileName);
 
 } // namespace vistrel

@@ -13,28 +13,11 @@ struct JoinCase {
     const char* expected;
 };
 
-TEST(PathHelpers, AddPathToFileTrimsAndJoinsOnce) {
-    const JoinCase cases[] = {
-        {"/pics", "a.jpg", "/pics/a.jpg"},
-        {"/pics/", "a.jpg", "/pics/a.jpg"},
-        {"", "a.jpg", "a.jpg"},
-        {"   ", "a.jpg", "a.jpg"},
-        {"  /pics  ", "  a.jpg ", "/pics/a.jpg"},
-        {"/", "a.jpg", "/a.jpg"},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(addPathToFile(c.folder, c.name), c.expected) << c.folder << " + " << c.name;
-    }
-}
-
-TEST(PathHelpers, ExtractorsSplitAtTheLastSeparator) {
+TEST(PathHelpers, FileNameIsTheTextAfterTheLastSeparator) {
     EXPECT_EQ(extractFileName("/pics/a.jpg"), "a.jpg");
     EXPECT_EQ(extractFileName("a.jpg"), "a.jpg");
     EXPECT_EQ(extractFileName("/pics/"), "");
     EXPECT_EQ(extractFileName(""), "");
-    EXPECT_EQ(extractPath("/pics/a.jpg"), "/pics/");
-    EXPECT_EQ(extractPath("a.jpg"), "a.jpg");
-    EXPECT_EQ(extractPath("/a/b/c"), "/a/b/");
 }
 
 TEST(PathHelpers, JoinPathKeepsARootsOwnSeparator) {

@@ -18,7 +18,7 @@ TEST(GenerationSettings, ObserversHearEachRealChange) {
     settings.setCaptionLinks(Choice::On);
     settings.setTextColor(255);
     settings.setTextColor(255);
-    settings.colorStore().setColor(0);
+    settings.setTextColor(0);
     EXPECT_EQ(heard, (std::vector<Setting>{Setting::FilePrefix, Setting::CaptionLinks,
                                            Setting::TextColor, Setting::TextColor}));
 }
