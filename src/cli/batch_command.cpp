@@ -2,6 +2,7 @@
 
 #include "app_info.h"
 #include "batch_host.h"
+#include "gallery_options.h"
 #include "gallery_run.h"
 #include "generation_settings.h"
 #include "run_error.h"
@@ -45,6 +46,11 @@ void applyOptions(const GenerateOptions& options, GenerationSettings& settings) 
     if (options.background) {
         settings.setBackground(fs::absolute(*options.background).string());
     }
+    settings.setWebReady(options.webReady);
+    if (options.displaySize) {
+        settings.setDisplaySize(*options.displaySize);
+    }
+    settings.setPublishOriginals(!options.noOriginals);
     if (options.textColor) {
         settings.setTextColor(static_cast<std::int32_t>(parseTextColor(*options.textColor)));
     }
@@ -120,6 +126,15 @@ int BatchCommand::run(const std::vector<std::string>& arguments) {
                                                  : std::string();
             },
             "RRGGBB"));
+    generate->add_flag("--web-ready", options.webReady,
+                       "Publish display copies and thumbnails with modern pages");
+    generate
+        ->add_option("--display-size", options.displaySize,
+                     "Long edge of a web-ready display copy in pixels (default 1600)")
+        ->type_name("PX")
+        ->check(CLI::Range(16, 16384));
+    generate->add_flag("--no-originals", options.noOriginals,
+                       "Web-ready: publish no full-size originals");
     generate->add_flag("--overwrite", options.overwrite, "Replace an existing project file");
     generate->add_flag("--open", options.open, "Open the table of contents in the browser");
 
@@ -134,6 +149,15 @@ int BatchCommand::run(const std::vector<std::string>& arguments) {
         ->check(CLI::IsMember({"2", "6", "12"}));
     regenerate->add_option("--scale", again.scale, "Picture scale, e.g. 0.5")->type_name("X");
     regenerate->add_flag("--open", again.open, "Open the table of contents in the browser");
+    auto* webReady = regenerate->add_flag("--web-ready", again.webReady,
+                                          "Switch the gallery to web-ready output");
+    regenerate->add_flag("--classic", again.classic, "Switch the gallery to classic output")
+        ->excludes(webReady);
+    regenerate
+        ->add_option("--display-size", again.displaySize,
+                     "Long edge of a web-ready display copy in pixels")
+        ->type_name("PX")
+        ->check(CLI::Range(16, 16384));
 
     std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
     try {
@@ -167,6 +191,9 @@ int BatchCommand::run(const std::vector<std::string>& arguments) {
               << (path.empty() ? std::string("the working folder") : "\"" + path + "\"") << ": "
               << error.code().message() << '\n';
         return kFailed;
+    } catch (const std::exception& error) {
+        m_err << "vistrel: " << error.what() << '\n';
+        return kFailed;
     }
 }
 
@@ -195,6 +222,14 @@ int BatchCommand::runRegenerate(const RegenerateOptions& again) {
     settings.setSelectedProject(fs::path(project).filename().string());
     settings.setPicturesPerPage(pageLayoutFromText(again.perPage));
     settings.setScale(parseScale(again.scale));
+    // The project's own options, then what the command line switches.
+    applyGalleryOptions(readGalleryOptions(galleryOptionsPath(project)), settings);
+    if (again.webReady || again.classic) {
+        settings.setWebReady(again.webReady);
+    }
+    if (again.displaySize) {
+        settings.setDisplaySize(*again.displaySize);
+    }
     return runGallery(settings, {false, again.open, m_interactive});
 }
 

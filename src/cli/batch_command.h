@@ -25,6 +25,9 @@ struct GenerateOptions {
     std::optional<std::string> textColor;
     bool overwrite = false;
     bool open = false;
+    bool webReady = false;
+    std::optional<int> displaySize;
+    bool noOriginals = false;
 };
 
 // The options of `vistrel regenerate`.
@@ -33,6 +36,10 @@ struct RegenerateOptions {
     std::string perPage = "2";
     std::string scale = "1";
     bool open = false;
+    // Switch the project's output; neither keeps what the project chose.
+    bool webReady = false;
+    bool classic = false;
+    std::optional<int> displaySize;
 };
 
 // The batch command: `vistrel generate ...` runs the window's generation without the

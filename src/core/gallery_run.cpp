@@ -66,6 +66,12 @@ bool isGeneratedPage(const std::string& path) {
     return in && start == kHead;
 }
 
+// Until the web-ready pages are written by the run, asking for them is refused rather than
+// answered with classic pages.
+bool webReadyOutputAvailable() {
+    return false;
+}
+
 } // namespace
 
 GalleryRun::GalleryRun(GenerationSettings& settings, RunHost& host, std::string appFolder)
@@ -86,6 +92,10 @@ void GalleryRun::validateSettings(const GenerationSettings& settings) {
     }
     if (settings.destinationFolder().empty()) {
         throw SettingsError("Choose the folder of the web site before generating.");
+    }
+    if (settings.webReady() && !webReadyOutputAvailable()) {
+        throw SettingsError("Web-ready output is not part of this build yet. Generate a classic "
+                            "gallery, without --web-ready.");
     }
     // A modify run takes its prefix from the project, whose reader checks it.
     if (!modify && !isPlainFileNamePart(settings.filePrefix())) {
@@ -198,6 +208,7 @@ void GalleryRun::collectPictures() {
     CollectionResult collection = collector.collectPictures();
     m_state.cursor.nextNumber = collection.nextNumber;
     m_state.cursor.pictures = std::move(collection.copiedPictures);
+    m_state.cursor.pictureSources = std::move(collection.sourcePaths);
     m_state.out.protectedNames = std::move(collection.protectedNames);
     m_renamedPictures = std::move(collection.renamedPictures);
     m_state.caption.defaultText = "First image caption";

@@ -69,6 +69,9 @@ void GenerationSettings::applyStartupDefaults(const std::string& appFolder) {
     setModifyExisting(Choice::Off);
     setSelectedProject("");
     setScale(1.0);
+    setWebReady(false);
+    setDisplaySize(kDefaultDisplaySize);
+    setPublishOriginals(true);
 }
 
 } // namespace vistrel

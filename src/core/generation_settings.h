@@ -22,6 +22,8 @@ enum class Choice { Off = 0, On = 1, Greyed = 2 };
 int choiceNumber(Choice choice);
 Choice choiceFromNumber(int number);
 
+inline constexpr int kDefaultDisplaySize = 1600;
+
 // Names the value that changed.
 enum class Setting {
     SourceFolder,
@@ -39,6 +41,7 @@ enum class Setting {
     Background,
     Scale,
     TextColor,
+    WebReady,
 };
 
 // Everything a run is made from. A run reads each value at the moment it needs it, and a
@@ -135,6 +138,17 @@ public:
     std::optional<double> scale() const { return m_scale; }
     void setScale(std::optional<double> value) { assign(m_scale, value, Setting::Scale); }
 
+    // Web-ready output: display copies and thumbnails made from every picture, and modern
+    // pages that show them, instead of the classic pages showing the originals.
+    bool webReady() const { return m_webReady; }
+    void setWebReady(bool value) { assign(m_webReady, value, Setting::WebReady); }
+    // The long edge of a display copy, at most; pictures are never enlarged.
+    int displaySize() const { return m_displaySize; }
+    void setDisplaySize(int value) { m_displaySize = value; }
+    // Whether a web-ready gallery also publishes the originals (linked from the display copy).
+    bool publishOriginals() const { return m_publishOriginals; }
+    void setPublishOriginals(bool value) { m_publishOriginals = value; }
+
     // True while the link picker is to be shown: follows captionLinks, but the picker's
     // Cancel clears it alone, so that the next picture turns captionLinks off.
     bool linkPickerWanted() const { return m_linkPickerWanted; }
@@ -171,6 +185,9 @@ private:
     std::string m_selectedProject;
     std::string m_background;
     std::optional<double> m_scale;
+    bool m_webReady = false;
+    int m_displaySize = kDefaultDisplaySize;
+    bool m_publishOriginals = true;
 };
 
 // Whether a choice counts as on.

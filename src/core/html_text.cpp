@@ -115,4 +115,31 @@ std::string escapeHtmlText(std::string_view text) {
     return out;
 }
 
+std::string textFromHtml(std::string_view html) {
+    static constexpr std::pair<std::string_view, char> kEntities[] = {
+        {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&#39;", '\''}};
+    std::string out;
+    out.reserve(html.size());
+    for (std::size_t i = 0; i < html.size();) {
+        if (html[i] == '<') {
+            const auto close = html.find('>', i);
+            i = close == std::string_view::npos ? html.size() : close + 1;
+            continue;
+        }
+        bool entity = false;
+        for (const auto& [name, character] : kEntities) {
+            if (html.substr(i, name.size()) == name) {
+                out.push_back(character);
+                i += name.size();
+                entity = true;
+                break;
+            }
+        }
+        if (!entity) {
+            out.push_back(html[i++]);
+        }
+    }
+    return out;
+}
+
 } // namespace vistrel

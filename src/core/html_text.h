@@ -17,4 +17,8 @@ std::string encodeUrlName(std::string_view name);
 // an element. Plain names are returned unchanged.
 std::string escapeHtmlText(std::string_view text);
 
+// Page text as plain text, for an alt attribute: tags left out, the common entities
+// (&amp; &lt; &gt; &quot; &#39;) read back.
+std::string textFromHtml(std::string_view html);
+
 } // namespace vistrel

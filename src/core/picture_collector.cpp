@@ -142,6 +142,7 @@ CollectionResult PictureCollector::collectPictures() {
             }
             published.insert(copyName);
             result.copiedPictures.push_back(copyName);
+            result.sourcePaths.push_back(sourcePath);
             ++result.nextNumber;
         }
         m_host.collectionProgress(++processed, listed);

@@ -19,6 +19,8 @@ struct CollectionResult {
     // The copies' names in the destination folder, in the order they were copied: exactly
     // the pictures the page phase places.
     std::vector<std::string> copiedPictures;
+    // The source file of each copied picture, in the same order.
+    std::vector<std::string> sourcePaths;
     // One more than the number of copied pictures.
     int nextNumber = 1;
     // Pictures published under another name than their own, as (own name, published name):

@@ -56,6 +56,11 @@ bool PictureStep::placePicture() {
          m_settings.filePrefix(), m_settings.pageTitle(), m_state.caption.text,
          extractFileName(m_settings.background()), m_settings.textColor(), m_state.link.target});
     m_state.out.toc.writeEntry(m_state.out.pageFileName, pageCaption(), m_settings.textColor());
+    // A file name is already plain text; a typed caption is the author's HTML.
+    const bool nameCaption = m_state.caption.text == m_state.cursor.currentPicture;
+    m_state.out.placed.push_back(
+        {m_state.cursor.currentPicture, m_state.cursor.currentSource, pageCaption(),
+         nameCaption ? m_state.caption.text : textFromHtml(m_state.caption.text), ""});
     m_state.cursor.positionPlaced = true;
     return true;
 }
@@ -159,6 +164,10 @@ void PictureStep::finishLink() {
             copyToNewFile(target, m_state.out.staging.stage(linkName));
         }
         m_state.link.captionAnchor = anchorFor(linkName);
+        if (m_state.cursor.positionPlaced && !m_state.out.placed.empty() &&
+            linkName != m_state.cursor.currentPicture) {
+            m_state.out.placed.back().link = linkName;
+        }
     } else {
         m_state.link.captionAnchor = anchorFor(m_state.cursor.currentPicture);
     }
@@ -171,9 +180,11 @@ void PictureStep::advancePicture() {
         return;
     }
     if (m_state.cursor.nextPicture < m_state.cursor.pictures.size()) {
+        m_state.cursor.currentSource = m_state.cursor.pictureSources[m_state.cursor.nextPicture];
         m_state.cursor.currentPicture = m_state.cursor.pictures[m_state.cursor.nextPicture++];
     } else {
         m_state.cursor.currentPicture.clear();
+        m_state.cursor.currentSource.clear();
     }
 }
 
@@ -186,6 +197,7 @@ bool PictureStep::readNextRecord() {
     m_state.cursor.recordNumber = m_state.out.workingCopy.recordsRead();
     m_state.cursor.pictureNumber = m_state.cursor.recordNumber;
     m_state.cursor.currentPicture = record.pictureName;
+    m_state.cursor.currentSource = joinPath(m_state.out.galleryFolder, record.pictureName);
     m_settings.setSourceFolder(record.sourceFolder);
     m_settings.applyProjectSettings(record);
     // A moved or copied gallery is laid out where it now is.

@@ -29,9 +29,13 @@ struct PictureCursor {
     // Whether the last call of the per-picture step placed a picture.
     bool positionPlaced = false;
 
-    // New run: the copied pictures, placed in this order, and the index of the next one.
+    // New run: the copied pictures, placed in this order, the files they were copied from,
+    // and the index of the next one.
     std::vector<std::string> pictures;
+    std::vector<std::string> pictureSources;
     std::size_t nextPicture = 0;
+    // The file the current picture's pixels are read from for web-ready copies.
+    std::string currentSource;
     // Modify run: the number of the record last read, and whether it has been placed.
     int recordNumber = 0;
     bool recordPlaced = false;
@@ -61,6 +65,18 @@ struct LinkState {
     std::string captionAnchor;
 };
 
+// One picture as its page shows it, kept for the web-ready pages.
+struct PlacedPicture {
+    // The picture's file in the gallery, and where its pixels are read from.
+    std::string name;
+    std::string sourcePath;
+    // The caption as page text, and as plain text for alt attributes.
+    std::string captionHtml;
+    std::string captionText;
+    // The name of the file the caption links to; empty when it links to the picture.
+    std::string link;
+};
+
 // Where the run writes, and the files it has open.
 struct RunOutputs {
     // The folder the run writes: a modify run's is the folder that holds its project,
@@ -72,6 +88,8 @@ struct RunOutputs {
     int pageNumber = 0;
     std::string pageFileName;
     int pagesWritten = 0;
+    // Every placed picture in page order.
+    std::vector<PlacedPicture> placed;
 
     // Every file the run writes goes here first.
     StagingArea staging;

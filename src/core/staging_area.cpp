@@ -41,6 +41,7 @@ void StagingArea::open(const std::string& galleryFolder) {
     m_folder = folder;
     m_names.clear();
     m_staged.clear();
+    m_folders.clear();
 }
 
 std::string StagingArea::stage(const std::string& name) {
@@ -51,6 +52,28 @@ std::string StagingArea::stage(const std::string& name) {
         fail("replace", path, errno);
     }
     return path;
+}
+
+void StagingArea::stageFolder(const std::string& name) {
+    if (std::find(m_folders.begin(), m_folders.end(), name) != m_folders.end()) {
+        return;
+    }
+    const std::string path = joinPath(m_folder, name);
+    if (::mkdir(path.c_str(), 0700) != 0) {
+        fail("create", path, errno);
+    }
+    m_folders.push_back(name);
+}
+
+void StagingArea::unstage(const std::string& name) {
+    if (m_staged.erase(name) == 0) {
+        return;
+    }
+    m_names.erase(std::find(m_names.begin(), m_names.end(), name));
+    const std::string path = joinPath(m_folder, name);
+    if (std::remove(path.c_str()) != 0 && errno != ENOENT) {
+        fail("remove", path, errno);
+    }
 }
 
 std::string StagingArea::currentPath(const std::string& name) const {
@@ -82,6 +105,21 @@ void StagingArea::commit(const std::string& lastName) {
         closeBoth();
         fail("open", galleryFd < 0 ? m_gallery : m_folder, errorNumber);
     }
+    // A folder of the gallery must be a real folder: a planted link would lead the moves
+    // below out of the gallery.
+    for (const std::string& name : m_folders) {
+        struct stat status {};
+        if (::fstatat(galleryFd, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno != ENOENT || ::mkdirat(galleryFd, name.c_str(), 0755) != 0) {
+                const int errorNumber = errno;
+                closeBoth();
+                fail("create", joinPath(m_gallery, name), errorNumber);
+            }
+        } else if (!S_ISDIR(status.st_mode)) {
+            closeBoth();
+            fail("use", joinPath(m_gallery, name), ENOTDIR);
+        }
+    }
     for (const std::string& name : order) {
         struct stat status {};
         if (::fstatat(galleryFd, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
@@ -112,6 +150,7 @@ void StagingArea::discard() noexcept {
     m_folder.clear();
     m_names.clear();
     m_staged.clear();
+    m_folders.clear();
 }
 
 } // namespace vistrel

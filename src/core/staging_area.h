@@ -24,6 +24,12 @@ public:
     // The path to write `name` at; the file goes to the gallery folder at commit. Staging a
     // name again drops what was staged under it before: the later file wins.
     std::string stage(const std::string& name);
+    // A folder of the gallery (one name, e.g. "web") that staged files may go into as
+    // "web/NAME". It is made in the gallery at commit when missing.
+    void stageFolder(const std::string& name);
+    // Takes a staged file back: it will not be put in place.
+    void unstage(const std::string& name);
+
     // Where the file `name` of the gallery is now: staged by this run, or in the gallery.
     std::string currentPath(const std::string& name) const;
     // A path in the staging folder for the run's own use, never moved into place.
@@ -42,6 +48,7 @@ private:
     std::string m_folder;
     std::vector<std::string> m_names;
     std::set<std::string> m_staged;
+    std::vector<std::string> m_folders;
 };
 
 } // namespace vistrel

@@ -1,0 +1,108 @@
+#include "gallery_options.h"
+
+#include "generation_settings.h"
+#include "run_error.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <fstream>
+
+namespace vistrel {
+
+namespace {
+
+std::string trimmed(const std::string& text) {
+    const auto first = text.find_first_not_of(" \t\r");
+    if (first == std::string::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+}
+
+} // namespace
+
+std::string galleryOptionsPath(const std::string& projectPath) {
+    const std::string extension = ".pdx";
+    std::string stem = projectPath;
+    if (stem.size() >= extension.size() &&
+        stem.compare(stem.size() - extension.size(), extension.size(), extension) == 0) {
+        stem.resize(stem.size() - extension.size());
+    }
+    return stem + ".options";
+}
+
+std::string formatGalleryOptions(const GalleryOptions& options) {
+    return "# Vistrel gallery options, read when the gallery is reopened or regenerated\n"
+           "web-ready=" +
+           std::string(options.webReady ? "yes" : "no") +
+           "\n"
+           "display-size=" +
+           std::to_string(options.displaySize) +
+           "\n"
+           "originals=" +
+           std::string(options.publishOriginals ? "yes" : "no") + "\n";
+}
+
+GalleryOptions readGalleryOptions(const std::string& path) {
+    GalleryOptions options;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        if (errno == ENOENT) {
+            return options;
+        }
+        const std::string reason = std::strerror(errno);
+        throw RunError("Cannot read \"" + path + "\": " + reason, path, reason, errno);
+    }
+    std::string line;
+    int lineNumber = 0;
+    while (std::getline(in, line)) {
+        ++lineNumber;
+        line = trimmed(line);
+        const auto equals = line.find('=');
+        if (line.empty() || line.front() == '#' || equals == std::string::npos) {
+            continue;
+        }
+        const std::string key = trimmed(line.substr(0, equals));
+        const std::string value = trimmed(line.substr(equals + 1));
+        const auto fail = [&] {
+            const std::string problem =
+                "line " + std::to_string(lineNumber) + " has no valid value for " + key;
+            throw RunError("The gallery options \"" + path + "\" cannot be read: " + problem + ".",
+                           path, problem);
+        };
+        const auto yesNo = [&]() -> bool {
+            if (value != "yes" && value != "no") {
+                fail();
+            }
+            return value == "yes";
+        };
+        if (key == "web-ready") {
+            options.webReady = yesNo();
+        } else if (key == "originals") {
+            options.publishOriginals = yesNo();
+        } else if (key == "display-size") {
+            int size = 0;
+            const auto [end, error] =
+                std::from_chars(value.data(), value.data() + value.size(), size);
+            if (error != std::errc() || end != value.data() + value.size() || size < 16 ||
+                size > 16384) {
+                fail();
+            }
+            options.displaySize = size;
+        }
+    }
+    return options;
+}
+
+GalleryOptions galleryOptionsOf(const GenerationSettings& settings) {
+    return {settings.webReady(), settings.displaySize(), settings.publishOriginals()};
+}
+
+void applyGalleryOptions(const GalleryOptions& options, GenerationSettings& settings) {
+    settings.setWebReady(options.webReady);
+    settings.setDisplaySize(options.displaySize);
+    settings.setPublishOriginals(options.publishOriginals);
+}
+
+} // namespace vistrel
