@@ -498,6 +498,7 @@ void MainWindow::settingChanged(Setting which) {
         m_resize->setChecked(m_settings.modifyExisting() == Choice::On);
         break;
     case Setting::SelectedProject:
+    case Setting::WebReady:
         break;
     case Setting::Background:
         showText(m_bkgrnd, m_settings.background());
