@@ -1,5 +1,6 @@
 #include "background_picker.h"
 
+#include "control_names.h"
 #include "drive_list.h"
 #include "file_list.h"
 #include "folder_list.h"
@@ -15,24 +16,24 @@
 namespace vistrel {
 
 BackgroundPicker::BackgroundPicker(QWidget* parent) : QWidget(parent, Qt::Window) {
-    setObjectName("PickFile");
+    setObjectName(controls::kBackgroundPicker);
     setWindowTitle("File Selection");
     setFixedSize(twipsToPixels(4680), twipsToPixels(5190));
 
     m_drives = new DriveList(this);
-    m_drives->setObjectName("filedrive");
+    m_drives->setObjectName(controls::kBackgroundPickerDrive);
     m_drives->setGeometry(twipsRect(1080, 480, 3135, 315));
     m_folders = new FolderList(this);
-    m_folders->setObjectName("filedir");
+    m_folders->setObjectName(controls::kBackgroundPickerFolders);
     m_folders->setGeometry(twipsRect(480, 960, 3735, 1215));
     m_files = new FileList(this);
-    m_files->setObjectName("Filelist");
+    m_files->setObjectName(controls::kBackgroundPickerFiles);
     m_files->setGeometry(twipsRect(480, 2280, 3735, 1455));
     m_selection = new QLineEdit("Text1", this);
-    m_selection->setObjectName("frombrow");
+    m_selection->setObjectName(controls::kBackgroundPickerSelection);
     m_selection->setGeometry(twipsRect(480, 3960, 3735, 285));
     auto* doneButton = new QPushButton("Done", this);
-    doneButton->setObjectName("pathdone");
+    doneButton->setObjectName(controls::kBackgroundPickerDone);
     doneButton->setGeometry(twipsRect(1080, 4320, 2625, 480));
     doneButton->setStyleSheet(skin::kSkinnedButton);
 

@@ -2,6 +2,7 @@
 
 #include "app_info.h"
 #include "hyperlink_picker.h"
+#include "qt_text.h"
 #include "twips.h"
 
 #include <QColorDialog>
@@ -40,9 +41,9 @@ void QtDialogService::showMessage(QWidget* parent, const QString& text, const QS
 
 QString QtDialogService::promptText(QWidget* parent, const TextPrompt& prompt) {
     QInputDialog dialog(parent);
-    dialog.setWindowTitle(QString::fromStdString(prompt.title));
-    dialog.setLabelText(QString::fromStdString(prompt.prompt));
-    dialog.setTextValue(QString::fromStdString(prompt.defaultText));
+    dialog.setWindowTitle(fromStd(prompt.title));
+    dialog.setLabelText(fromStd(prompt.prompt));
+    dialog.setTextValue(fromStd(prompt.defaultText));
     // The caption box keeps its customary place on the screen, 400 by 900 twips from the
     // top left.
     dialog.move(twipsToPixels(400), twipsToPixels(900));

@@ -1,6 +1,7 @@
 #include "file_list.h"
 
 #include "directory_listing.h"
+#include "qt_text.h"
 #include "run_error.h"
 
 #include <QFileInfo>
@@ -31,7 +32,7 @@ void FileList::refresh() {
     try {
         for (const std::string& name :
              listFiles(m_folder.toStdString(), {m_pattern.toStdString()})) {
-            addItem(QString::fromStdString(name));
+            addItem(fromStd(name));
         }
     } catch (const RunError&) {
         // An unreadable folder lists nothing.

@@ -1,6 +1,7 @@
 #include "folder_list.h"
 
 #include "directory_listing.h"
+#include "qt_text.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -65,9 +66,8 @@ void FolderList::fill() {
     }
     std::sort(names.begin(), names.end(), listingOrderLess);
     for (const std::string& name : names) {
-        auto* item = new QListWidgetItem(
-            closed, QString(depth * 2, ' ') + QString::fromStdString(name), this);
-        item->setData(kPathRole, QDir(m_folder).filePath(QString::fromStdString(name)));
+        auto* item = new QListWidgetItem(closed, QString(depth * 2, ' ') + fromStd(name), this);
+        item->setData(kPathRole, QDir(m_folder).filePath(fromStd(name)));
     }
     scrollToItem(currentItem());
 }

@@ -1,5 +1,6 @@
 #include "hyperlink_picker.h"
 
+#include "control_names.h"
 #include "drive_list.h"
 #include "file_list.h"
 #include "folder_list.h"
@@ -15,33 +16,33 @@ QString joinFolderAndName(const QString& folder, const QString& name) {
 }
 
 HyperlinkPicker::HyperlinkPicker(QWidget* parent) : QDialog(parent) {
-    setObjectName("Form2");
+    setObjectName(controls::kLinkPicker);
     setWindowTitle("Select the Hyperlink file");
     setFixedSize(twipsToPixels(3435), twipsToPixels(5535));
 
     m_drives = new DriveList(this);
-    m_drives->setObjectName("Drive3");
+    m_drives->setObjectName(controls::kLinkPickerDrive);
     m_drives->setGeometry(twipsRect(1080, 480, 2055, 315));
     m_folders = new FolderList(this);
-    m_folders->setObjectName("Dir3");
+    m_folders->setObjectName(controls::kLinkPickerFolders);
     m_folders->setGeometry(twipsRect(360, 960, 2775, 1215));
     m_files = new FileList(this);
-    m_files->setObjectName("hyfile");
+    m_files->setObjectName(controls::kLinkPickerFiles);
     m_files->setGeometry(twipsRect(360, 2400, 2775, 1065));
     m_linkName = new QLineEdit(this);
-    m_linkName->setObjectName("hylink");
+    m_linkName->setObjectName(controls::kLinkPickerName);
     m_linkName->setGeometry(twipsRect(360, 3600, 2775, 285));
 
     auto* skip = new QPushButton("Skip", this);
-    skip->setObjectName("skipit");
+    skip->setObjectName(controls::kLinkPickerSkip);
     skip->setGeometry(twipsRect(480, 3960, 1215, 495));
     skip->setToolTip("Link this picture to itself");
     auto* cancel = new QPushButton("Cancel", this);
-    cancel->setObjectName("Abt1");
+    cancel->setObjectName(controls::kLinkPickerCancel);
     cancel->setGeometry(twipsRect(1920, 3960, 1215, 495));
     cancel->setToolTip("Link this picture to itself and stop asking for links");
     auto* done = new QPushButton("Done", this);
-    done->setObjectName("form2done");
+    done->setObjectName(controls::kLinkPickerDone);
     done->setGeometry(twipsRect(480, 4560, 2535, 495));
     done->setDefault(true);
 

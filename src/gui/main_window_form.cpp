@@ -67,8 +67,7 @@ void MainWindowForm::setUpWindow() {
 
 void MainWindowForm::buildSourceSide() {
     QWidget* w = &m_window;
-    m_sourceDriveList =
-        place(new DriveList(w), controls::kSourceDrive, twipsRect(0, 0, 855, 315));
+    m_sourceDriveList = place(new DriveList(w), controls::kSourceDrive, twipsRect(0, 0, 855, 315));
     m_sourceFolderList =
         place(new FolderList(w), controls::kSourceFolderList, twipsRect(840, 0, 4215, 990));
     m_sourceFolderEdit =
@@ -110,9 +109,8 @@ void MainWindowForm::buildSourceSide() {
         place(new QLineEdit(w), controls::kFilePrefix, twipsRect(240, 2640, 1815, 285));
     m_filePrefixEdit->setToolTip("The prefix is used as the base for all of the files that "
                                  "will be created");
-    m_filePrefixLabel =
-        place(new ClickableLabel("Enter short file prefix here.", w), controls::kFilePrefixLabel,
-              twipsRect(2160, 2700, 2655, 285));
+    m_filePrefixLabel = place(new ClickableLabel("Enter short file prefix here.", w),
+                              controls::kFilePrefixLabel, twipsRect(2160, 2700, 2655, 285));
     m_filePrefixLabel->setStyleSheet(skin::kTitleText);
 
     m_helpBrowser =
@@ -137,9 +135,9 @@ void MainWindowForm::buildDestinationSide() {
     m_aboutButton->setStyleSheet(skin::kSkinnedButton);
     m_destinationFolderEdit =
         place(new QLineEdit(w), controls::kDestinationFolder, twipsRect(5280, 960, 4575, 285));
-    m_destinationFolderLabel = place(new ClickableLabel("Web Page Destination Directory", w),
-                                     controls::kDestinationFolderLabel,
-                                     twipsRect(5640, 1320, 3615, 255));
+    m_destinationFolderLabel =
+        place(new ClickableLabel("Web Page Destination Directory", w),
+              controls::kDestinationFolderLabel, twipsRect(5640, 1320, 3615, 255));
     m_destinationFolderLabel->setAlignment(Qt::AlignCenter);
     m_destinationFolderLabel->setAutoFillBackground(true);
 
@@ -165,9 +163,9 @@ void MainWindowForm::buildDestinationSide() {
     m_captionLinksBox =
         option(controls::kCaptionLinks, "Add caption Hyperlinks",
                "Create a hyperlink for each image caption", twipsRect(5400, 2340, 1935 + 480, 255));
-    m_askForEachPictureBox = option(controls::kAskForEachPicture, "Prompt for accept or Reject",
-                                    "Add only the files you want to the web page",
-                                    twipsRect(5400, 2670, 2415, 255));
+    m_askForEachPictureBox =
+        option(controls::kAskForEachPicture, "Prompt for accept or Reject",
+               "Add only the files you want to the web page", twipsRect(5400, 2670, 2415, 255));
     m_projectList =
         place(new FileList(w), controls::kProjectList, twipsRect(7920, 2040, 1695, 870));
     m_projectList->setPattern("*.pdx");
@@ -197,8 +195,7 @@ void MainWindowForm::buildAppearance() {
     m_scaleLabel->setFont(smaller);
     m_scaleLabel->setStyleSheet(skin::kOptionText);
     // Room for a slider scale with all three decimals, such as 1.234.
-    m_scaleEdit =
-        place(new QLineEdit(w), controls::kScale, twipsRect(8280, 3720, 495 + 120, 285));
+    m_scaleEdit = place(new QLineEdit(w), controls::kScale, twipsRect(8280, 3720, 495 + 120, 285));
 
     m_textColorButton =
         place(new QPushButton(w), controls::kTextColor, twipsRect(5160, 4080, 480, 480));
@@ -256,8 +253,7 @@ void MainWindowForm::buildAppearance() {
 
 void MainWindowForm::buildRunDisplay() {
     QWidget* w = &m_window;
-    m_previewLabel =
-        place(new QLabel(w), controls::kPreview, twipsRect(360, 2640, 5415, 3945));
+    m_previewLabel = place(new QLabel(w), controls::kPreview, twipsRect(360, 2640, 5415, 3945));
     m_previewLabel->setAlignment(Qt::AlignCenter);
     m_previewLabel->setStyleSheet("background: rgba(0, 0, 0, 40); color: white;");
     m_previewLabel->hide();
@@ -276,8 +272,8 @@ void MainWindowForm::buildRunDisplay() {
         label->hide();
         return label;
     };
-    m_processingLabel = progress(controls::kProcessingLabel, "Processing",
-                                 twipsRect(5880, 6600, 1215, 255), false);
+    m_processingLabel =
+        progress(controls::kProcessingLabel, "Processing", twipsRect(5880, 6600, 1215, 255), false);
     m_pictureNumberLabel =
         progress(controls::kPictureNumber, QString(), twipsRect(7080, 6600, 615, 255), true);
     m_ofLabel = progress(controls::kOfLabel, "of", twipsRect(7800, 6600, 375, 255), false);

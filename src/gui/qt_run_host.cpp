@@ -3,18 +3,13 @@
 #include "dialog_service.h"
 #include "hyperlink_picker.h"
 #include "main_window.h"
+#include "qt_text.h"
+#include "run_display.h"
 
 namespace vistrel {
 
-namespace {
-
-QString fromStd(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
-} // namespace
-
-QtRunHost::QtRunHost(MainWindow& window) : m_window(window) {}
+QtRunHost::QtRunHost(MainWindow& window, RunDisplay& display)
+    : m_window(window), m_display(display) {}
 
 bool QtRunHost::askYesNo(const Question& question) {
     return m_window.dialogs().askYesNo(&m_window, fromStd(question.text), fromStd(question.title));
@@ -33,20 +28,20 @@ PickerResult QtRunHost::showHyperlinkPicker() {
 }
 
 void QtRunHost::runStarted(const std::string& sourceFolder) {
-    m_window.hideSettingsControls();
+    m_window.runStarted();
     m_window.hyperlinkPicker()->prepare(fromStd(sourceFolder));
 }
 
 void QtRunHost::previewsBegin() {
-    m_window.hideHelpPane();
+    m_display.beginPreviews();
 }
 
 void QtRunHost::pictureShown(const std::string& path) {
-    m_window.showPreview(fromStd(path));
+    m_display.showPreview(fromStd(path));
 }
 
 void QtRunHost::captionChanged(const std::string& caption) {
-    m_window.setCaptionText(fromStd(caption));
+    m_display.setCaption(fromStd(caption));
 }
 
 void QtRunHost::storedLinkRead(const std::string& name) {
@@ -54,20 +49,15 @@ void QtRunHost::storedLinkRead(const std::string& name) {
 }
 
 void QtRunHost::pagesStarted(int count) {
-    m_window.hideHelpPane();
-    m_window.showProgressLine();
-    m_window.setProgressCount(count);
+    m_display.beginPages(count);
 }
 
 void QtRunHost::picturePlaced(int number) {
-    m_window.setProgressNumber(number);
+    m_display.setPictureNumber(number);
 }
 
 void QtRunHost::runEnded(const std::string& tocPath) {
-    if (!tocPath.empty()) {
-        m_window.openResult(fromStd(tocPath));
-    }
-    m_window.endProgram();
+    m_window.runEnded(fromStd(tocPath));
 }
 
 } // namespace vistrel

@@ -5,12 +5,13 @@
 namespace vistrel {
 
 class MainWindow;
+class RunDisplay;
 
 // A run's questions, prompts and pickers go to the window's dialog service; its events
-// become the window's run display.
+// become the run display.
 class QtRunHost : public RunHost {
 public:
-    explicit QtRunHost(MainWindow& window);
+    QtRunHost(MainWindow& window, RunDisplay& display);
 
     bool askYesNo(const Question& question) override;
     void showMessage(const std::string& text, const std::string& title) override;
@@ -19,7 +20,6 @@ public:
 
     // The settings give way to the run display; the link picker opens on the source folder.
     void runStarted(const std::string& sourceFolder) override;
-    // The help pane lies over the preview.
     void previewsBegin() override;
     void pictureShown(const std::string& path) override;
     void captionChanged(const std::string& caption) override;
@@ -33,6 +33,7 @@ public:
 
 private:
     MainWindow& m_window;
+    RunDisplay& m_display;
 };
 
 } // namespace vistrel

@@ -1,6 +1,7 @@
 #include "about_dialog.h"
 #include "background_picker.h"
 #include "batch_command.h"
+#include "control_names.h"
 #include "file_list.h"
 #include "folder_list.h"
 #include "generation_settings.h"
@@ -22,6 +23,7 @@
 namespace vistrel {
 
 namespace fs = std::filesystem;
+using PickerState = BackgroundPanel::PickerState;
 
 class MainWindowTest : public QObject {
     Q_OBJECT
@@ -58,9 +60,9 @@ private:
                std::abs(actual.blue() - expected.blue()) < 8;
     }
     QColor samplePixel() const {
-        return child<QLabel>("samplep")->pixmap().toImage().pixelColor(1, 1);
+        return child<QLabel>(controls::kSample)->pixmap().toImage().pixelColor(1, 1);
     }
-    QString helpName() const { return QFileInfo(m_window->helpPage()).fileName(); }
+    QString helpName() const { return QFileInfo(m_window->helpPane().currentPage()).fileName(); }
     void makeWindow(int samplePictures = 3) {
         m_dir = std::make_unique<test::TempDir>();
         test::makeGuiAppFolder(m_dir->path() / "app", samplePictures);
@@ -84,79 +86,82 @@ private slots:
     }
 
     void startupDefaults() {
-        QVERIFY(child<QCheckBox>("chkjpg")->isChecked());
-        QVERIFY(!child<QCheckBox>("chkgif")->isChecked());
-        QVERIFY(!child<QCheckBox>("chkbmp")->isChecked());
-        QCOMPARE(child<QListWidget>("perpage")->currentItem()->text(), QString("2"));
-        QCOMPARE(child<QLineEdit>("prefix")->text(), QString("test"));
-        QCOMPARE(child<QLineEdit>("ptitle")->text(), QString("Enter Title for Web Pages Here"));
-        QCOMPARE(child<QLineEdit>("sname")->text(), app("sample images"));
-        QCOMPARE(child<QLineEdit>("dname")->text(), app("testweb"));
-        QCOMPARE(child<FolderList>("Dir1")->folder(), app("sample images"));
-        QCOMPARE(child<FileList>("exfile")->folder(), app("testweb"));
-        QCOMPARE(child<QLineEdit>("bkgrnd")->text(), app("image2.jpg"));
-        QVERIFY(!child<QLabel>("samplep")->pixmap().isNull());
-        QCOMPARE(child<QLineEdit>("iscale")->text(), QString("1"));
-        QCOMPARE(child<QSlider>("Slider1")->value(), 500);
+        QVERIFY(child<QCheckBox>(controls::kJpgBox)->isChecked());
+        QVERIFY(!child<QCheckBox>(controls::kGifBox)->isChecked());
+        QVERIFY(!child<QCheckBox>(controls::kBmpBox)->isChecked());
+        QCOMPARE(child<QListWidget>(controls::kPicturesPerPage)->currentItem()->text(),
+                 QString("2"));
+        QCOMPARE(child<QLineEdit>(controls::kFilePrefix)->text(), QString("test"));
+        QCOMPARE(child<QLineEdit>(controls::kPageTitle)->text(),
+                 QString("Enter Title for Web Pages Here"));
+        QCOMPARE(child<QLineEdit>(controls::kSourceFolder)->text(), app("sample images"));
+        QCOMPARE(child<QLineEdit>(controls::kDestinationFolder)->text(), app("testweb"));
+        QCOMPARE(child<FolderList>(controls::kSourceFolderList)->folder(), app("sample images"));
+        QCOMPARE(child<FileList>(controls::kProjectList)->folder(), app("testweb"));
+        QCOMPARE(child<QLineEdit>(controls::kBackground)->text(), app("image2.jpg"));
+        QVERIFY(!child<QLabel>(controls::kSample)->pixmap().isNull());
+        QCOMPARE(child<QLineEdit>(controls::kScale)->text(), QString("1"));
+        QCOMPARE(child<QSlider>(controls::kScaleSlider)->value(), 500);
         QCOMPARE(m_settings->textColor(), 0);
         QCOMPARE(helpName(), QString("instruct.html"));
-        QVERIFY(child<QTextBrowser>("insthtml")->toPlainText().contains("instruct"));
-        for (const char* name : {"Label8", "clab1", "Label9", "clab2"}) {
+        QVERIFY(child<QTextBrowser>(controls::kHelpPane)->toPlainText().contains("instruct"));
+        for (const char* name : {controls::kProcessingLabel, controls::kPictureNumber,
+                                 controls::kOfLabel, controls::kPictureCount}) {
             QVERIFY(!child<QLabel>(name)->isVisible());
         }
-        QCOMPARE(m_window->backgroundPickerState(), 0);
-        QCOMPARE(m_window->backgroundPickerPath(), app("sample images"));
+        QCOMPARE(m_window->backgroundPanel().pickerState(), PickerState::Closed);
+        QCOMPARE(m_window->backgroundPanel().pickerPath(), app("sample images"));
     }
 
     void projectListShowsTheDestinationsProjects() {
         test::writeFile(m_dir->path() / "app" / "testweb" / "b.pdx", "");
         test::writeFile(m_dir->path() / "app" / "testweb" / "A.pdx", "");
         test::writeFile(m_dir->path() / "app" / "testweb" / "notes.txt", "");
-        auto* list = child<FileList>("exfile");
+        auto* list = child<FileList>(controls::kProjectList);
         list->refresh();
         QCOMPARE(list->count(), 2);
         QCOMPARE(list->item(0)->text(), QString("A.pdx"));
         // A destination still being typed lists nothing.
-        child<QLineEdit>("dname")->setText(app("testw"));
+        child<QLineEdit>(controls::kDestinationFolder)->setText(app("testw"));
         QCOMPARE(list->count(), 0);
-        child<QLineEdit>("dname")->setText(app("testweb"));
+        child<QLineEdit>(controls::kDestinationFolder)->setText(app("testweb"));
         QCOMPARE(list->count(), 2);
         // While modifying, typing leaves the list where it was.
         m_settings->setModifyExisting(Choice::On);
-        child<QLineEdit>("dname")->setText(app("elsewhere"));
+        child<QLineEdit>(controls::kDestinationFolder)->setText(app("elsewhere"));
         QCOMPARE(list->folder(), app("testweb"));
     }
 
     void pictureKindsActAsOneChoice() {
-        click(child<QCheckBox>("chkgif"));
+        click(child<QCheckBox>(controls::kGifBox));
         QVERIFY(m_settings->pictureKind() == ImageKind::Gif);
-        QVERIFY(!child<QCheckBox>("chkjpg")->isChecked());
-        click(child<QCheckBox>("chkgif"));
+        QVERIFY(!child<QCheckBox>(controls::kJpgBox)->isChecked());
+        click(child<QCheckBox>(controls::kGifBox));
         QVERIFY(!m_settings->pictureKind());
-        QVERIFY(!child<QCheckBox>("chkjpg")->isChecked() &&
-                !child<QCheckBox>("chkbmp")->isChecked());
-        click(child<QCheckBox>("chkbmp"));
+        QVERIFY(!child<QCheckBox>(controls::kJpgBox)->isChecked() &&
+                !child<QCheckBox>(controls::kBmpBox)->isChecked());
+        click(child<QCheckBox>(controls::kBmpBox));
         QVERIFY(m_settings->pictureKind() == ImageKind::Bmp);
         QCOMPARE(helpName(), QString("instruct.html"));
     }
 
     void reflinkSetsTheHyperlinkFlag() {
-        click(child<QCheckBox>("reflink"));
+        click(child<QCheckBox>(controls::kCaptionLinks));
         QVERIFY(m_settings->captionLinks() == Choice::On);
         QVERIFY(m_settings->linkPickerWanted());
         QCOMPARE(helpName(), QString("hylink.html"));
-        child<QTextBrowser>("insthtml")->clear();
-        m_window->findChild<QCheckBox*>("keepname")->click();
-        click(child<QCheckBox>("reflink"));
+        child<QTextBrowser>(controls::kHelpPane)->clear();
+        m_window->findChild<QCheckBox*>(controls::kKeepNames)->click();
+        click(child<QCheckBox>(controls::kCaptionLinks));
         QVERIFY(!m_settings->linkPickerWanted());
         QCOMPARE(helpName(), QString("hylink.html"));
     }
 
     void scaleTextAndSliderFollowEachOther() {
-        auto* text = child<QLineEdit>("iscale");
-        auto* slider = child<QSlider>("Slider1");
-        const std::pair<const char*, int> typed[] = {
-            {"1.234", 617}, {"1.5", 750}, {"1.003", 501}, {"1.001", 500}, {"0.5", 250}};
+        auto* text = child<QLineEdit>(controls::kScale);
+        auto* slider = child<QSlider>(controls::kScaleSlider);
+        const std::pair<const char*, int> typed[] = {{"1.234", 617}, {"1.50", 750},  {"1.5", 750},
+                                                     {"1.003", 501}, {"1.001", 500}, {"0.5", 250}};
         for (const auto& [value, position] : typed) {
             text->setText(value);
             QCOMPARE(slider->value(), position);
@@ -177,59 +182,67 @@ private slots:
 
     void helpPagesFollowTheActions() {
         const std::pair<const char*, const char*> titles[] = {
-            {"Label1", "sdir.html"},   {"Label3", "ddir.html"},    {"Label4", "perpage.html"},
-            {"Label5", "prefix.html"}, {"titlelab", "title.html"}, {"Label11", "bkgrnd.html"},
-            {"Label2", "scaler.html"}, {"Label6", "scaler.html"}};
+            {controls::kSourceFolderLabel, "sdir.html"},
+            {controls::kDestinationFolderLabel, "ddir.html"},
+            {controls::kPicturesPerPageLabel, "perpage.html"},
+            {controls::kFilePrefixLabel, "prefix.html"},
+            {controls::kPageTitleLabel, "title.html"},
+            {controls::kBackgroundLabel, "bkgrnd.html"},
+            {controls::kScaleSliderLabel, "scaler.html"},
+            {controls::kScaleLabel, "scaler.html"}};
         for (const auto& [name, page] : titles) {
-            m_window->findChild<QWidget*>("Label7")->setFocus();
+            m_window->findChild<QWidget*>(controls::kTextColorLabel)->setFocus();
             click(child<QLabel>(name));
             QCOMPARE(helpName(), QString(page));
         }
-        const std::pair<const char*, const char*> boxes[] = {{"keepname", "keepname.html"},
-                                                             {"accrej", "accrej.html"},
-                                                             {"reflink", "hylink.html"},
-                                                             {"resize", "resize.html"}};
+        const std::pair<const char*, const char*> boxes[] = {
+            {controls::kKeepNames, "keepname.html"},
+            {controls::kAskForEachPicture, "accrej.html"},
+            {controls::kCaptionLinks, "hylink.html"},
+            {controls::kModifyExisting, "resize.html"}};
         for (const auto& [name, page] : boxes) {
-            click(child<QLabel>("Label1"));
+            click(child<QLabel>(controls::kSourceFolderLabel));
             click(child<QCheckBox>(name));
             QCOMPARE(helpName(), QString(page));
         }
-        click(child<QLabel>("Label1"));
-        click(child<QLineEdit>("prefix"));
+        click(child<QLabel>(controls::kSourceFolderLabel));
+        click(child<QLineEdit>(controls::kFilePrefix));
         QCOMPARE(helpName(), QString("prefix.html"));
-        clickListItem(child<QListWidget>("perpage"), "6");
+        clickListItem(child<QListWidget>(controls::kPicturesPerPage), "6");
         QCOMPARE(helpName(), QString("perpage.html"));
         QVERIFY(m_settings->picturesPerPage() == PageLayout::Six);
-        QTest::mouseClick(child<FolderList>("Dir1")->viewport(), Qt::LeftButton);
+        QTest::mouseClick(child<FolderList>(controls::kSourceFolderList)->viewport(),
+                          Qt::LeftButton);
         QCOMPARE(helpName(), QString("sdir.html"));
-        QTest::mouseClick(child<FolderList>("Dir2")->viewport(), Qt::LeftButton);
+        QTest::mouseClick(child<FolderList>(controls::kDestinationFolderList)->viewport(),
+                          Qt::LeftButton);
         QCOMPARE(helpName(), QString("ddir.html"));
 
         // Controls without a page of their own leave the pane as it is.
-        click(child<QLabel>("Label1"));
-        click(child<QCheckBox>("mancaption"));
-        click(child<QCheckBox>("chkgif"));
-        click(child<QLineEdit>("ptitle"));
-        click(child<QLabel>("Picture3"));
+        click(child<QLabel>(controls::kSourceFolderLabel));
+        click(child<QCheckBox>(controls::kManualCaptions));
+        click(child<QCheckBox>(controls::kGifBox));
+        click(child<QLineEdit>(controls::kPageTitle));
+        click(child<QLabel>(controls::kMarbleTile));
         QCOMPARE(helpName(), QString("sdir.html"));
     }
 
     void missingHelpPageSaysSo() {
         fs::remove(m_dir->path() / "app" / "title.html");
-        click(child<QLabel>("titlelab"));
-        QVERIFY(child<QTextBrowser>("insthtml")->toPlainText().contains("not found"));
+        click(child<QLabel>(controls::kPageTitleLabel));
+        QVERIFY(child<QTextBrowser>(controls::kHelpPane)->toPlainText().contains("not found"));
     }
 
     void openingAFolderInDir2ShowsItsProjects() {
         fs::create_directories(m_dir->path() / "app" / "testweb" / "trip");
         test::writeFile(m_dir->path() / "app" / "testweb" / "trip" / "trip.pdx", "");
-        auto* dir2 = child<FolderList>("Dir2");
+        auto* dir2 = child<FolderList>(controls::kDestinationFolderList);
         dir2->refresh();
         const auto items = dir2->findItems("trip", Qt::MatchEndsWith);
         QVERIFY(!items.isEmpty());
         emit dir2->itemDoubleClicked(items.front());
         QCOMPARE(m_settings->destinationFolder(), m_dir->str("app/testweb/trip"));
-        QCOMPARE(child<FileList>("exfile")->count(), 1);
+        QCOMPARE(child<FileList>(controls::kProjectList)->count(), 1);
         QCOMPARE(helpName(), QString("ddir.html"));
     }
 
@@ -241,27 +254,28 @@ private slots:
                             "\",1,1,\"6\",\"holiday\",\"Our holiday\",\"The pier\","
                             "\"marb017.jpg\",255,\"" +
                             site + "/notes.htm\"\r\n");
-        child<FileList>("exfile")->refresh();
+        child<FileList>(controls::kProjectList)->refresh();
         m_settings->setKeepNames(Choice::On);
         m_settings->setScale(1.5);
 
-        clickListItem(child<FileList>("exfile"), "holiday.pdx");
+        clickListItem(child<FileList>(controls::kProjectList), "holiday.pdx");
         QCOMPARE(m_settings->filePrefix(), std::string("test")); // modify option off: nothing
 
-        click(child<QCheckBox>("resize"));
+        click(child<QCheckBox>(controls::kModifyExisting));
         QCOMPARE(helpName(), QString("resize.html"));
-        clickListItem(child<FileList>("exfile"), "holiday.pdx");
-        QCOMPARE(child<QListWidget>("perpage")->currentItem()->text(), QString("6"));
-        QVERIFY(child<QCheckBox>("reflink")->isChecked());
+        clickListItem(child<FileList>(controls::kProjectList), "holiday.pdx");
+        QCOMPARE(child<QListWidget>(controls::kPicturesPerPage)->currentItem()->text(),
+                 QString("6"));
+        QVERIFY(child<QCheckBox>(controls::kCaptionLinks)->isChecked());
         QCOMPARE(m_settings->linkPickerWanted(), 1);
-        QVERIFY(child<QCheckBox>("mancaption")->isChecked());
+        QVERIFY(child<QCheckBox>(controls::kManualCaptions)->isChecked());
         QCOMPARE(m_settings->filePrefix(), std::string("holiday"));
-        QVERIFY(!child<QLineEdit>("prefix")->isVisible());
-        QCOMPARE(child<QLineEdit>("ptitle")->text(), QString("Our holiday"));
-        QCOMPARE(child<QLabel>("screencaption")->text(), QString("The pier"));
-        QCOMPARE(child<QLineEdit>("bkgrnd")->text(), QString("marb017.jpg"));
+        QVERIFY(!child<QLineEdit>(controls::kFilePrefix)->isVisible());
+        QCOMPARE(child<QLineEdit>(controls::kPageTitle)->text(), QString("Our holiday"));
+        QCOMPARE(child<QLabel>(controls::kPreviewCaption)->text(), QString("The pier"));
+        QCOMPARE(child<QLineEdit>(controls::kBackground)->text(), QString("marb017.jpg"));
         QVERIFY(near(samplePixel(), QColor(90, 50, 30)));
-        QVERIFY(child<QLabel>("sampleT")->styleSheet().contains("#ff0000"));
+        QVERIFY(child<QLabel>(controls::kSampleText)->styleSheet().contains("#ff0000"));
         QCOMPARE(m_settings->textColor(), 255);
         // Unchanged by reopening.
         QVERIFY(m_settings->keepNames() == Choice::On);
@@ -272,76 +286,76 @@ private slots:
         // Reopening only reads the project: no working copy appears beside it.
         QVERIFY(!fs::exists(m_dir->path() / "app" / "testweb" / "tfile.dat"));
         // The colour dialog opens on the project's colour.
-        click(child<QPushButton>("Command3"));
+        click(child<QPushButton>(controls::kTextColor));
         QCOMPARE(m_dialogs->colorsOffered, std::vector<std::int32_t>{255});
         // Typing a background while modifying does not reload the sample.
-        const qint64 before = child<QLabel>("samplep")->pixmap().cacheKey();
-        child<QLineEdit>("bkgrnd")->setText(app("cloth044.jpg"));
-        QCOMPARE(child<QLabel>("samplep")->pixmap().cacheKey(), before);
+        const qint64 before = child<QLabel>(controls::kSample)->pixmap().cacheKey();
+        child<QLineEdit>(controls::kBackground)->setText(app("cloth044.jpg"));
+        QCOMPARE(child<QLabel>(controls::kSample)->pixmap().cacheKey(), before);
     }
 
     void damagedProjectIsReportedAndChangesNothing() {
         test::writeFile(m_dir->path() / "app" / "testweb" / "bad.pdx", "1,\"a.jpg\",\"s\"\r\n");
-        child<FileList>("exfile")->refresh();
-        click(child<QCheckBox>("resize"));
-        clickListItem(child<FileList>("exfile"), "bad.pdx");
+        child<FileList>(controls::kProjectList)->refresh();
+        click(child<QCheckBox>(controls::kModifyExisting));
+        clickListItem(child<FileList>(controls::kProjectList), "bad.pdx");
         QCOMPARE(m_dialogs->messages.size(), size_t(1));
         QVERIFY(m_dialogs->messages[0].text.contains("bad.pdx"));
         QCOMPARE(m_settings->filePrefix(), std::string("test"));
-        QVERIFY(child<QLineEdit>("prefix")->isVisible());
+        QVERIFY(child<QLineEdit>(controls::kFilePrefix)->isVisible());
         QVERIFY(!fs::exists(m_dir->path() / "app" / "testweb" / "tfile.dat"));
     }
 
     void colourDialogCancelChangesNothing() {
         m_dialogs->colors = {0x0000FF, std::nullopt};
-        click(child<QPushButton>("Command3"));
+        click(child<QPushButton>(controls::kTextColor));
         QCOMPARE(m_settings->textColor(), 0x0000FF);
-        click(child<QPushButton>("Command3"));
+        click(child<QPushButton>(controls::kTextColor));
         QCOMPARE(m_settings->textColor(), 0x0000FF);
         QCOMPARE(m_dialogs->colorsOffered, (std::vector<std::int32_t>{0, 0x0000FF}));
-        QVERIFY(child<QLabel>("sampleT")->styleSheet().contains("#ff0000"));
+        QVERIFY(child<QLabel>(controls::kSampleText)->styleSheet().contains("#ff0000"));
     }
 
     void backgroundTilesAndPicker() {
-        auto* sample = child<QLabel>("samplep");
-        click(child<QLabel>("Picture3"));
+        auto* sample = child<QLabel>(controls::kSample);
+        click(child<QLabel>(controls::kMarbleTile));
         QCOMPARE(m_settings->background(), m_dir->str("app/marb017.jpg"));
         QVERIFY(near(samplePixel(), QColor(90, 50, 30)));
 
         // A half-typed path empties the sample, without a message.
-        child<QLineEdit>("bkgrnd")->setText(app("marb0"));
+        child<QLineEdit>(controls::kBackground)->setText(app("marb0"));
         QVERIFY(sample->pixmap().isNull());
         QVERIFY(m_dialogs->messages.empty());
 
-        click(child<QPushButton>("fbrowse"));
-        QCOMPARE(m_window->backgroundPickerState(), 1);
-        BackgroundPicker* picker = m_window->backgroundPicker();
+        click(child<QPushButton>(controls::kBackgroundBrowser));
+        QCOMPARE(m_window->backgroundPanel().pickerState(), PickerState::Open);
+        BackgroundPicker* picker = m_window->backgroundPanel().picker();
         QVERIFY(picker->isVisible());
         QCOMPARE(picker->folderList()->folder(), app("sample images"));
         QCOMPARE(picker->selectionBox()->text(), QString("Text1"));
         // While the picker is open typing changes only the text.
-        child<QLineEdit>("bkgrnd")->setText(app("cloth044.jpg"));
+        child<QLineEdit>(controls::kBackground)->setText(app("cloth044.jpg"));
         QVERIFY(sample->pixmap().isNull());
         clickListItem(picker->fileList(), "sample2.jpg");
         QCOMPARE(picker->selectionBox()->text(), app("sample images/sample2.jpg"));
-        click(picker->findChild<QPushButton*>("pathdone"));
+        click(picker->findChild<QPushButton*>(controls::kBackgroundPickerDone));
         QVERIFY(!picker->isVisible());
-        QCOMPARE(m_window->backgroundPickerState(), 0);
+        QCOMPARE(m_window->backgroundPanel().pickerState(), PickerState::Closed);
         QCOMPARE(m_settings->background(), m_dir->str("app/sample images/sample2.jpg"));
         QVERIFY(!sample->pixmap().isNull());
 
         // With the modify option on, a picked path waits until the option is off again.
-        click(child<QCheckBox>("resize"));
-        click(child<QPushButton>("fbrowse"));
+        click(child<QCheckBox>(controls::kModifyExisting));
+        click(child<QPushButton>(controls::kBackgroundBrowser));
         QCOMPARE(picker->folderList()->folder(), app("sample images"));
         picker->selectionBox()->setText(app("natfl004.jpg"));
-        click(picker->findChild<QPushButton*>("pathdone"));
-        QCOMPARE(m_window->backgroundPickerState(), 2);
+        click(picker->findChild<QPushButton*>(controls::kBackgroundPickerDone));
+        QCOMPARE(m_window->backgroundPanel().pickerState(), PickerState::PathWaiting);
         QCOMPARE(m_settings->background(), m_dir->str("app/sample images/sample2.jpg"));
-        click(child<QCheckBox>("resize"));
-        child<QLineEdit>("bkgrnd")->setText("typed over");
+        click(child<QCheckBox>(controls::kModifyExisting));
+        child<QLineEdit>(controls::kBackground)->setText("typed over");
         QCOMPARE(m_settings->background(), m_dir->str("app/natfl004.jpg"));
-        QCOMPARE(m_window->backgroundPickerState(), 0);
+        QCOMPARE(m_window->backgroundPanel().pickerState(), PickerState::Closed);
         QVERIFY(near(samplePixel(), QColor(40, 120, 40)));
     }
 
@@ -352,19 +366,20 @@ private slots:
 
         picker->beginShowing();
         clickListItem(picker->fileList(), "sample1.jpg");
-        QCOMPARE(picker->findChild<QLineEdit*>("hylink")->text(), QString("sample1.jpg"));
-        picker->findChild<QPushButton*>("form2done")->click();
+        QCOMPARE(picker->findChild<QLineEdit*>(controls::kLinkPickerName)->text(),
+                 QString("sample1.jpg"));
+        picker->findChild<QPushButton*>(controls::kLinkPickerDone)->click();
         QCOMPARE(picker->result().button, PickerButton::Done);
         QCOMPARE(QString::fromStdString(picker->result().clickedFile),
                  app("sample images/sample1.jpg"));
 
         picker->beginShowing();
-        picker->findChild<QPushButton*>("skipit")->click();
+        picker->findChild<QPushButton*>(controls::kLinkPickerSkip)->click();
         QCOMPARE(picker->result().button, PickerButton::Skip);
         QVERIFY(picker->result().clickedFile.empty());
 
         picker->beginShowing();
-        picker->findChild<QPushButton*>("Abt1")->click();
+        picker->findChild<QPushButton*>(controls::kLinkPickerCancel)->click();
         QCOMPARE(picker->result().button, PickerButton::Cancel);
 
         // Closing from the frame sets nothing, like Done; the picker keeps its place.
@@ -377,13 +392,14 @@ private slots:
     }
 
     void aboutBoxOpensOnce() {
-        click(child<QPushButton>("Aboutd"));
-        click(child<QPushButton>("Aboutd"));
+        click(child<QPushButton>(controls::kAbout));
+        click(child<QPushButton>(controls::kAbout));
         QCOMPARE(m_window->findChildren<AboutDialog*>().size(), 1);
         AboutDialog* about = m_window->aboutDialog();
         QCOMPARE(about->windowTitle(), QString("About Vistrel"));
-        QCOMPARE(about->findChild<QLabel*>("lblVersion")->text(), QString("Version 1.0.0"));
-        QVERIFY(about->findChild<QLabel*>("lblDescription")
+        QCOMPARE(about->findChild<QLabel*>(controls::kAboutVersion)->text(),
+                 QString("Version 1.0.0"));
+        QVERIFY(about->findChild<QLabel*>(controls::kAboutDescription)
                     ->text()
                     .startsWith("Vistrel creates web pages from any directory containing WEB "
                                 "friendly images.  The pages"));
@@ -391,7 +407,7 @@ private slots:
         QTest::qWait(0);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(m_window->aboutDialog() == nullptr);
-        click(child<QPushButton>("Aboutd"));
+        click(child<QPushButton>(controls::kAbout));
         QVERIFY(m_window->aboutDialog() != nullptr);
         QTest::keyClick(m_window->aboutDialog(), Qt::Key_Return);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -399,26 +415,26 @@ private slots:
     }
 
     void settingsThatCannotRunLeaveTheWindowAsItWas() {
-        click(child<QCheckBox>("chkjpg"));
-        click(child<QPushButton>("Command1"));
+        click(child<QCheckBox>(controls::kJpgBox));
+        click(child<QPushButton>(controls::kGenerate));
         QCOMPARE(m_dialogs->messages.size(), size_t(1));
         QVERIFY(m_dialogs->messages[0].text.contains("picture type"));
-        click(child<QCheckBox>("chkjpg"));
-        child<QLineEdit>("iscale")->setText("0");
-        click(child<QPushButton>("Command1"));
-        child<QLineEdit>("iscale")->setText("1");
-        child<QLineEdit>("sname")->setText(app("missing"));
-        click(child<QPushButton>("Command1"));
+        click(child<QCheckBox>(controls::kJpgBox));
+        child<QLineEdit>(controls::kScale)->setText("0");
+        click(child<QPushButton>(controls::kGenerate));
+        child<QLineEdit>(controls::kScale)->setText("1");
+        child<QLineEdit>(controls::kSourceFolder)->setText(app("missing"));
+        click(child<QPushButton>(controls::kGenerate));
         QCOMPARE(m_dialogs->messages.size(), size_t(3));
         QVERIFY(m_dialogs->messages[2].text.contains(app("missing")));
         QCOMPARE(m_ended, 0);
-        QVERIFY(child<QPushButton>("Command1")->isVisible());
+        QVERIFY(child<QPushButton>(controls::kGenerate)->isVisible());
         QVERIFY(fs::is_empty(m_dir->path() / "app" / "testweb"));
     }
 
     void failingRunIsReportedAndEndsTheProgram() {
         fs::remove(m_dir->path() / "app" / "homebutt.gif");
-        click(child<QPushButton>("Command1"));
+        click(child<QPushButton>(controls::kGenerate));
         QCOMPARE(m_dialogs->messages.size(), size_t(1));
         QCOMPARE(m_dialogs->messages[0].title, QString("Error"));
         QVERIFY(m_dialogs->messages[0].text.contains("homebutt.gif"));
@@ -437,36 +453,36 @@ private slots:
         fs::remove_all(m_dir->path() / "app" / "testweb");
         fs::create_directories(m_dir->path() / "app" / "testweb");
 
-        clickListItem(child<QListWidget>("perpage"), "6");
-        child<QLineEdit>("ptitle")->setText("Garden");
-        child<QLineEdit>("prefix")->setText("garden");
-        child<QLineEdit>("iscale")->setText("0.5");
-        click(child<QPushButton>("Command1"));
+        clickListItem(child<QListWidget>(controls::kPicturesPerPage), "6");
+        child<QLineEdit>(controls::kPageTitle)->setText("Garden");
+        child<QLineEdit>(controls::kFilePrefix)->setText("garden");
+        child<QLineEdit>(controls::kScale)->setText("0.5");
+        click(child<QPushButton>(controls::kGenerate));
 
         QCOMPARE(m_ended, 1);
         QCOMPARE(m_opened, app("testweb/garden0.htm"));
         QVERIFY(test::snapshot(m_dir->path() / "app" / "testweb") == expected);
         // The window became the progress display.
-        QVERIFY(!child<QPushButton>("Command1")->isVisible());
-        QVERIFY(!child<QTextBrowser>("insthtml")->isVisible());
-        QVERIFY(child<QLabel>("picscreen")->isVisible());
-        QCOMPARE(child<QLabel>("clab1")->text(), QString("3"));
-        QCOMPARE(child<QLabel>("clab2")->text(), QString("3"));
-        QVERIFY(child<QLabel>("Label8")->isVisible());
+        QVERIFY(!child<QPushButton>(controls::kGenerate)->isVisible());
+        QVERIFY(!child<QTextBrowser>(controls::kHelpPane)->isVisible());
+        QVERIFY(child<QLabel>(controls::kPreview)->isVisible());
+        QCOMPARE(child<QLabel>(controls::kPictureNumber)->text(), QString("3"));
+        QCOMPARE(child<QLabel>(controls::kPictureCount)->text(), QString("3"));
+        QVERIFY(child<QLabel>(controls::kProcessingLabel)->isVisible());
     }
 
     void undecodablePictureShowsItsNameAndTheRunGoesOn() {
         test::writeFile(m_dir->path() / "app" / "sample images" / "sample2.jpg", "not a picture");
-        click(child<QCheckBox>("accrej"));
+        click(child<QCheckBox>(controls::kAskForEachPicture));
         QString shownWhileAsked;
         m_dialogs->answer = [this, &shownWhileAsked](const QString& text) {
             if (text == "Use this picture?" && shownWhileAsked.isEmpty() &&
-                child<QLabel>("picscreen")->pixmap().isNull()) {
-                shownWhileAsked = child<QLabel>("picscreen")->text();
+                child<QLabel>(controls::kPreview)->pixmap().isNull()) {
+                shownWhileAsked = child<QLabel>(controls::kPreview)->text();
             }
             return true;
         };
-        click(child<QPushButton>("Command1"));
+        click(child<QPushButton>(controls::kGenerate));
         QCOMPARE(shownWhileAsked, QString("cannot display sample2.jpg"));
         QCOMPARE(m_ended, 1);
         QVERIFY(m_dialogs->messages.empty());
@@ -474,7 +490,7 @@ private slots:
     }
 
     void cancelEndsTheProgramWithoutAQuestion() {
-        click(child<QPushButton>("Command2"));
+        click(child<QPushButton>(controls::kCancel));
         QCOMPARE(m_ended, 1);
         QVERIFY(m_dialogs->questions.empty());
         QVERIFY(fs::is_empty(m_dir->path() / "app" / "testweb"));
@@ -482,9 +498,9 @@ private slots:
 
     void runAsksThroughTheDialogs() {
         test::writeFile(m_dir->path() / "app" / "testweb" / "test.pdx", "");
-        click(child<QCheckBox>("mancaption"));
-        click(child<QCheckBox>("reflink"));
-        click(child<QCheckBox>("accrej"));
+        click(child<QCheckBox>(controls::kManualCaptions));
+        click(child<QCheckBox>(controls::kCaptionLinks));
+        click(child<QCheckBox>(controls::kAskForEachPicture));
         int pictureQuestions = 0;
         m_dialogs->answer = [&pictureQuestions](const QString& text) {
             // The second picture is rejected.
@@ -493,10 +509,10 @@ private slots:
         m_dialogs->promptAnswers = {"One", "Two"};
         m_dialogs->pickerScript = [this](HyperlinkPicker& picker) {
             if (m_dialogs->pickerShown == 2) {
-                picker.findChild<QPushButton*>("Abt1")->click();
+                picker.findChild<QPushButton*>(controls::kLinkPickerCancel)->click();
             }
         };
-        click(child<QPushButton>("Command1"));
+        click(child<QPushButton>(controls::kGenerate));
         QCOMPARE(m_ended, 1);
         QCOMPARE(m_dialogs->questions.size(), size_t(4));
         QCOMPARE(m_dialogs->questions[0].text, QString("Overwrite Existing Project File?"));
@@ -507,7 +523,7 @@ private slots:
         QCOMPARE(m_dialogs->pickerShown, 2);
         // Cancel on the last picture: the flag is off, the box goes off at a next picture.
         QVERIFY(!m_settings->linkPickerWanted());
-        QCOMPARE(child<QLabel>("clab2")->text(), QString("2"));
+        QCOMPARE(child<QLabel>(controls::kPictureCount)->text(), QString("2"));
         const std::string toc = test::readFile(m_dir->path() / "app" / "testweb" / "test0.htm");
         QVERIFY(toc.find(">One </p>") != std::string::npos);
         QVERIFY(toc.find(">Two </p>") != std::string::npos);

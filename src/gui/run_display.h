@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+namespace vistrel {
+
+class HelpPane;
+class MainWindowForm;
+
+// What the window shows during a run: the picture in hand with its caption, and the
+// "Processing n of count" line while the pages are made.
+class RunDisplay {
+public:
+    RunDisplay(const MainWindowForm& form, HelpPane& help);
+
+    // The preview and its caption come forward when the settings give way.
+    void show();
+    // The help pane lies over the preview: it gives way.
+    void beginPreviews();
+    void showPreview(const QString& path);
+    void setCaption(const QString& caption);
+    // The "Processing n of count" line comes up with its count; the help pane gives way.
+    void beginPages(int count);
+    void setPictureNumber(int number);
+
+private:
+    const MainWindowForm& m_form;
+    HelpPane& m_help;
+};
+
+} // namespace vistrel

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "generation_settings.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <map>
+#include <optional>
+
+class QCheckBox;
+class QLineEdit;
+
+namespace vistrel {
+
+class BackgroundPanel;
+class HelpPane;
+class MainWindowForm;
+
+// Ties each setting of the model to its controls both ways: a change of the model, by
+// whomever, shows in the controls, and the user's edits go into the model. The controls'
+// own echo of a shown value never goes back.
+class SettingsBinding : public QObject {
+    Q_OBJECT
+
+public:
+    SettingsBinding(GenerationSettings& settings, const MainWindowForm& form,
+                    BackgroundPanel& background, HelpPane& help);
+
+    // Shows every value the model holds now, whether or not it ever changed.
+    void showAll();
+
+private:
+    // One setting's binding: how its value shows, and what follows a change of it once the
+    // controls show it. Reading the controls back is connected as the entry is made.
+    struct Entry {
+        std::function<void()> show;
+        std::function<void()> follow;
+    };
+
+    void settingChanged(Setting which);
+    // The project list shows the destination's projects.
+    void followDestination();
+
+    // Conversion reads the edit's text as the value (fromText) and shows a value (toText).
+    template <typename Conversion, typename Get, typename Set>
+    void bindText(Setting which, QLineEdit* edit, Get get, Set set,
+                  std::function<void()> follow = {});
+    void bindChoice(Setting which, QCheckBox* box, Choice (GenerationSettings::*get)() const,
+                    void (GenerationSettings::*set)(Choice), const char* helpPage);
+    void bindPictureKind();
+    void bindPicturesPerPage();
+    void bindScale();
+
+    GenerationSettings& m_settings;
+    const MainWindowForm& m_form;
+    BackgroundPanel& m_background;
+    HelpPane& m_help;
+    std::map<Setting, Entry> m_entries;
+    // True while a value is being shown: the controls' signals then are no edits.
+    bool m_showing = false;
+};
+
+// The scale text for a slider position: position / 500 in the shortest decimal form.
+QString scaleTextForPosition(int position);
+// The slider position for a scale text; empty when the text is no number in 0 to 2.
+std::optional<int> positionForScaleText(const QString& text);
+
+} // namespace vistrel
