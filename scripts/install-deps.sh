@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Installs what building and testing need, from Debian's packages, as root or through sudo.
-# chromium reads the generated pages in the end-to-end test.
+# chromium reads the generated pages in the end-to-end tests; clang with its runtimes builds
+# the fuzz targets; libvips makes the web-ready copies.
 set -euo pipefail
 
 packages=(
     build-essential cmake
     libcli11-dev libgtest-dev libgmock-dev
     qt6-base-dev
+    libvips-dev
     chromium
+    clang libclang-rt-14-dev llvm
 )
 
 missing=()
