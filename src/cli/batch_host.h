@@ -28,6 +28,7 @@ public:
     std::string promptText(const TextPrompt& prompt) override { return prompt.defaultText; }
     PickerResult showHyperlinkPicker() override { return {PickerButton::Skip, {}}; }
     void collectionProgress(int done, int listed) override;
+    void webCopiesMade(int done, int total) override { drawBar("Resizing", done, total); }
     void pagesStarted(int count) override { m_pictureCount = count; }
     void picturePlaced(int number) override;
     // Ends the progress bar and, when asked to, opens the table of contents.

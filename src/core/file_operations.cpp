@@ -124,6 +124,28 @@ void copyToNewFile(const std::string& source, const std::string& target) {
     }
 }
 
+void writeNewFile(const std::string& path, const std::string& text) {
+    Descriptor file(createNewFile(path));
+    const auto fail = [&](int errorNumber) {
+        const std::string reason = std::strerror(errorNumber);
+        throw RunError("Cannot write \"" + path + "\": " + reason, path, reason, errorNumber);
+    };
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t put = ::write(file.get(), text.data() + done, text.size() - done);
+        if (put < 0 && errno == EINTR) {
+            continue;
+        }
+        if (put <= 0) {
+            fail(put < 0 ? errno : EIO);
+        }
+        done += static_cast<std::size_t>(put);
+    }
+    if (file.release() != 0) {
+        fail(errno);
+    }
+}
+
 bool sameFile(const std::string& left, const std::string& right) {
     struct stat a {};
     struct stat b {};

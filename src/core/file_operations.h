@@ -16,4 +16,7 @@ bool sameFile(const std::string& left, const std::string& right);
 // or throws RunError naming it.
 int createNewFile(const std::string& path);
 
+// Writes text as the whole of a file created new, like createNewFile; throws RunError.
+void writeNewFile(const std::string& path, const std::string& text);
+
 } // namespace vistrel

@@ -1,14 +1,17 @@
 #include "gallery_run.h"
 
 #include "file_operations.h"
+#include "gallery_options.h"
 #include "generation_settings.h"
 #include "grid_layout.h"
 #include "image_kind.h"
 #include "path_helpers.h"
 #include "picture_collector.h"
+#include "picture_processor.h"
 #include "picture_step.h"
 #include "run_error.h"
 #include "run_host.h"
+#include "web_ready_output.h"
 
 #include <filesystem>
 #include <fstream>
@@ -66,17 +69,13 @@ bool isGeneratedPage(const std::string& path) {
     return in && start == kHead;
 }
 
-// Until the web-ready pages are written by the run, asking for them is refused rather than
-// answered with classic pages.
-bool webReadyOutputAvailable() {
-    return false;
-}
-
 } // namespace
 
 GalleryRun::GalleryRun(GenerationSettings& settings, RunHost& host, std::string appFolder)
     : m_settings(settings), m_host(host), m_appFolder(std::move(appFolder)),
       m_step(m_state, settings, host) {}
+
+GalleryRun::~GalleryRun() = default;
 
 std::string GalleryRun::tocPath() const {
     return joinPath(m_settings.destinationFolder(), m_state.out.tocPageName);
@@ -92,10 +91,6 @@ void GalleryRun::validateSettings(const GenerationSettings& settings) {
     }
     if (settings.destinationFolder().empty()) {
         throw SettingsError("Choose the folder of the web site before generating.");
-    }
-    if (settings.webReady() && !webReadyOutputAvailable()) {
-        throw SettingsError("Web-ready output is not part of this build yet. Generate a classic "
-                            "gallery, without --web-ready.");
     }
     // A modify run takes its prefix from the project, whose reader checks it.
     if (!modify && !isPlainFileNamePart(settings.filePrefix())) {
@@ -307,6 +302,15 @@ void GalleryRun::finishRun() {
     m_state.out.toc.close();
     m_state.out.page.close();
     m_state.out.workingCopy.close();
+    if (m_settings.webReady()) {
+        if (!m_processor) {
+            m_processor = makeVipsPictureProcessor();
+        }
+        WebReadyOutput output(m_settings, m_host, m_state.out, *m_processor);
+        m_state.out.pagesWritten = output.write();
+        m_undecodable = output.undecodable();
+    }
+    writeGalleryOptions();
     m_state.out.staging.commit(m_settings.filePrefix() + ".pdx");
     removeStalePages();
     m_lock.release();
@@ -314,6 +318,20 @@ void GalleryRun::finishRun() {
         m_host.showMessage(renamedPicturesText(), "Pictures renamed");
     }
     m_host.runEnded(tocPath());
+}
+
+void GalleryRun::writeGalleryOptions() {
+    // A classic gallery needs no options file; one left by an earlier web-ready run is
+    // brought up to date so that regenerating keeps the gallery classic.
+    const std::string name = m_settings.filePrefix() + ".options";
+    if (!m_settings.webReady() && !fileExists(joinPath(m_state.out.galleryFolder, name))) {
+        return;
+    }
+    writeNewFile(m_state.out.staging.stage(name), formatGalleryOptions(galleryOptionsOf(m_settings)));
+}
+
+void GalleryRun::setPictureProcessor(std::unique_ptr<PictureProcessor> processor) {
+    m_processor = std::move(processor);
 }
 
 void GalleryRun::removeStalePages() {

@@ -5,6 +5,7 @@
 #include "picture_step.h"
 #include "run_state.h"
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +13,7 @@
 namespace vistrel {
 
 class GenerationSettings;
+class PictureProcessor;
 class RunHost;
 
 // How a run ended. Every way ends the program through the host.
@@ -35,6 +37,7 @@ enum class RunOutcome {
 class GalleryRun {
 public:
     GalleryRun(GenerationSettings& settings, RunHost& host, std::string appFolder);
+    ~GalleryRun();
     GalleryRun(const GalleryRun&) = delete;
     GalleryRun& operator=(const GalleryRun&) = delete;
 
@@ -47,6 +50,11 @@ public:
         return m_renamedPictures;
     }
     std::string tocPath() const;
+
+    // The decoder of web-ready runs; without one, a web-ready run makes a libvips one.
+    void setPictureProcessor(std::unique_ptr<PictureProcessor> processor);
+    // Web-ready run: pictures whose copies could not be made; their pages show the original.
+    int undecodablePictures() const { return m_undecodable; }
 
     // Checks what a run needs of the settings; throws SettingsError with a message that
     // says what to change.
@@ -63,6 +71,7 @@ private:
     void writeTwoPictureBody(PictureBox box);
     void writeClosingSequence();
     void finishRun();
+    void writeGalleryOptions();
     void removeStalePages();
     std::string renamedPicturesText() const;
     void cleanUpAfterFailure() noexcept;
@@ -74,6 +83,8 @@ private:
     PictureStep m_step;
     GalleryLock m_lock;
     std::vector<std::pair<std::string, std::string>> m_renamedPictures;
+    std::unique_ptr<PictureProcessor> m_processor;
+    int m_undecodable = 0;
 };
 
 } // namespace vistrel

@@ -24,8 +24,10 @@ std::string pageLayoutText(PageLayout layout) {
 }
 
 std::string scaleText(double scale) {
-    char text[32];
-    const auto [end, error] = std::to_chars(text, text + sizeof text, scale);
+    char text[400];
+    // Fixed notation: the scale box reads decimals, never an exponent.
+    const auto [end, error] =
+        std::to_chars(text, text + sizeof text, scale, std::chars_format::fixed);
     return error == std::errc() ? std::string(text, end) : std::string();
 }
 

@@ -65,6 +65,11 @@ public:
         (void)done;
         (void)listed;
     }
+    // Web-ready copies are made of `done` of the `total` placed pictures.
+    virtual void webCopiesMade(int done, int total) {
+        (void)done;
+        (void)total;
+    }
     // A picture file to show.
     virtual void pictureShown(const std::string& path) { (void)path; }
     // The current picture's caption.

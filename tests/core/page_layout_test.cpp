@@ -48,5 +48,15 @@ TEST(PageLayout, OnlyTheThreeListItemsAreLayouts) {
     EXPECT_FALSE(pageLayoutFromText("4").has_value());
 }
 
+// The window shows a scale with scaleText and reads the box back with parseScale.
+TEST(ScaleText, ReadsBackAsTheSameScale) {
+    for (const double scale : {1.0, 0.5, 1.25, 0.002, 0.00001, 1e-4, 2.0 / 3.0, 1e20, 0.0}) {
+        const std::string text = scaleText(scale);
+        EXPECT_EQ(parseScale(text), scale) << text;
+    }
+    EXPECT_EQ(scaleText(1.0), "1");
+    EXPECT_EQ(scaleText(0.5), "0.5");
+}
+
 } // namespace
 } // namespace vistrel

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "page_layout.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vistrel {
+
+// The web-ready pages: HTML5 gallery pages and table of contents that reflow from a phone
+// to a desktop screen, beside the classic pages. Every file name below is relative to the
+// page's folder, raw bytes with '/' between folders; the writer percent-encodes each
+// folder and name.
+
+// One picture on a gallery page.
+struct WebPicture {
+    std::string thumb;   // shown on the page
+    std::string thumb2x; // the same at twice the size for dense screens; empty: none
+    int width = 0;       // the picture's fitted size on the page, in CSS pixels
+    int height = 0;
+    std::string display;     // the display copy a click opens
+    std::string original;    // the original's file; empty when originals are not published
+    std::string captionHtml; // page text, written as given
+    std::string altText;     // plain text, escaped by the writer
+    std::string link;        // what the caption links to; empty: the display copy
+};
+
+// One picture in the table of contents, linking to the gallery page that shows it.
+struct WebTocEntry {
+    std::string thumb;
+    std::string thumb2x;
+    int width = 0;
+    int height = 0;
+    std::string captionHtml;
+    std::string altText;
+    int pageNumber = 1;
+};
+
+struct WebPageInfo {
+    std::string titleHtml;      // the gallery title as typed; a little HTML works
+    std::int32_t textColor = 0; // red in bits 0-7, green 8-15, blue 16-23
+    std::string background;     // the background image's file; empty: none
+    int pageNumber = 1;         // 1..pageCount; not used by the table of contents
+    int pageCount = 1;
+    std::string prefix;
+    PageLayout layout = PageLayout::Two;
+};
+
+// prefix + number + ".htm", raw; 0 is the table of contents.
+std::string webPageFileName(std::string_view prefix, int pageNumber);
+
+// The title as plain page text: tags dropped, white space collapsed, character references
+// kept and everything else escaped; "Picture gallery" when nothing is left.
+std::string webTitleText(std::string_view titleHtml);
+
+std::string webGalleryPage(const WebPageInfo& info, const std::vector<WebPicture>& pictures);
+std::string webTocPage(const WebPageInfo& info, const std::vector<WebTocEntry>& entries);
+
+} // namespace vistrel

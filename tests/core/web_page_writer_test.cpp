@@ -1,0 +1,272 @@
+#include "web_page_style.h"
+#include "web_page_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <regex>
+
+namespace vistrel {
+namespace {
+
+using Attributes = std::map<std::string, std::string>;
+
+// Every start tag of that name in the markup (the script left out), with its attributes,
+// in page order.
+std::vector<Attributes> tagsNamed(const std::string& page, const std::string& name) {
+    const std::string html = page.substr(0, page.find("<script>"));
+    std::vector<Attributes> tags;
+    const std::regex tagPattern("<" + name + "\\b([^>]*)>");
+    const std::regex attributePattern(R"(([a-z-]+)(?:="([^"]*)\")?)");
+    for (auto it = std::sregex_iterator(html.begin(), html.end(), tagPattern);
+         it != std::sregex_iterator(); ++it) {
+        Attributes attributes;
+        const std::string inside = (*it)[1];
+        for (auto at = std::sregex_iterator(inside.begin(), inside.end(), attributePattern);
+             at != std::sregex_iterator(); ++at) {
+            attributes[(*at)[1]] = (*at)[2];
+        }
+        tags.push_back(attributes);
+    }
+    return tags;
+}
+
+std::vector<Attributes> pictureImages(const std::string& html) {
+    std::vector<Attributes> images;
+    for (const auto& image : tagsNamed(html, "img")) {
+        if (image.at("src").find("thumbs/") == 0) {
+            images.push_back(image);
+        }
+    }
+    return images;
+}
+
+bool hasLink(const std::string& html, const std::string& href, const std::string& rel) {
+    for (const auto& link : tagsNamed(html, "a")) {
+        const auto found = link.find("rel");
+        if (link.at("href") == href && (found == link.end() ? "" : found->second) == rel) {
+            return true;
+        }
+    }
+    return false;
+}
+
+WebPicture picture(int i) {
+    const std::string n = std::to_string(i + 1);
+    WebPicture p;
+    p.thumb = "thumbs/IMG " + n + " #a.jpg";
+    p.thumb2x = "thumbs/2x/IMG " + n + " #a.jpg";
+    p.width = 200 + i;
+    p.height = 150;
+    p.display = "web/IMG " + n + ".jpg";
+    // Every other picture has its original published and a link of its own.
+    if (i % 2 == 0) {
+        p.original = "originals/IMG " + n + ".jpg";
+        p.link = "notes/" + n + " & more.htm";
+    }
+    p.captionHtml = "<em>Sea</em> " + n;
+    p.altText = "Sea & \"sky\" <" + n + ">";
+    return p;
+}
+
+struct LayoutCase {
+    PageLayout layout;
+    int firstRow;
+};
+const LayoutCase kLayouts[] = {{PageLayout::Two, 2}, {PageLayout::Six, 3}, {PageLayout::Twelve, 4}};
+
+WebPageInfo info(PageLayout layout, int pageNumber, int pageCount) {
+    WebPageInfo page;
+    page.titleHtml = "My <b>Trip</b> &amp; more";
+    page.textColor = 0x0000FF;
+    page.background = "Image 2.jpg";
+    page.pageNumber = pageNumber;
+    page.pageCount = pageCount;
+    page.prefix = "my trip ";
+    page.layout = layout;
+    return page;
+}
+
+TEST(WebPageWriter, GalleryPagesAreCompleteHtml5Documents) {
+    for (const auto& c : kLayouts) {
+        const std::string html = webGalleryPage(info(c.layout, 2, 3), {picture(0), picture(1)});
+        SCOPED_TRACE(pageLayoutText(c.layout));
+        EXPECT_EQ(html.rfind("<!doctype html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">",
+                             0),
+                  0U);
+        EXPECT_NE(html.find("<meta name=\"viewport\" content=\"width=device-width, "
+                            "initial-scale=1\">"),
+                  std::string::npos);
+        EXPECT_NE(html.find("<title>My Trip &amp; more \xE2\x80\x93 page 2 of 3</title>"),
+                  std::string::npos);
+        const auto description = tagsNamed(html, "meta").back();
+        EXPECT_EQ(description.at("name"), "description");
+        EXPECT_EQ(description.at("content"), "My Trip &amp; more \xE2\x80\x93 page 2 of 3: Sea "
+                                             "&amp; &quot;sky&quot; &lt;1&gt;, Sea &amp; "
+                                             "&quot;sky&quot; &lt;2&gt;.");
+        EXPECT_NE(html.find("<h1>My <b>Trip</b> &amp; more</h1>"), std::string::npos);
+        EXPECT_NE(html.find("<main>"), std::string::npos);
+        EXPECT_EQ(html.substr(html.size() - 16), "</body>\n</html>\n");
+        // Red in the low byte prints first; the background's name is encoded.
+        EXPECT_NE(html.find("color:#FF0000;"), std::string::npos);
+        EXPECT_NE(html.find("url(\"Image%202.jpg\")"), std::string::npos);
+    }
+}
+
+TEST(WebPageWriter, PicturesCarryTheirSizeSourcesAltAndLoadingOrder) {
+    for (const auto& c : kLayouts) {
+        const int count = static_cast<int>(c.layout);
+        std::vector<WebPicture> pictures;
+        for (int i = 0; i < count; ++i) {
+            pictures.push_back(picture(i));
+        }
+        const auto images = pictureImages(webGalleryPage(info(c.layout, 1, 1), pictures));
+        SCOPED_TRACE(pageLayoutText(c.layout));
+        ASSERT_EQ(images.size(), pictures.size());
+        for (int i = 0; i < count; ++i) {
+            const std::string n = std::to_string(i + 1);
+            const Attributes& image = images[i];
+            EXPECT_EQ(image.at("src"), "thumbs/IMG%20" + n + "%20%23a.jpg");
+            EXPECT_EQ(image.at("srcset"), "thumbs/IMG%20" + n + "%20%23a.jpg 1x, thumbs/2x/IMG%20" +
+                                              n + "%20%23a.jpg 2x");
+            EXPECT_EQ(image.at("width"), std::to_string(200 + i));
+            EXPECT_EQ(image.at("height"), "150");
+            EXPECT_EQ(image.at("alt"), "Sea &amp; &quot;sky&quot; &lt;" + n + "&gt;");
+            EXPECT_EQ(image.at("decoding"), "async");
+            EXPECT_EQ(image.count("loading") ? image.at("loading") : "eager",
+                      i < c.firstRow ? "eager" : "lazy")
+                << i;
+            EXPECT_EQ(image.count("fetchpriority"), i == 0 ? 1U : 0U) << i;
+        }
+    }
+}
+
+TEST(WebPageWriter, PicturesOpenTheirDisplayCopyAndCaptionsTheirLinks) {
+    const std::string html = webGalleryPage(info(PageLayout::Two, 1, 1), {picture(0), picture(1)});
+    EXPECT_NE(html.find("<a class=\"pic\" href=\"web/IMG%201.jpg\" data-n=\"0\" "
+                        "data-original=\"originals/IMG%201.jpg\"><img "),
+              std::string::npos);
+    EXPECT_NE(html.find("<a class=\"pic\" href=\"web/IMG%202.jpg\" data-n=\"1\"><img "),
+              std::string::npos);
+    EXPECT_NE(html.find("<figcaption><a href=\"notes/1%20%26%20more.htm\"><em>Sea</em> "
+                        "1</a></figcaption>"),
+              std::string::npos);
+    EXPECT_NE(html.find("<figcaption><a href=\"web/IMG%202.jpg\" data-n=\"1\"><em>Sea</em> "
+                        "2</a></figcaption>"),
+              std::string::npos);
+    EXPECT_NE(html.find("<script>"), std::string::npos);
+    EXPECT_EQ(html.find("src=\"\""), std::string::npos);
+}
+
+TEST(WebPageWriter, NavigationStepsThroughPagesAndStopsAtTheLast) {
+    struct Case {
+        int page;
+        int count;
+        const char* previous;
+        const char* next; // empty: no next link
+    };
+    const Case cases[] = {
+        {1, 3, "my%20trip%200.htm", "my%20trip%202.htm"},
+        {2, 3, "my%20trip%201.htm", "my%20trip%203.htm"},
+        {3, 3, "my%20trip%202.htm", ""},
+        {1, 1, "my%20trip%200.htm", ""},
+    };
+    for (const auto& layout : kLayouts) {
+        for (const auto& c : cases) {
+            const std::string html =
+                webGalleryPage(info(layout.layout, c.page, c.count), {picture(0)});
+            SCOPED_TRACE(pageLayoutText(layout.layout) + " page " + std::to_string(c.page));
+            EXPECT_TRUE(hasLink(html, c.previous, "prev"));
+            EXPECT_TRUE(hasLink(html, "my%20trip%200.htm", ""));
+            EXPECT_EQ(html.find("rel=\"next\"") != std::string::npos, *c.next != '\0');
+            if (*c.next != '\0') {
+                EXPECT_TRUE(hasLink(html, c.next, "next"));
+            }
+            EXPECT_EQ(html.find(std::to_string(c.count + 1) + ".htm"), std::string::npos);
+            for (const char* alt : {"alt=\"Previous page\"", "alt=\"Contents\""}) {
+                EXPECT_NE(html.find(alt), std::string::npos) << alt;
+            }
+        }
+    }
+}
+
+TEST(WebPageWriter, TableOfContentsLinksEachThumbnailToItsPage) {
+    std::vector<WebTocEntry> entries;
+    for (int i = 0; i < 5; ++i) {
+        const WebPicture p = picture(i);
+        entries.push_back({p.thumb, p.thumb2x, p.width, p.height, p.captionHtml, p.altText, i / 2 + 1});
+    }
+    const std::string html = webTocPage(info(PageLayout::Six, 0, 3), entries);
+    EXPECT_EQ(html.rfind("<!doctype html>\n<html lang=\"en\">", 0), 0U);
+    EXPECT_NE(html.find("<title>My Trip &amp; more \xE2\x80\x93 contents</title>"),
+              std::string::npos);
+    EXPECT_NE(html.find("<h1>My <b>Trip</b> &amp; more</h1>"), std::string::npos);
+    EXPECT_TRUE(hasLink(html, "my%20trip%201.htm", "next"));
+    const auto images = pictureImages(html);
+    ASSERT_EQ(images.size(), entries.size());
+    EXPECT_EQ(images[4].at("loading"), "lazy");
+    EXPECT_EQ(images[4].at("alt"), "Sea &amp; &quot;sky&quot; &lt;5&gt;");
+    EXPECT_NE(html.find("<figcaption><a href=\"my%20trip%203.htm\"><em>Sea</em> 5</a>"),
+              std::string::npos);
+}
+
+TEST(WebPageWriter, MissingAltTextFallsBackToTheFileName) {
+    WebPicture p = picture(0);
+    p.altText.clear();
+    p.display = "web/\"odd\" name.jpg";
+    p.thumb2x.clear();
+    const auto images = pictureImages(webGalleryPage(info(PageLayout::Two, 1, 1), {p}));
+    ASSERT_EQ(images.size(), 1U);
+    EXPECT_EQ(images[0].at("alt"), "&quot;odd&quot; name.jpg");
+    EXPECT_EQ(images[0].count("srcset"), 0U);
+}
+
+TEST(WebPageWriter, TitleTextDropsTagsAndEscapesTheRest) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"Holiday", "Holiday"},
+        {"<font color=red>Big</font> <i>day</i>", "Big day"},
+        {"Sea<br>Sky", "Sea Sky"},
+        {"  two\n lines ", "two lines"},
+        {"Tom & Jerry", "Tom &amp; Jerry"},
+        {"caf&eacute; &#233; &#xE9; &bogus", "caf&eacute; &#233; &#xE9; &amp;bogus"},
+        {"a < b > \"c\"", "a &lt; b &gt; &quot;c&quot;"},
+        {"\xC3\xA9t\xC3\xA9", "&#xE9;t&#xE9;"},
+        {"<b></b>", "Picture gallery"},
+        {"", "Picture gallery"},
+    };
+    for (const auto& [title, expected] : cases) {
+        EXPECT_EQ(webTitleText(title), expected) << title;
+    }
+}
+
+TEST(WebPageStyle, PanelsKeepAnyTextColourReadable) {
+    EXPECT_NEAR(contrastRatio(0, 0xFFFFFF), 21.0, 1e-9);
+    EXPECT_NEAR(contrastRatio(0x767676, 0xFFFFFF), 4.54, 0.01);
+    const std::int32_t colors[] = {0x000000, 0xFFFFFF, 0x0000FF, 0x00FF00, 0xFF0000, 0x808080,
+                                   0x767676, 0x777777, 0x595959, 0x00A5FF, 0x7F7F00};
+    for (const std::int32_t color : colors) {
+        const WebPanel panel = readablePanel(color);
+        ASSERT_TRUE(panel.color == 0 || panel.color == 0xFFFFFF) << color;
+        // Seen over the worst background: black under a white panel, white under black.
+        const int level = panel.color == 0 ? 255 * (100 - panel.opacityPercent) / 100
+                                           : 255 * panel.opacityPercent / 100;
+        EXPECT_GE(contrastRatio(color, level | level << 8 | level << 16), 4.5) << color;
+    }
+    EXPECT_EQ(readablePanel(0).color, 0xFFFFFF);
+    EXPECT_LT(readablePanel(0).opacityPercent, 100);
+    EXPECT_EQ(readablePanel(0xFFFFFF).color, 0);
+    EXPECT_EQ(readablePanel(0x777777).opacityPercent, 100);
+}
+
+TEST(WebPageStyle, GridReachesTheLayoutsColumnsAndNoMore) {
+    // Cell 250 + 2 x 8 padding; gaps of 12.
+    const std::string css = webPageStyle(0, "", {250, 4, 2});
+    EXPECT_NE(css.find("max-width:1100px"), std::string::npos);
+    EXPECT_NE(css.find("minmax(min(100%,266px),1fr)"), std::string::npos);
+    EXPECT_NE(css.find("repeat(2,minmax(0,1fr))"), std::string::npos);
+    EXPECT_EQ(webPageStyle(0, "", {505, 2, 1}).find("repeat(1,"), std::string::npos);
+    EXPECT_EQ(css.find("url("), std::string::npos);
+}
+
+} // namespace
+} // namespace vistrel

@@ -1,0 +1,128 @@
+// A web-ready run around a stand-in decoder: what it stages, publishes and keeps for the
+// next run. The real decoder has tests of its own.
+
+#include "gallery_options.h"
+#include "picture_processor.h"
+#include "run_fixture.h"
+
+namespace vistrel {
+namespace {
+
+using namespace test;
+namespace fs = std::filesystem;
+
+// Writes a small file per output and reports every picture as 300 x 200, or undecodable
+// when its content says so.
+class FakeProcessor : public PictureProcessor {
+public:
+    std::vector<PictureJob>* seen = nullptr;
+
+    std::vector<PictureOutcome>
+    process(const std::vector<PictureJob>& jobs,
+            const std::function<void(int, int)>& progress) override {
+        std::vector<PictureOutcome> outcomes;
+        for (const PictureJob& job : jobs) {
+            if (seen != nullptr) {
+                seen->push_back(job);
+            }
+            PictureOutcome outcome;
+            if (readFile(job.sourcePath) != "broken") {
+                outcome = {true, "", 300, 200, job.displayStem + ".jpg", 300, 200,
+                           job.thumbStem + ".jpg", job.thumbStem + "@2x.jpg", 150, 100, 300, 200};
+                for (const std::string& file :
+                     {outcome.displayFile, outcome.thumbFile, outcome.thumb2xFile}) {
+                    writeFile(file, "copy of " + job.sourcePath);
+                }
+            }
+            outcomes.push_back(outcome);
+            progress(static_cast<int>(outcomes.size()), static_cast<int>(jobs.size()));
+        }
+        return outcomes;
+    }
+};
+
+class WebReadyRunTest : public RunFixture {
+protected:
+    WebReadyRunTest() { m_settings.setWebReady(true); }
+
+    GalleryRun& makeRun() {
+        m_run = std::make_unique<GalleryRun>(m_settings, m_host, m_dir.str("app"));
+        auto processor = std::make_unique<FakeProcessor>();
+        processor->seen = &m_jobs;
+        m_run->setPictureProcessor(std::move(processor));
+        return *m_run;
+    }
+
+    std::unique_ptr<GalleryRun> m_run;
+    std::vector<PictureJob> m_jobs;
+};
+
+TEST_F(WebReadyRunTest, CopiesThumbnailsAndModernPagesAreStagedTogether) {
+    addPictures(3);
+    ASSERT_EQ(makeRun().run(), RunOutcome::Finished);
+    for (const char* file : {"web/test0001.jpg", "thumbs/test0001.jpg", "thumbs/test0001@2x.jpg",
+                             "test0001.jpg", "test0.htm", "test1.htm", "test2.htm"}) {
+        EXPECT_TRUE(siteHas(file)) << file;
+    }
+    EXPECT_FALSE(siteHas("test3.htm"));
+    EXPECT_EQ(site("test1.htm").rfind("<!doctype html>", 0), 0U);
+    EXPECT_EQ(site("test0.htm").rfind("<!doctype html>", 0), 0U);
+    EXPECT_NE(site("test1.htm").find("thumbs/test0001.jpg"), std::string::npos);
+    // Pictures are read from the user's folder, and fit the layout's box.
+    ASSERT_EQ(m_jobs.size(), 3U);
+    EXPECT_EQ(m_jobs[0].sourcePath, m_dir.str("src/pic01.jpg"));
+    EXPECT_EQ(m_jobs[0].displayLongEdge, 1600);
+    EXPECT_EQ(m_jobs[0].thumbWidth, 505);
+    EXPECT_EQ(m_jobs[0].thumbHeight, 379);
+    EXPECT_EQ(readGalleryOptions(sitePath("test.options")), galleryOptionsOf(m_settings));
+    EXPECT_FALSE(siteHas(".vistrel-staging"));
+}
+
+TEST_F(WebReadyRunTest, WithoutOriginalsNothingFullSizeIsPublished) {
+    addPictures(2);
+    writeFile(m_dir.path() / "src" / "pic03.jpg", "broken");
+    m_settings.setPublishOriginals(false);
+    GalleryRun& run = makeRun();
+    ASSERT_EQ(run.run(), RunOutcome::Finished);
+    EXPECT_FALSE(siteHas("test0001.jpg"));
+    EXPECT_FALSE(siteHas("test0002.jpg"));
+    // A picture the decoder cannot read is still shown, as it is.
+    EXPECT_EQ(run.undecodablePictures(), 1);
+    EXPECT_EQ(site("test0003.jpg"), "broken");
+    EXPECT_NE(site("test2.htm").find("test0003.jpg"), std::string::npos);
+}
+
+TEST_F(WebReadyRunTest, RegeneratingKeepsTheGallerysOptionsAndAClassicRunSwitchesBack) {
+    addPictures(2);
+    m_settings.setDisplaySize(800);
+    ASSERT_EQ(makeRun().run(), RunOutcome::Finished);
+
+    GenerationSettings reopened;
+    reopened.applyStartupDefaults(m_dir.str("app"));
+    applyGalleryOptions(readGalleryOptions(sitePath("test.options")), reopened);
+    EXPECT_TRUE(reopened.webReady());
+    EXPECT_EQ(reopened.displaySize(), 800);
+
+    // A classic run over it leaves classic pages and says so for the next regeneration.
+    m_settings.setWebReady(false);
+    m_host = ScriptedHost();
+    ASSERT_EQ(run(), RunOutcome::Finished);
+    EXPECT_EQ(site("test1.htm").rfind("<html>", 0), 0U);
+    EXPECT_FALSE(readGalleryOptions(sitePath("test.options")).webReady);
+}
+
+TEST(GalleryOptions, ReadsWhatItWritesAndRefusesBadValues) {
+    TempDir dir;
+    const GalleryOptions options{true, 1024, false};
+    writeFile(dir.path() / "g.options", formatGalleryOptions(options) + "future-key=1\n");
+    EXPECT_EQ(readGalleryOptions(dir.str("g.options")), options);
+    EXPECT_EQ(readGalleryOptions(dir.str("missing.options")), GalleryOptions{});
+    EXPECT_EQ(galleryOptionsPath("/site/test.pdx"), "/site/test.options");
+    for (const char* bad : {"web-ready=maybe\n", "display-size=0\n", "display-size=12px\n"}) {
+        writeFile(dir.path() / "bad.options", bad);
+        EXPECT_THROW(readGalleryOptions(dir.str("bad.options")), RunError) << bad;
+    }
+}
+
+} // namespace
+} // namespace vistrel
