@@ -11,7 +11,13 @@ packages=(
     libvips-dev
     chromium
     clang libclang-rt-14-dev llvm
+    default-jre-headless imagemagick python3
 )
+# The page checks run their pinned npm tools with node; Debian's nodejs serves where the
+# machine has none of its own.
+if ! command -v node >/dev/null; then
+    packages+=(nodejs npm)
+fi
 
 missing=()
 for package in "${packages[@]}"; do

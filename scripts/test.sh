@@ -10,8 +10,9 @@ ctest --test-dir "$root/build" --output-on-failure --parallel "$(nproc)"
 
 if [ "${VISTREL_SKIP_SANITIZERS:-0}" != 1 ]; then
     "$root/scripts/build.sh" "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DVISTREL_SANITIZE=ON
+    # The page checks read pages, not memory: once, in the plain build, is enough.
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-        ctest --test-dir "$root/build-sanitize" --output-on-failure --parallel "$(nproc)"
+        ctest --test-dir "$root/build-sanitize" --output-on-failure --parallel "$(nproc)" -LE e2e
 fi
 
 # The libFuzzer targets: a fixed number of runs each from the seeds and a fixed random seed,

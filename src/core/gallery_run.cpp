@@ -327,7 +327,8 @@ void GalleryRun::writeGalleryOptions() {
     if (!m_settings.webReady() && !fileExists(joinPath(m_state.out.galleryFolder, name))) {
         return;
     }
-    writeNewFile(m_state.out.staging.stage(name), formatGalleryOptions(galleryOptionsOf(m_settings)));
+    writeNewFile(m_state.out.staging.stage(name),
+                 formatGalleryOptions(galleryOptionsOf(m_settings)));
 }
 
 void GalleryRun::setPictureProcessor(std::unique_ptr<PictureProcessor> processor) {

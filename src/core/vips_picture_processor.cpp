@@ -6,11 +6,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
+#include <fcntl.h>
 #include <mutex>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <stdexcept>
 #include <unistd.h>
 #include <vips/vips8>
@@ -74,15 +73,26 @@ public:
 class PictureBytes {
 public:
     explicit PictureBytes(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        if (!in || !bytes) {
-            const int errorNumber = errno;
-            throw UnreadablePicture(std::string("Cannot read the file: ") +
-                                    std::strerror(errorNumber != 0 ? errorNumber : EIO));
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        int errorNumber = fd < 0 ? errno : 0;
+        char buffer[1 << 16];
+        while (errorNumber == 0) {
+            const ssize_t got = ::read(fd, buffer, sizeof buffer);
+            if (got > 0) {
+                m_bytes.append(buffer, static_cast<std::size_t>(got));
+            } else if (got == 0) {
+                break;
+            } else if (errno != EINTR) {
+                errorNumber = errno;
+            }
         }
-        m_bytes = std::move(bytes).str();
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        if (errorNumber != 0) {
+            throw UnreadablePicture(std::string("Cannot read the file: ") +
+                                    std::strerror(errorNumber));
+        }
         m_blob.reset(vips_blob_new(nullptr, m_bytes.data(), m_bytes.size()));
     }
 
@@ -229,6 +239,7 @@ public:
         outcome.width = swapped ? header.height() : header.width();
         outcome.height = swapped ? header.width() : header.height();
         const bool animated = hasField(header, "n-pages") && header.get_int("n-pages") > 1 &&
+                              hasField(header, "vips-loader") &&
                               std::string(header.get_string("vips-loader")).starts_with("gif");
         const Box display{m_job.displayLongEdge, m_job.displayLongEdge};
         const Box thumb{m_job.thumbWidth, m_job.thumbHeight};

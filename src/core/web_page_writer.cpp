@@ -43,9 +43,9 @@ bool isAlnum(char c) {
 // none, so that a title's own references survive escaping.
 std::size_t referenceLength(std::string_view text, std::size_t i) {
     std::size_t j = i + 1;
-    const auto digitsEnd = [&](auto isDigit) {
+    const auto lengthToSemicolon = [&](auto belongs) {
         const std::size_t first = j;
-        while (j < text.size() && j - first < 32 && isDigit(text[j])) {
+        while (j < text.size() && j - first < 32 && belongs(text[j])) {
             ++j;
         }
         return j > first && j < text.size() && text[j] == ';' ? j + 1 - i : 0;
@@ -54,15 +54,16 @@ std::size_t referenceLength(std::string_view text, std::size_t i) {
         ++j;
         if (j < text.size() && (text[j] == 'x' || text[j] == 'X')) {
             ++j;
-            return digitsEnd(
+            return lengthToSemicolon(
                 [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
         }
-        return digitsEnd([](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
+        return lengthToSemicolon(
+            [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
     }
     if (j >= text.size() || !std::isalpha(static_cast<unsigned char>(text[j]))) {
         return 0;
     }
-    return digitsEnd(isAlnum);
+    return lengthToSemicolon(isAlnum);
 }
 
 bool isSpace(char c) {

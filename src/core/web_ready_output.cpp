@@ -72,8 +72,8 @@ int WebReadyOutput::write() {
                         staging.scratch(std::string(kThumbFolder) + "/" + stem),
                         m_settings.displaySize(), box.width, box.height});
     }
-    const std::vector<PictureOutcome> outcomes =
-        m_processor.process(jobs, [this](int done, int total) { m_host.webCopiesMade(done, total); });
+    const std::vector<PictureOutcome> outcomes = m_processor.process(
+        jobs, [this](int done, int total) { m_host.webCopiesMade(done, total); });
 
     std::vector<WebPicture> pictures;
     std::vector<WebTocEntry> entries;
@@ -86,13 +86,13 @@ int WebReadyOutput::write() {
             for (const std::string* file :
                  {&outcome.displayFile, &outcome.thumbFile, &outcome.thumb2xFile}) {
                 if (!file->empty()) {
-                    staging.stage(inFolder(file == &outcome.displayFile ? kDisplayFolder
-                                                                        : kThumbFolder,
-                                           *file));
+                    staging.stage(inFolder(
+                        file == &outcome.displayFile ? kDisplayFolder : kThumbFolder, *file));
                 }
             }
             web.thumb = inFolder(kThumbFolder, outcome.thumbFile);
-            web.thumb2x = outcome.thumb2xFile.empty() ? "" : inFolder(kThumbFolder, outcome.thumb2xFile);
+            web.thumb2x =
+                outcome.thumb2xFile.empty() ? "" : inFolder(kThumbFolder, outcome.thumb2xFile);
             web.display = inFolder(kDisplayFolder, outcome.displayFile);
             std::tie(web.width, web.height) = fittedSize(outcome.width, outcome.height, box);
             if (m_settings.publishOriginals()) {
@@ -116,16 +116,21 @@ int WebReadyOutput::write() {
     }
 
     const int pageCount = (static_cast<int>(pictures.size()) + perPage - 1) / perPage;
-    WebPageInfo info{m_settings.pageTitle(), m_settings.textColor(), "Image2.jpg", 0,
-                     pageCount, m_settings.filePrefix(), layout};
+    WebPageInfo info{m_settings.pageTitle(),
+                     m_settings.textColor(),
+                     "Image2.jpg",
+                     0,
+                     pageCount,
+                     m_settings.filePrefix(),
+                     layout};
     for (int page = 1; page <= pageCount; ++page) {
         const auto first = pictures.begin() + (page - 1) * perPage;
-        const auto last = pictures.begin() + std::min<std::ptrdiff_t>(
-                                                 page * perPage,
-                                                 static_cast<std::ptrdiff_t>(pictures.size()));
+        const auto last =
+            pictures.begin() +
+            std::min<std::ptrdiff_t>(page * perPage, static_cast<std::ptrdiff_t>(pictures.size()));
         info.pageNumber = page;
         writeNewFile(staging.stage(webPageFileName(info.prefix, page)),
-                       webGalleryPage(info, std::vector<WebPicture>(first, last)));
+                     webGalleryPage(info, std::vector<WebPicture>(first, last)));
     }
     // Classic pages the run wrote past the last web page have no place in this gallery.
     for (int page = pageCount + 1; page <= m_outputs.pagesWritten; ++page) {

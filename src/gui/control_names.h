@@ -27,6 +27,7 @@ inline constexpr char kAbout[] = "Aboutd";
 inline constexpr char kDestinationFolder[] = "dname";
 inline constexpr char kDestinationFolderLabel[] = "Label3";
 inline constexpr char kKeepNames[] = "keepname";
+inline constexpr char kWebReady[] = "webready";
 inline constexpr char kModifyExisting[] = "resize";
 inline constexpr char kManualCaptions[] = "mancaption";
 inline constexpr char kCaptionLinks[] = "reflink";

@@ -8,6 +8,7 @@
 #include "file_query_error.h"
 #include "folder_list.h"
 #include "gallery_lock.h"
+#include "gallery_options.h"
 #include "gallery_run.h"
 #include "hyperlink_picker.h"
 #include "path_helpers.h"
@@ -132,7 +133,9 @@ void MainWindow::reopenProject(const QString& name) {
     const std::string folder = m_form.projectList()->folder().toStdString();
     const std::string project = joinPath(folder, name.toStdString());
     ProjectRecord record;
+    GalleryOptions options;
     try {
+        options = readGalleryOptions(galleryOptionsPath(project));
         const auto first = readFirstRecord(project);
         if (!first) {
             m_dialogs.showMessage(this, QString("The project \"%1\" holds no pictures.").arg(name),
@@ -147,6 +150,7 @@ void MainWindow::reopenProject(const QString& name) {
     m_settings.setSelectedProject(name.toStdString());
     m_settings.setPicturesPerPage(pageLayoutFromText(record.perPage));
     m_settings.applyProjectSettings(record);
+    applyGalleryOptions(options, m_settings);
     // The gallery is laid out where its project now is, whatever folder the records name.
     m_settings.setDestinationFolder(folder);
     m_runDisplay.setCaption(fromStd(record.caption));

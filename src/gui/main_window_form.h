@@ -53,6 +53,7 @@ public:
     QLineEdit* destinationFolderEdit() const { return m_destinationFolderEdit; }
     ClickableLabel* destinationFolderLabel() const { return m_destinationFolderLabel; }
     QCheckBox* keepNamesBox() const { return m_keepNamesBox; }
+    QCheckBox* webReadyBox() const { return m_webReadyBox; }
     QCheckBox* modifyExistingBox() const { return m_modifyExistingBox; }
     QCheckBox* manualCaptionsBox() const { return m_manualCaptionsBox; }
     QCheckBox* captionLinksBox() const { return m_captionLinksBox; }
@@ -111,6 +112,7 @@ private:
     QLineEdit* m_destinationFolderEdit = nullptr;
     ClickableLabel* m_destinationFolderLabel = nullptr;
     QCheckBox* m_keepNamesBox = nullptr;
+    QCheckBox* m_webReadyBox = nullptr;
     QCheckBox* m_modifyExistingBox = nullptr;
     QCheckBox* m_manualCaptionsBox = nullptr;
     QCheckBox* m_captionLinksBox = nullptr;

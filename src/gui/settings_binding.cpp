@@ -100,7 +100,13 @@ SettingsBinding::SettingsBinding(GenerationSettings& settings, const MainWindowF
                "hylink.html");
     bindChoice(Setting::ModifyExisting, f.modifyExistingBox(), &S::modifyExisting,
                &S::setModifyExisting, "resize.html");
-    // The selected project and the web-ready choice show in no control of their own.
+    connect(f.webReadyBox(), &QCheckBox::clicked, this, [this](bool checked) {
+        m_settings.setWebReady(checked);
+        m_help.show("webready.html");
+    });
+    m_entries[Setting::WebReady] = {
+        [this] { m_form.webReadyBox()->setChecked(m_settings.webReady()); }, {}};
+    // The selected project shows in no control of its own.
     bindText<PlainText>(Setting::Background, f.backgroundEdit(), &S::background, &S::setBackground,
                         [this] { m_background.backgroundChanged(); });
     bindScale();

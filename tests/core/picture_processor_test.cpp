@@ -47,7 +47,7 @@ int brightQuarter(const VImage& image) {
     return brightest;
 }
 
-// Every metadata field of a picture file whose name starts with prefix.
+// The names of a picture's metadata fields that start with prefix.
 std::set<std::string> fieldsOf(const VImage& image, const std::string& prefix) {
     std::set<std::string> names;
     char** fields = vips_image_get_fields(image.get_image());

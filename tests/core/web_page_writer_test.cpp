@@ -2,7 +2,6 @@
 #include "web_page_writer.h"
 
 #include <gtest/gtest.h>
-
 #include <map>
 #include <regex>
 
@@ -91,9 +90,9 @@ TEST(WebPageWriter, GalleryPagesAreCompleteHtml5Documents) {
     for (const auto& c : kLayouts) {
         const std::string html = webGalleryPage(info(c.layout, 2, 3), {picture(0), picture(1)});
         SCOPED_TRACE(pageLayoutText(c.layout));
-        EXPECT_EQ(html.rfind("<!doctype html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">",
-                             0),
-                  0U);
+        EXPECT_EQ(
+            html.rfind("<!doctype html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">", 0),
+            0U);
         EXPECT_NE(html.find("<meta name=\"viewport\" content=\"width=device-width, "
                             "initial-scale=1\">"),
                   std::string::npos);
@@ -194,7 +193,8 @@ TEST(WebPageWriter, TableOfContentsLinksEachThumbnailToItsPage) {
     std::vector<WebTocEntry> entries;
     for (int i = 0; i < 5; ++i) {
         const WebPicture p = picture(i);
-        entries.push_back({p.thumb, p.thumb2x, p.width, p.height, p.captionHtml, p.altText, i / 2 + 1});
+        entries.push_back(
+            {p.thumb, p.thumb2x, p.width, p.height, p.captionHtml, p.altText, i / 2 + 1});
     }
     const std::string html = webTocPage(info(PageLayout::Six, 0, 3), entries);
     EXPECT_EQ(html.rfind("<!doctype html>\n<html lang=\"en\">", 0), 0U);

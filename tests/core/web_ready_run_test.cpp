@@ -17,9 +17,8 @@ class FakeProcessor : public PictureProcessor {
 public:
     std::vector<PictureJob>* seen = nullptr;
 
-    std::vector<PictureOutcome>
-    process(const std::vector<PictureJob>& jobs,
-            const std::function<void(int, int)>& progress) override {
+    std::vector<PictureOutcome> process(const std::vector<PictureJob>& jobs,
+                                        const std::function<void(int, int)>& progress) override {
         std::vector<PictureOutcome> outcomes;
         for (const PictureJob& job : jobs) {
             if (seen != nullptr) {
@@ -27,8 +26,19 @@ public:
             }
             PictureOutcome outcome;
             if (readFile(job.sourcePath) != "broken") {
-                outcome = {true, "", 300, 200, job.displayStem + ".jpg", 300, 200,
-                           job.thumbStem + ".jpg", job.thumbStem + "@2x.jpg", 150, 100, 300, 200};
+                outcome = {true,
+                           "",
+                           300,
+                           200,
+                           job.displayStem + ".jpg",
+                           300,
+                           200,
+                           job.thumbStem + ".jpg",
+                           job.thumbStem + "@2x.jpg",
+                           150,
+                           100,
+                           300,
+                           200};
                 for (const std::string& file :
                      {outcome.displayFile, outcome.thumbFile, outcome.thumb2xFile}) {
                     writeFile(file, "copy of " + job.sourcePath);

@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Lighthouse (npm lighthouse, pinned by install-tools.sh) on a twelve-picture page and a
+# table of contents of the sample gallery, served over HTTP from 127.0.0.1 as a static
+# server would, audited as a phone. Accessibility, best practices and SEO must score 1,
+# performance at least 0.95. The JSON reports stay in REPORT_DIR (PAGE.ATTEMPT.json).
+#
+# Usage: lighthouse.sh TOOLS_DIR SITE_DIR REPORT_DIR
+set -euo pipefail
+tools=$1
+site=$2
+reports=$3
+here=$(cd "$(dirname "$0")" && pwd)
+shift 3
+pages=("$@")
+if [ ${#pages[@]} -eq 0 ]; then
+    pages=("twelve 1.htm" "six 0.htm")
+fi
+
+rm -rf "$reports"
+mkdir -p "$reports"
+work=$(mktemp -d)
+server=
+cleanup() {
+    if [ -n "$server" ]; then
+        kill "$server" 2>/dev/null || true
+        wait "$server" 2>/dev/null || true
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Port 0: the system picks a free port, and the server says which.
+python3 -u -m http.server 0 --bind 127.0.0.1 --directory "$site" >"$work/server.log" 2>&1 &
+server=$!
+port=
+for _ in $(seq 100); do
+    port=$(sed -n 's/^Serving HTTP on [0-9.]* port \([0-9]*\).*/\1/p' "$work/server.log")
+    if [ -n "$port" ] || ! kill -0 "$server" 2>/dev/null; then
+        break
+    fi
+    sleep 0.1
+done
+if [ -z "$port" ]; then
+    cat "$work/server.log" >&2
+    echo "lighthouse: the static server did not start" >&2
+    exit 1
+fi
+
+# Performance is timed on this machine, so a busy moment can cost it points: a page whose
+# only shortfall is performance is audited again, up to three times in all.
+status=0
+for page in "${pages[@]}"; do
+    url="http://127.0.0.1:$port/$(node -e 'process.stdout.write(encodeURIComponent(process.argv[1]))' "$page")"
+    for attempt in 1 2 3; do
+        report="$reports/${page// /-}.$attempt.json"
+        CHROME_PATH=/usr/bin/chromium node "$tools/node_modules/lighthouse/cli/index.js" "$url" \
+            --quiet --output=json --output-path="$report" \
+            --only-categories=performance,accessibility,best-practices,seo --form-factor=mobile \
+            --chrome-flags="--headless --no-sandbox --disable-gpu --disable-quic --no-first-run \
+--disable-background-networking --disable-component-update --disable-sync \
+--user-data-dir=$work/profile-$attempt-${page// /-}"
+        verdict=0
+        node "$here/lighthouse-scores.mjs" "$report" || verdict=$?
+        if [ $verdict -ne 3 ]; then
+            break
+        fi
+    done
+    if [ $verdict -ne 0 ]; then
+        status=1
+    fi
+done
+exit $status

@@ -1,0 +1,172 @@
+// Writes a web-ready sample gallery for the page checks: one folder, the same fourteen
+// pictures laid out 2, 6 and 12 to a page (page prefixes "two ", "six ", "twelve "), each
+// layout with its own table of contents, text colour and background. The pictures' names
+// are awkward on purpose (spaces, '#', '%', quotes, '&', non-ASCII).
+//
+// The image files are not written here: images.tsv lists each one to make, as
+// "sample<TAB>turn<TAB>width<TAB>height<TAB>file" (width 0: the sample at its own size,
+// turn 1: rotated to portrait), and make-site.sh makes them from the shipped samples.
+
+#include "html_text.h"
+#include "page_layout.h"
+#include "web_page_writer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+namespace fs = std::filesystem;
+using namespace vistrel;
+
+namespace {
+
+// The shipped samples are all 640 x 480.
+constexpr int kSampleWidth = 640;
+constexpr int kSampleHeight = 480;
+
+struct Picture {
+    const char* name;
+    const char* sample;
+    bool portrait;
+    const char* captionHtml; // nullptr: the name, escaped
+};
+
+const Picture kPictures[] = {
+    {"Sunset over hills.jpg", "Sunset over hills.jpg", false, nullptr},
+    {"Forest at dusk.jpg", "Forest at dusk.jpg", false, nullptr},
+    {"caf\xC3\xA9 #2 (\xC3\xA9t\xC3\xA9).jpg", "Sea horizon.jpg", false, nullptr},
+    {"100% natural.jpg", "mountain-lake.jpg", true, nullptr},
+    {"it's \"quoted\".jpg", "nebula.jpg", false, nullptr},
+    {"Sea horizon.jpg", "Sea horizon.jpg", false, nullptr},
+    {"a&b<c>.jpg", "ripples.jpg", false, nullptr},
+    {"Aurora_02.JPG", "Aurora_02.JPG", false, nullptr},
+    {"nebula.jpg", "nebula.jpg", false, nullptr},
+    {"ripples.jpg", "ripples.jpg", false, nullptr},
+    {"mountain-lake.jpg", "mountain-lake.jpg", false, nullptr},
+    {"bokeh lights+more.jpg", "bokeh-lights.jpg", false, nullptr},
+    {"checker_floor.jpg", "checker_floor.jpg", false, nullptr},
+    {"Desert dunes?.jpg", "Desert_dunes.jpg", false, "<em>Desert</em> dunes at noon"},
+};
+
+struct Layout {
+    PageLayout layout;
+    const char* prefix;
+    const char* folder; // of its thumbnails
+    std::int32_t textColor;
+    const char* background;
+    bool originals;
+};
+
+const Layout kLayouts[] = {
+    {PageLayout::Two, "two ", "thumbs/2", 0x000000, "Image2.jpg", true},
+    {PageLayout::Six, "six ", "thumbs/6", 0x777777, "backgrounds/cloth 044.jpg", false},
+    {PageLayout::Twelve, "twelve ", "thumbs/12", 0x33A0F0, "backgrounds/marble #17.jpg", true},
+};
+
+std::string stem(const std::string& name) {
+    return name.substr(0, name.rfind('.'));
+}
+
+void writeFile(const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    if (!out) {
+        std::cerr << "cannot write " << path << "\n";
+        std::exit(1);
+    }
+}
+
+class Manifest {
+public:
+    void add(const Picture& picture, int width, int height, const std::string& file) {
+        m_text += std::string(picture.sample) + "\t" + (picture.portrait ? "1" : "0") + "\t" +
+                  std::to_string(width) + "\t" + std::to_string(height) + "\t" + file + "\n";
+    }
+    const std::string& text() const { return m_text; }
+
+private:
+    std::string m_text;
+};
+
+// The picture's own proportions inside the layout's box.
+PictureBox fitted(const Picture& picture, PictureBox box) {
+    const int width = picture.portrait ? kSampleHeight : kSampleWidth;
+    const int height = picture.portrait ? kSampleWidth : kSampleHeight;
+    const double scale =
+        std::min(static_cast<double>(box.width) / width, static_cast<double>(box.height) / height);
+    return {static_cast<std::int16_t>(std::lround(width * scale)),
+            static_cast<std::int16_t>(std::lround(height * scale))};
+}
+
+void writeLayout(const fs::path& site, const Layout& layout, Manifest& manifest) {
+    const PictureBox box = unscaledPictureBox(layout.layout);
+    const auto perPage = static_cast<std::size_t>(layout.layout);
+    const std::size_t count = std::size(kPictures);
+    const int pageCount = static_cast<int>((count + perPage - 1) / perPage);
+    WebPageInfo info;
+    info.titleHtml = "Summer &amp; <em>autumn</em> walks";
+    info.textColor = layout.textColor;
+    info.background = layout.background;
+    info.pageCount = pageCount;
+    info.prefix = layout.prefix;
+    info.layout = layout.layout;
+
+    std::vector<WebTocEntry> entries;
+    std::vector<WebPicture> page;
+    for (std::size_t i = 0; i < count; ++i) {
+        const Picture& source = kPictures[i];
+        const std::string name = source.name;
+        const PictureBox size = fitted(source, box);
+        WebPicture picture;
+        picture.thumb = std::string(layout.folder) + "/" + name;
+        picture.thumb2x = std::string(layout.folder) + "/2x/" + name;
+        picture.width = size.width;
+        picture.height = size.height;
+        picture.display = "web/" + name;
+        picture.original = layout.originals ? "originals/" + name : "";
+        picture.captionHtml = source.captionHtml ? source.captionHtml : escapeHtmlText(stem(name));
+        picture.altText = stem(name);
+        // One caption links to another picture's display copy instead of its own.
+        picture.link = i == 1 ? "web/" + std::string(kPictures[0].name) : "";
+        manifest.add(source, size.width, size.height, picture.thumb);
+        manifest.add(source, 2 * size.width, 2 * size.height, picture.thumb2x);
+
+        const int pageNumber = static_cast<int>(i / perPage) + 1;
+        const PictureBox tocSize = fitted(source, unscaledPictureBox(PageLayout::Twelve));
+        entries.push_back({"thumbs/12/" + name, "thumbs/12/2x/" + name, tocSize.width,
+                           tocSize.height, picture.captionHtml, picture.altText, pageNumber});
+
+        page.push_back(picture);
+        if (page.size() == perPage || i + 1 == count) {
+            info.pageNumber = pageNumber;
+            writeFile(site / webPageFileName(layout.prefix, pageNumber),
+                      webGalleryPage(info, page));
+            page.clear();
+        }
+    }
+    writeFile(site / webPageFileName(layout.prefix, 0), webTocPage(info, entries));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::cerr << "usage: vistrel_web_sample_site OUTPUT_FOLDER\n";
+        return 2;
+    }
+    const fs::path site = argv[1];
+    Manifest manifest;
+    for (const Picture& picture : kPictures) {
+        manifest.add(picture, 0, 0, "web/" + std::string(picture.name));
+        manifest.add(picture, 0, 0, "originals/" + std::string(picture.name));
+    }
+    for (const Layout& layout : kLayouts) {
+        writeLayout(site, layout, manifest);
+    }
+    writeFile(site / "images.tsv", manifest.text());
+    return 0;
+}
