@@ -246,6 +246,29 @@ private slots:
         QCOMPARE(helpName(), QString("ddir.html"));
     }
 
+    void webReadyControlFollowsTheModelAndTheProject() {
+        auto* box = child<QCheckBox>(controls::kWebReady);
+        QVERIFY(!box->isChecked());
+        click(box);
+        QVERIFY(m_settings->webReady());
+        QCOMPARE(helpName(), QString("webready.html"));
+        m_settings->setWebReady(false);
+        QVERIFY(!box->isChecked());
+
+        // A reopened project brings its own choice back.
+        const std::string site = m_dir->str("app/testweb");
+        test::writeFile(m_dir->path() / "app" / "testweb" / "web.pdx",
+                        "1,\"web0001.jpg\",\"/pics\",\"" + site +
+                            "\",0,0,\"12\",\"web\",\"T\",\"c\",\"image2.jpg\",0,\"\"\r\n");
+        test::writeFile(m_dir->path() / "app" / "testweb" / "web.options",
+                        "web-ready=yes\ndisplay-size=900\n");
+        child<FileList>(controls::kProjectList)->refresh();
+        click(child<QCheckBox>(controls::kModifyExisting));
+        clickListItem(child<FileList>(controls::kProjectList), "web.pdx");
+        QVERIFY(box->isChecked());
+        QCOMPARE(m_settings->displaySize(), 900);
+    }
+
     void reopeningAProjectRestoresItsSettings() {
         const std::string site = m_dir->str("app/testweb");
         test::savePicture(m_dir->path() / "app" / "testweb" / "marb017.jpg", QColor(90, 50, 30));
