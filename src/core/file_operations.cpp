@@ -119,6 +119,9 @@ void copyToNewFile(const std::string& source, const std::string& target) {
         const int errorNumber = errno;
         failCopy(source, target, errorNumber == EIO ? source : target, errorNumber);
     }
+    // The copy keeps the original's time, so that a later run can tell it is up to date.
+    const struct timespec times[2] = {status.st_atim, status.st_mtim};
+    ::futimens(to.get(), times);
     if (to.release() != 0) {
         failCopy(source, target, target, errno);
     }
@@ -144,6 +147,15 @@ void writeNewFile(const std::string& path, const std::string& text) {
     if (file.release() != 0) {
         fail(errno);
     }
+}
+
+bool isUpToDateCopy(const std::string& source, const std::string& copy) {
+    struct stat original {};
+    struct stat copied {};
+    return ::stat(source.c_str(), &original) == 0 && ::lstat(copy.c_str(), &copied) == 0 &&
+           S_ISREG(copied.st_mode) && copied.st_size == original.st_size &&
+           copied.st_mtim.tv_sec == original.st_mtim.tv_sec &&
+           copied.st_mtim.tv_nsec == original.st_mtim.tv_nsec;
 }
 
 bool sameFile(const std::string& left, const std::string& right) {

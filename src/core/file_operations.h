@@ -9,6 +9,10 @@ namespace vistrel {
 // Failures throw RunError naming the file at fault.
 void copyToNewFile(const std::string& source, const std::string& target);
 
+// True when copy is a regular file (no link) of the source's size and modification time, as
+// copyToNewFile leaves it: a run need not copy it again.
+bool isUpToDateCopy(const std::string& source, const std::string& copy);
+
 // True when both paths name one existing file (or folder).
 bool sameFile(const std::string& left, const std::string& right);
 

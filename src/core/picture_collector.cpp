@@ -137,7 +137,9 @@ CollectionResult PictureCollector::collectPictures() {
                     copyName = newPictureName(m_settings.filePrefix(), ++number, result.extension);
                 } while (copyName != name && taken(copyName));
             }
-            if (!(oneFolder && copyName == name)) {
+            // A copy an earlier run made of the same file stays as it is.
+            if (!(oneFolder && copyName == name) &&
+                !isUpToDateCopy(sourcePath, joinPath(destination, copyName))) {
                 copyToNewFile(sourcePath, m_staging.stage(copyName));
             }
             published.insert(copyName);

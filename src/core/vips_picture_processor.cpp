@@ -103,14 +103,18 @@ public:
     }
 
     // Decoded, turned upright and shrunk to fit the box, in sRGB. Shrinking while decoding
-    // lets a JPEG skip most of its pixels.
-    VImage fitted(Box box, bool allFrames) const {
-        return VImage::thumbnail_buffer(m_blob.get(), box.width,
-                                        VImage::option()
-                                            ->set("height", box.height)
-                                            ->set("size", VIPS_SIZE_DOWN)
-                                            ->set("export_profile", "srgb")
-                                            ->set("option_string", allFrames ? "n=-1" : ""));
+    // lets a JPEG skip most of its pixels. A picture without a profile is taken as sRGB
+    // already: a colour transform of it would cost more than the shrinking and change
+    // nothing.
+    VImage fitted(Box box, bool allFrames, bool hasProfile) const {
+        auto* options = VImage::option()
+                            ->set("height", box.height)
+                            ->set("size", VIPS_SIZE_DOWN)
+                            ->set("option_string", allFrames ? "n=-1" : "");
+        if (hasProfile) {
+            options->set("export_profile", "srgb");
+        }
+        return VImage::thumbnail_buffer(m_blob.get(), box.width, options);
     }
 
 private:
@@ -244,26 +248,28 @@ public:
         const Box display{m_job.displayLongEdge, m_job.displayLongEdge};
         const Box thumb{m_job.thumbWidth, m_job.thumbHeight};
         const Box thumb2x{2 * m_job.thumbWidth, 2 * m_job.thumbHeight};
+        const bool hasProfile = hasField(header, "icc-profile-data");
         VImage displayCopy;
-        VImage thumbCopy;
         VImage thumb2xCopy;
+        VImage thumbCopy;
         if (animated) {
             // Each copy is decoded anew rather than holding every frame in memory.
             m_kind = OutputKind::Gif;
-            displayCopy = m_bytes.fitted(display, true);
-            thumb2xCopy = m_bytes.fitted(thumb2x, true);
-            thumbCopy = m_bytes.fitted(thumb, true);
+            displayCopy = m_bytes.fitted(display, true, hasProfile);
+            thumb2xCopy = m_bytes.fitted(thumb2x, true, hasProfile);
+            thumbCopy = m_bytes.fitted(thumb, true, hasProfile);
         } else {
             // Decoded once, at the larger of the display copy and the 2x thumbnail, and
-            // shrunk from memory for the other copies.
+            // shrunk from memory for the other copies; the 1x thumbnail from the 2x one, the
+            // smallest that is large enough.
             const bool displayLarger = fitScale(outcome.width, outcome.height, display) >=
                                        fitScale(outcome.width, outcome.height, thumb2x);
             const VImage working =
-                m_bytes.fitted(displayLarger ? display : thumb2x, false).copy_memory();
+                m_bytes.fitted(displayLarger ? display : thumb2x, false, hasProfile).copy_memory();
             m_kind = hasTransparency(working) ? OutputKind::Png : OutputKind::Jpeg;
             displayCopy = displayLarger ? working : fitImage(working, display);
-            thumb2xCopy = displayLarger ? fitImage(working, thumb2x) : working;
-            thumbCopy = fitImage(working, thumb);
+            thumb2xCopy = displayLarger ? fitImage(working, thumb2x).copy_memory() : working;
+            thumbCopy = fitImage(thumb2xCopy, thumb);
         }
         add(displayCopy, m_job.displayStem, outcome.displayFile, outcome.displayWidth,
             outcome.displayHeight);

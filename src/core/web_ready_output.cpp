@@ -8,10 +8,12 @@
 #include "run_error.h"
 #include "run_host.h"
 #include "run_state.h"
+#include "web_copy_cache.h"
 #include "web_page_writer.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <set>
 
 namespace vistrel {
@@ -63,17 +65,39 @@ int WebReadyOutput::write() {
 
     staging.stageFolder(kDisplayFolder);
     staging.stageFolder(kThumbFolder);
-    std::vector<PictureJob> jobs;
+    // Pictures an earlier run made copies of, unchanged since, keep them; their names are
+    // taken before new copies are named.
+    WebCopyCache cache;
+    const std::string cacheName = WebCopyCache::fileName(m_settings.filePrefix());
+    cache.load(joinPath(m_outputs.galleryFolder, cacheName));
+    std::vector<PictureJob> wanted;
+    std::vector<std::optional<PictureOutcome>> kept;
     std::set<std::string> stems;
     for (const PlacedPicture& picture : placed) {
-        const std::string stem = uniqueStem(picture.name, stems);
-        jobs.push_back({picture.sourcePath,
-                        staging.scratch(std::string(kDisplayFolder) + "/" + stem),
-                        staging.scratch(std::string(kThumbFolder) + "/" + stem),
-                        m_settings.displaySize(), box.width, box.height});
+        wanted.push_back(
+            {picture.sourcePath, "", "", m_settings.displaySize(), box.width, box.height});
+        kept.push_back(cache.find(wanted.back(), m_outputs.galleryFolder));
+        if (kept.back()) {
+            stems.insert(uniqueStem(kept.back()->displayFile, stems));
+        }
     }
-    const std::vector<PictureOutcome> outcomes = m_processor.process(
+    std::vector<PictureJob> jobs;
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        if (!kept[i]) {
+            const std::string stem = uniqueStem(placed[i].name, stems);
+            wanted[i].displayStem = staging.scratch(std::string(kDisplayFolder) + "/" + stem);
+            wanted[i].thumbStem = staging.scratch(std::string(kThumbFolder) + "/" + stem);
+            jobs.push_back(wanted[i]);
+        }
+    }
+    const std::vector<PictureOutcome> made = m_processor.process(
         jobs, [this](int done, int total) { m_host.webCopiesMade(done, total); });
+    std::vector<PictureOutcome> outcomes;
+    for (std::size_t i = 0, next = 0; i < placed.size(); ++i) {
+        outcomes.push_back(kept[i] ? *kept[i] : made[next++]);
+        cache.add(wanted[i], outcomes.back());
+    }
+    writeNewFile(staging.stage(cacheName), cache.text());
 
     std::vector<WebPicture> pictures;
     std::vector<WebTocEntry> entries;
@@ -84,7 +108,9 @@ int WebReadyOutput::write() {
         WebPicture web;
         if (outcome.ok) {
             for (const std::string* file :
-                 {&outcome.displayFile, &outcome.thumbFile, &outcome.thumb2xFile}) {
+                 kept[i] ? std::vector<const std::string*>()
+                         : std::vector<const std::string*>{&outcome.displayFile, &outcome.thumbFile,
+                                                           &outcome.thumb2xFile}) {
                 if (!file->empty()) {
                     staging.stage(inFolder(
                         file == &outcome.displayFile ? kDisplayFolder : kThumbFolder, *file));

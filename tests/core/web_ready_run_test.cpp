@@ -121,6 +121,36 @@ TEST_F(WebReadyRunTest, RegeneratingKeepsTheGallerysOptionsAndAClassicRunSwitche
     EXPECT_FALSE(readGalleryOptions(sitePath("test.options")).webReady);
 }
 
+// A run over unchanged pictures with unchanged sizes makes no copy again; what changed is
+// made anew, and only that.
+TEST_F(WebReadyRunTest, UnchangedPicturesAreNotMadeAgain) {
+    addPictures(3);
+    const auto again = [this] {
+        m_jobs.clear();
+        m_host = ScriptedHost();
+        EXPECT_EQ(makeRun().run(), RunOutcome::Finished);
+        std::vector<std::string> sources;
+        for (const PictureJob& job : m_jobs) {
+            sources.push_back(fs::path(job.sourcePath).filename().string());
+        }
+        return sources;
+    };
+    EXPECT_EQ(again().size(), 3U);
+    const std::string page = site("test1.htm");
+    EXPECT_TRUE(again().empty());
+    EXPECT_EQ(site("test1.htm"), page);
+    EXPECT_TRUE(siteHas("web/test0002.jpg"));
+
+    writeFile(m_dir.path() / "src" / "pic02.jpg", "changed picture");
+    EXPECT_EQ(again(), std::vector<std::string>{"pic02.jpg"});
+    fs::remove(m_dir.path() / "site" / "thumbs" / "test0003@2x.jpg");
+    EXPECT_EQ(again(), std::vector<std::string>{"pic03.jpg"});
+    m_settings.setDisplaySize(1200);
+    EXPECT_EQ(again().size(), 3U);
+    m_settings.setScale(0.5);
+    EXPECT_EQ(again().size(), 3U);
+}
+
 TEST(GalleryOptions, ReadsWhatItWritesAndRefusesBadValues) {
     TempDir dir;
     const GalleryOptions options{true, 1024, false};
