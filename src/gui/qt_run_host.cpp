@@ -56,6 +56,13 @@ void QtRunHost::picturePlaced(int number) {
     m_display.setPictureNumber(number);
 }
 
+void QtRunHost::webCopiesMade(int done, int total) {
+    if (done == 1) {
+        m_display.beginPages(total);
+    }
+    m_display.setPictureNumber(done);
+}
+
 void QtRunHost::runEnded(const std::string& tocPath) {
     m_window.runEnded(fromStd(tocPath));
 }

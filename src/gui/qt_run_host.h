@@ -28,6 +28,8 @@ public:
     // "Processing n of count".
     void pagesStarted(int count) override;
     void picturePlaced(int number) override;
+    // The same line counts the web-ready copies as they are made.
+    void webCopiesMade(int done, int total) override;
     // Opens the finished site in the browser and ends the program.
     void runEnded(const std::string& tocPath) override;
 
