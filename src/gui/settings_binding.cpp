@@ -136,6 +136,13 @@ void SettingsBinding::settingChanged(Setting which) {
     }
 }
 
+void SettingsBinding::textEdited(const QString& text) {
+    const auto found = m_writers.find(sender());
+    if (!m_showing && found != m_writers.end()) {
+        found->second(text);
+    }
+}
+
 void SettingsBinding::followDestination() {
     // While a project is modified, the list keeps showing the project's folder.
     if (m_settings.modifyExisting() != Choice::On) {
@@ -147,15 +154,17 @@ void SettingsBinding::followDestination() {
 template <typename Conversion, typename Get, typename Set>
 void SettingsBinding::bindText(Setting which, QLineEdit* edit, Get get, Set set,
                                std::function<void()> follow) {
-    connect(edit, &QLineEdit::textChanged, this, [this, edit, set] {
-        if (!m_showing) {
-            (m_settings.*set)(Conversion::fromText(edit->text()));
-        }
-    });
+    // The lambdas hold the model, not the binding: GCC's sanitizers misread a captured
+    // `this` next to a member pointer.
+    GenerationSettings* settings = &m_settings;
+    m_writers[edit] = [settings, set](const QString& text) {
+        (settings->*set)(Conversion::fromText(text));
+    };
+    connect(edit, &QLineEdit::textChanged, this, &SettingsBinding::textEdited);
     // Text that already reads as the value stays as typed: a scale typed "1.50" is not
     // rewritten as "1.5".
-    const auto show = [this, edit, get] {
-        const auto value = (m_settings.*get)();
+    const auto show = [settings, edit, get] {
+        const auto value = (settings->*get)();
         if (Conversion::fromText(edit->text()) != value) {
             edit->setText(Conversion::toText(value));
         }
@@ -167,13 +176,15 @@ void SettingsBinding::bindChoice(Setting which, QCheckBox* box,
                                  Choice (GenerationSettings::*get)() const,
                                  void (GenerationSettings::*set)(Choice), const char* helpPage) {
     // Only a click is the user's: showing a value checks the box without one.
-    connect(box, &QCheckBox::clicked, this, [this, set, helpPage](bool checked) {
-        (m_settings.*set)(checked ? Choice::On : Choice::Off);
+    GenerationSettings* settings = &m_settings;
+    HelpPane* help = &m_help;
+    connect(box, &QCheckBox::clicked, this, [settings, help, set, helpPage](bool checked) {
+        (settings->*set)(checked ? Choice::On : Choice::Off);
         if (helpPage != nullptr) {
-            m_help.show(helpPage);
+            help->show(helpPage);
         }
     });
-    m_entries[which] = {[this, box, get] { box->setChecked((m_settings.*get)() == Choice::On); },
+    m_entries[which] = {[settings, box, get] { box->setChecked((settings->*get)() == Choice::On); },
                         {}};
 }
 

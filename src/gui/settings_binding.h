@@ -39,6 +39,8 @@ private:
     };
 
     void settingChanged(Setting which);
+    // The user's edit of a text box goes into the model through the box's writer.
+    void textEdited(const QString& text);
     // The project list shows the destination's projects.
     void followDestination();
 
@@ -57,6 +59,7 @@ private:
     BackgroundPanel& m_background;
     HelpPane& m_help;
     std::map<Setting, Entry> m_entries;
+    std::map<const QObject*, std::function<void(const QString&)>> m_writers;
     // True while a value is being shown: the controls' signals then are no edits.
     bool m_showing = false;
 };
