@@ -52,7 +52,7 @@ void applyOptions(const GenerateOptions& options, GenerationSettings& settings) 
     }
     settings.setPublishOriginals(!options.noOriginals);
     if (options.textColor) {
-        settings.setTextColor(static_cast<std::int32_t>(parseTextColor(*options.textColor)));
+        settings.setTextColor(parseTextColor(*options.textColor).value_or(0));
     }
 }
 
@@ -66,19 +66,19 @@ std::string absoluteFolder(const std::string& folder) {
     return path;
 }
 
-long parseTextColor(const std::string& text) {
+std::optional<std::int32_t> parseTextColor(const std::string& text) {
     std::string digits = text;
     if (!digits.empty() && digits.front() == '#') {
         digits.erase(0, 1);
     }
     if (digits.size() != 6 ||
         digits.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) {
-        return -1;
+        return std::nullopt;
     }
-    const long rgb = std::stol(digits, nullptr, 16);
-    const long red = (rgb >> 16) & 0xFF;
-    const long green = (rgb >> 8) & 0xFF;
-    const long blue = rgb & 0xFF;
+    const auto rgb = static_cast<std::int32_t>(std::stol(digits, nullptr, 16));
+    const std::int32_t red = (rgb >> 16) & 0xFF;
+    const std::int32_t green = (rgb >> 8) & 0xFF;
+    const std::int32_t blue = rgb & 0xFF;
     return red | (green << 8) | (blue << 16);
 }
 
@@ -122,8 +122,8 @@ int BatchCommand::run(const std::vector<std::string>& arguments) {
         ->type_name("RRGGBB")
         ->check(CLI::Validator(
             [](const std::string& value) {
-                return parseTextColor(value) < 0 ? std::string("expected six hex digits RRGGBB")
-                                                 : std::string();
+                return !parseTextColor(value) ? std::string("expected six hex digits RRGGBB")
+                                              : std::string();
             },
             "RRGGBB"));
     generate->add_flag("--web-ready", options.webReady,

@@ -2,6 +2,7 @@
 
 #include "batch_host.h"
 
+#include <cstdint>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -73,7 +74,7 @@ private:
 std::string absoluteFolder(const std::string& folder);
 
 // "RRGGBB" (an optional leading '#') as the text colour value, red in the low byte;
-// -1 when the text is not six hexadecimal digits.
-long parseTextColor(const std::string& text);
+// empty when the text is not six hexadecimal digits.
+std::optional<std::int32_t> parseTextColor(const std::string& text);
 
 } // namespace vistrel

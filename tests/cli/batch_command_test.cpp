@@ -261,7 +261,7 @@ TEST(BatchCommandHelpers, TextColourIsStoredRedFirst) {
     EXPECT_EQ(parseTextColor("123456"), 0x563412);
     EXPECT_EQ(parseTextColor("FFFFFF"), 16777215);
     for (const char* bad : {"", "FFF", "GG0000", "FF00000", "#"}) {
-        EXPECT_EQ(parseTextColor(bad), -1) << bad;
+        EXPECT_FALSE(parseTextColor(bad).has_value()) << bad;
     }
 }
 

@@ -1,5 +1,5 @@
 // Any text as a --text-color value: six hexadecimal digits (after an optional '#') give the
-// colour with red in the low byte, anything else gives -1.
+// colour with red in the low byte, anything else gives nothing.
 #include "batch_command.h"
 #include "fuzz_check.h"
 
@@ -43,9 +43,9 @@ long expectedColor(const std::string& text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    const long color = vistrel::parseTextColor(text);
-    vistrel::fuzzCheck(color == -1 || (color >= 0 && color <= 0xFFFFFF),
-                       "a colour is -1 or 24 bits");
+    const auto parsed = vistrel::parseTextColor(text);
+    const long color = parsed ? *parsed : -1;
+    vistrel::fuzzCheck(!parsed || (color >= 0 && color <= 0xFFFFFF), "a colour is 24 bits");
     vistrel::fuzzCheck(color == expectedColor(text), "a colour is RRGGBB with red lowest");
     return 0;
 }
