@@ -11,6 +11,7 @@
 #include "picture_step.h"
 #include "run_error.h"
 #include "run_host.h"
+#include "web_page_writer.h"
 #include "web_ready_output.h"
 
 #include <filesystem>
@@ -57,16 +58,21 @@ PictureBox currentPictureBox(const GenerationSettings& settings, PageLayout layo
 
 // True for a gallery page this program wrote (its generator line says so).
 bool isGeneratedPage(const std::string& path) {
-    static constexpr char kHead[] = "<html>\r\n<head>\r\n"
-                                    "<meta name=\"GENERATOR content Tolvarine Solutions Vistrel\">";
+    static constexpr char kClassicHead[] =
+        "<html>\r\n<head>\r\n"
+        "<meta name=\"GENERATOR content Tolvarine Solutions Vistrel\">";
     std::error_code error;
     if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(path, error))) {
         return false;
     }
     std::ifstream in(path, std::ios::binary);
-    std::string start(sizeof kHead - 1, '\0');
+    std::string start(1024, '\0');
     in.read(start.data(), static_cast<std::streamsize>(start.size()));
-    return in && start == kHead;
+    start.resize(static_cast<std::size_t>(in.gcount()));
+    const std::string webGenerator =
+        std::string("<meta name=\"generator\" content=\"") + kWebPageGenerator + "\">";
+    return start.starts_with(kClassicHead) ||
+           (start.starts_with("<!doctype html>") && start.find(webGenerator) != std::string::npos);
 }
 
 } // namespace

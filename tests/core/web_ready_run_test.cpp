@@ -5,6 +5,9 @@
 #include "picture_processor.h"
 #include "run_fixture.h"
 
+#include <cstdio>
+#include <regex>
+
 namespace vistrel {
 namespace {
 
@@ -25,20 +28,18 @@ public:
                 seen->push_back(job);
             }
             PictureOutcome outcome;
-            if (readFile(job.sourcePath) != "broken") {
-                outcome = {true,
-                           "",
-                           300,
-                           200,
-                           job.displayStem + ".jpg",
-                           300,
-                           200,
-                           job.thumbStem + ".jpg",
-                           job.thumbStem + "@2x.jpg",
-                           150,
-                           100,
-                           300,
-                           200};
+            const std::string content = readFile(job.sourcePath);
+            if (content != "broken") {
+                // A picture whose content reads "W H" has that oriented size.
+                int width = 300;
+                int height = 200;
+                std::sscanf(content.c_str(), "%d %d", &width, &height);
+                outcome.ok = true;
+                outcome.width = width;
+                outcome.height = height;
+                outcome.displayFile = job.displayStem + ".jpg";
+                outcome.thumbFile = job.thumbStem + ".jpg";
+                outcome.thumb2xFile = job.thumbStem + "@2x.jpg";
                 for (const std::string& file :
                      {outcome.displayFile, outcome.thumbFile, outcome.thumb2xFile}) {
                     writeFile(file, "copy of " + job.sourcePath);
@@ -149,6 +150,48 @@ TEST_F(WebReadyRunTest, UnchangedPicturesAreNotMadeAgain) {
     EXPECT_EQ(again().size(), 3U);
     m_settings.setScale(0.5);
     EXPECT_EQ(again().size(), 3U);
+}
+
+// Pictures take their own oriented proportions inside the layout's box, the scale applied.
+TEST_F(WebReadyRunTest, PicturesKeepTheirProportionsInsideTheBox) {
+    const std::pair<int, int> shapes[] = {{3000, 2000}, {2000, 3000}, {1000, 1000},
+                                          {4000, 500},  {16, 16},     {4000, 3000}};
+    int number = 0;
+    for (const auto& [width, height] : shapes) {
+        char name[16];
+        std::snprintf(name, sizeof name, "p%d.jpg", ++number);
+        writeFile(m_dir.path() / "src" / name,
+                  std::to_string(width) + " " + std::to_string(height));
+    }
+    for (const auto& [layout, scale] :
+         {std::pair{PageLayout::Two, 1.0}, std::pair{PageLayout::Six, 0.5},
+          std::pair{PageLayout::Twelve, 1.5}}) {
+        m_settings.setPicturesPerPage(layout);
+        m_settings.setScale(scale);
+        m_host = ScriptedHost();
+        ASSERT_EQ(makeRun().run(), RunOutcome::Finished);
+        const PictureBox box = *scaledPictureBox(layout, scale);
+        std::string pages;
+        for (int page = 1; siteHas("test" + std::to_string(page) + ".htm"); ++page) {
+            pages += site("test" + std::to_string(page) + ".htm");
+        }
+        const std::regex image(R"re(<img src="thumbs/[^"]*"[^>]* width="(\d+)" height="(\d+)")re");
+        std::size_t index = 0;
+        for (auto match = std::sregex_iterator(pages.begin(), pages.end(), image);
+             match != std::sregex_iterator(); ++match, ++index) {
+            ASSERT_LT(index, std::size(shapes));
+            const int shownWidth = std::stoi((*match)[1]);
+            const int shownHeight = std::stoi((*match)[2]);
+            const auto [width, height] = shapes[index];
+            EXPECT_LE(shownWidth, box.width);
+            EXPECT_LE(shownHeight, box.height);
+            EXPECT_TRUE(shownWidth == box.width || shownHeight == box.height);
+            // Proportions within a pixel of rounding.
+            EXPECT_NEAR(static_cast<double>(shownWidth) * height / width, shownHeight, 1.0)
+                << width << "x" << height << " shown " << shownWidth << "x" << shownHeight;
+        }
+        EXPECT_EQ(index, std::size(shapes));
+    }
 }
 
 TEST(GalleryOptions, ReadsWhatItWritesAndRefusesBadValues) {
