@@ -38,8 +38,7 @@ int runWindow(int argc, char* argv[], const std::string& appFolder) {
         std::cerr << "vistrel: cannot load the window: " << dlerror() << '\n';
         return vistrel::BatchCommand::kFailed;
     }
-    auto entry =
-        reinterpret_cast<vistrel::WindowEntry>(dlsym(handle, vistrel::kWindowEntryName));
+    auto entry = reinterpret_cast<vistrel::WindowEntry>(dlsym(handle, vistrel::kWindowEntryName));
     if (entry == nullptr) {
         std::cerr << "vistrel: cannot load the window: " << dlerror() << '\n';
         return vistrel::BatchCommand::kFailed;

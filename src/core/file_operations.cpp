@@ -152,7 +152,8 @@ void writeNewFile(const std::string& path, const std::string& text) {
 bool isUpToDateCopy(const std::string& source, const std::string& copy) {
     struct stat original {};
     struct stat copied {};
-    return ::stat(source.c_str(), &original) == 0 && ::lstat(copy.c_str(), &copied) == 0 &&
+    // The copy first: in a new gallery it is missing, and one look settles it.
+    return ::lstat(copy.c_str(), &copied) == 0 && ::stat(source.c_str(), &original) == 0 &&
            S_ISREG(copied.st_mode) && copied.st_size == original.st_size &&
            copied.st_mtim.tv_sec == original.st_mtim.tv_sec &&
            copied.st_mtim.tv_nsec == original.st_mtim.tv_nsec;

@@ -310,7 +310,7 @@ void GalleryRun::finishRun() {
     m_state.out.workingCopy.close();
     if (m_settings.webReady()) {
         if (!m_processor) {
-            m_processor = makeVipsPictureProcessor();
+            m_processor = loadPictureProcessor(m_appFolder);
         }
         WebReadyOutput output(m_settings, m_host, m_state.out, *m_processor);
         m_state.out.pagesWritten = output.write();

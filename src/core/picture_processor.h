@@ -59,7 +59,14 @@ public:
             const std::function<void(int done, int total)>& progress) = 0;
 };
 
-// A processor built on libvips that runs threads pictures at once (0: one per core).
+// A processor built on libvips that runs threads pictures at once (0: one per core). It is
+// in the library vistrel_vips, which the program reaches through the module below.
 std::unique_ptr<PictureProcessor> makeVipsPictureProcessor(int threads = 0);
+
+// The module beside the executable that holds the libvips processor.
+inline constexpr char kPicturesModuleName[] = "vistrel_pictures.so";
+
+// Loads that module from appFolder and makes its processor; throws RunError when it cannot.
+std::unique_ptr<PictureProcessor> loadPictureProcessor(const std::string& appFolder);
 
 } // namespace vistrel

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
@@ -120,7 +121,22 @@ void StagingArea::commit(const std::string& lastName) {
             fail("use", joinPath(m_gallery, name), ENOTDIR);
         }
     }
+    // A folder where a file is to go would stop the moves half way: look for one first. One
+    // read of the gallery's listing answers for every name at once.
+    std::set<std::string> folders;
+    if (DIR* listing = ::fdopendir(::dup(galleryFd))) {
+        while (const dirent* entry = ::readdir(listing)) {
+            if (entry->d_type == DT_DIR || entry->d_type == DT_UNKNOWN) {
+                folders.insert(entry->d_name);
+            }
+        }
+        ::closedir(listing);
+    }
     for (const std::string& name : order) {
+        // Names inside the gallery's own folders (web/, thumbs/) are looked at one by one.
+        if (!folders.contains(name) && name.find('/') == std::string::npos) {
+            continue;
+        }
         struct stat status {};
         if (::fstatat(galleryFd, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
             S_ISDIR(status.st_mode)) {
