@@ -75,6 +75,18 @@ bool isGeneratedPage(const std::string& path) {
            (start.starts_with("<!doctype html>") && start.find(webGenerator) != std::string::npos);
 }
 
+// True when the folder holds nothing but the run's own lock and staging leftovers.
+bool holdsNoFile(const std::string& folder) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name != GalleryLock::kFileName && name != StagingArea::kFolderName) {
+            return false;
+        }
+    }
+    return !error;
+}
+
 } // namespace
 
 GalleryRun::GalleryRun(GenerationSettings& settings, RunHost& host, std::string appFolder)
@@ -152,7 +164,10 @@ RunOutcome GalleryRun::runCourse() {
         return RunOutcome::NoProject;
     }
 
-    m_state.out.staging.open(m_state.out.galleryFolder);
+    // A gallery folder with nothing in it yet has no earlier file to keep: the run writes
+    // straight into it (the web-ready copies are made aside, so those runs always stage).
+    m_state.out.staging.open(m_state.out.galleryFolder, !modify && !m_settings.webReady() &&
+                                                            holdsNoFile(m_state.out.galleryFolder));
     m_host.previewsBegin();
     if (modify) {
         countRecords();

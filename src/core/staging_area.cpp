@@ -26,8 +26,9 @@ namespace {
 
 } // namespace
 
-void StagingArea::open(const std::string& galleryFolder) {
+void StagingArea::open(const std::string& galleryFolder, bool direct) {
     discard();
+    m_direct = direct;
     const std::string folder = joinPath(galleryFolder, kFolderName);
     std::error_code error;
     // remove_all takes a planted link away without following it.
@@ -46,7 +47,7 @@ void StagingArea::open(const std::string& galleryFolder) {
 }
 
 std::string StagingArea::stage(const std::string& name) {
-    const std::string path = joinPath(m_folder, name);
+    const std::string path = joinPath(m_direct ? m_gallery : m_folder, name);
     if (m_staged.insert(name).second) {
         m_names.push_back(name);
     } else if (std::remove(path.c_str()) != 0 && errno != ENOENT) {
@@ -59,8 +60,8 @@ void StagingArea::stageFolder(const std::string& name) {
     if (std::find(m_folders.begin(), m_folders.end(), name) != m_folders.end()) {
         return;
     }
-    const std::string path = joinPath(m_folder, name);
-    if (::mkdir(path.c_str(), 0700) != 0) {
+    const std::string path = joinPath(m_direct ? m_gallery : m_folder, name);
+    if (::mkdir(path.c_str(), m_direct ? 0755 : 0700) != 0) {
         fail("create", path, errno);
     }
     m_folders.push_back(name);
@@ -71,14 +72,15 @@ void StagingArea::unstage(const std::string& name) {
         return;
     }
     m_names.erase(std::find(m_names.begin(), m_names.end(), name));
-    const std::string path = joinPath(m_folder, name);
+    const std::string path = joinPath(m_direct ? m_gallery : m_folder, name);
     if (std::remove(path.c_str()) != 0 && errno != ENOENT) {
         fail("remove", path, errno);
     }
 }
 
 std::string StagingArea::currentPath(const std::string& name) const {
-    return m_staged.contains(name) ? joinPath(m_folder, name) : joinPath(m_gallery, name);
+    return m_staged.contains(name) && !m_direct ? joinPath(m_folder, name)
+                                                : joinPath(m_gallery, name);
 }
 
 std::string StagingArea::scratch(const std::string& name) const {
@@ -86,6 +88,13 @@ std::string StagingArea::scratch(const std::string& name) const {
 }
 
 void StagingArea::commit(const std::string& lastName) {
+    if (m_direct) {
+        // Everything is in place already.
+        m_names.clear();
+        m_folders.clear();
+        discard();
+        return;
+    }
     std::vector<std::string> order = m_names;
     const auto last = std::find(order.begin(), order.end(), lastName);
     if (last != order.end()) {
@@ -162,6 +171,15 @@ void StagingArea::discard() noexcept {
         return;
     }
     std::error_code ignored;
+    // A gallery that held nothing is left holding nothing.
+    if (m_direct) {
+        for (const std::string& name : m_names) {
+            fs::remove(joinPath(m_gallery, name), ignored);
+        }
+        for (const std::string& name : m_folders) {
+            fs::remove(joinPath(m_gallery, name), ignored);
+        }
+    }
     fs::remove_all(m_folder, ignored);
     m_folder.clear();
     m_names.clear();

@@ -17,8 +17,10 @@ public:
     StagingArea(const StagingArea&) = delete;
     StagingArea& operator=(const StagingArea&) = delete;
 
-    // Makes a fresh staging folder in galleryFolder, removing one a killed run left.
-    void open(const std::string& galleryFolder);
+    // Makes a fresh staging folder in galleryFolder, removing one a killed run left. A
+    // direct area writes straight into the gallery: for a gallery folder that holds no file
+    // yet, where no earlier file can be harmed; a failed run removes what it wrote there.
+    void open(const std::string& galleryFolder, bool direct = false);
     bool isOpen() const { return !m_folder.empty(); }
 
     // The path to write `name` at; the file goes to the gallery folder at commit. Staging a
@@ -49,6 +51,7 @@ private:
     std::vector<std::string> m_names;
     std::set<std::string> m_staged;
     std::vector<std::string> m_folders;
+    bool m_direct = false;
 };
 
 } // namespace vistrel

@@ -55,6 +55,17 @@ TEST_F(RunSafetyTest, FailedRunLeavesTheEarlierGalleryAsItWas) {
     EXPECT_EQ(site("test0001.jpg"), "new");
 }
 
+// A gallery folder that held nothing is written straight into; a failed run leaves it empty.
+TEST_F(RunSafetyTest, FailedRunIntoAnEmptyFolderLeavesItEmpty) {
+    addPictures(3);
+    FailingHost host;
+    EXPECT_THROW(GalleryRun(m_settings, host, m_dir.str("app")).run(), RunError);
+    EXPECT_TRUE(fileNames(m_dir.path() / "site").empty());
+    ASSERT_EQ(run(), RunOutcome::Finished);
+    EXPECT_EQ(site("test0003.jpg"), "pic03.jpg");
+    EXPECT_FALSE(leftovers());
+}
+
 TEST_F(RunSafetyTest, KilledRunLeavesTheEarlierGalleryAndTheNextRunClearsUp) {
     addPictures(3);
     ASSERT_EQ(run(), RunOutcome::Finished);
