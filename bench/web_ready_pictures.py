@@ -25,6 +25,9 @@ import time
 from pathlib import Path
 from typing import NamedTuple
 
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+from generate_vs_copy import peak_memory_kib  # noqa: E402
+
 ROOT = Path(__file__).resolve().parent.parent
 JPEG_OPTIONS = "Q=82,optimize_coding,interlace,strip"
 DISTINCT = 8
@@ -84,16 +87,6 @@ def timed_together(commands: list[list[str]], env: dict | None = None) -> Times:
 
 def timed(command: list[str]) -> Times:
     return timed_together([command])
-
-
-def peak_memory_kib(command: list[str]) -> int:
-    """Peak resident memory of one command, as GNU time reports it."""
-    gnu_time = shutil.which("time", path="/usr/bin:/bin")
-    if gnu_time is None:
-        sys.exit("peak memory needs GNU time: apt-get install time")
-    result = subprocess.run([gnu_time, "-f", "%M", *command], stdout=subprocess.DEVNULL,
-                            stderr=subprocess.PIPE, text=True, check=True)
-    return int(result.stderr.strip().splitlines()[-1])
 
 
 def thumbnail_commands(files: list[str], dest: Path) -> list[list[str]]:

@@ -2,10 +2,16 @@
 
 #include "color_store.h"
 #include "html_text.h"
+#include "web_page_writer.h"
+
+#include <filesystem>
+#include <fstream>
 
 namespace vistrel {
 
 namespace {
+
+constexpr char kGeneratorLine[] = "<meta name=\"GENERATOR content Tolvarine Solutions Vistrel\">";
 
 std::string quoted(const std::string& text) {
     return "\"" + text + "\"";
@@ -30,7 +36,7 @@ void GalleryPageWriter::open(const std::string& path, const std::string& title, 
     const std::string next = encodeUrlName(navigation.nextPage);
     m_file.writeLine("<html>");
     m_file.writeLine("<head>");
-    m_file.writeLine("<meta name=\"GENERATOR content Tolvarine Solutions Vistrel\">");
+    m_file.writeLine(kGeneratorLine);
     m_file.writeLine("</head>");
     m_file.writeLine("<body background=\"Image2.jpg\">");
     m_file.writeLine(fontColor(color));
@@ -97,6 +103,20 @@ void GalleryPageWriter::writePageEnd() {
     m_file.writeLine(indent + "<p</body>");
     m_file.writeLine(indent + "<p</html>");
     m_file.close();
+}
+
+bool isGeneratedGalleryPage(const std::string& path) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(path, error))) {
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::string start(1024, '\0');
+    in.read(start.data(), static_cast<std::streamsize>(start.size()));
+    start.resize(static_cast<std::size_t>(in.gcount()));
+    return start.starts_with(std::string("<html>\r\n<head>\r\n") + kGeneratorLine) ||
+           (start.starts_with("<!doctype html>") &&
+            start.find(kWebPageGeneratorLine) != std::string::npos);
 }
 
 } // namespace vistrel

@@ -48,4 +48,8 @@ private:
     TextFileWriter m_file;
 };
 
+// True for a gallery page this program wrote, classic or web-ready: its head names this
+// program as the generator. Links and anything else are not pages of ours.
+bool isGeneratedGalleryPage(const std::string& path);
+
 } // namespace vistrel

@@ -11,11 +11,9 @@
 #include "picture_step.h"
 #include "run_error.h"
 #include "run_host.h"
-#include "web_page_writer.h"
 #include "web_ready_output.h"
 
 #include <filesystem>
-#include <fstream>
 
 namespace vistrel {
 
@@ -54,25 +52,6 @@ PictureBox currentPictureBox(const GenerationSettings& settings, PageLayout layo
                             "Enter a smaller scale.");
     }
     return *box;
-}
-
-// True for a gallery page this program wrote (its generator line says so).
-bool isGeneratedPage(const std::string& path) {
-    static constexpr char kClassicHead[] =
-        "<html>\r\n<head>\r\n"
-        "<meta name=\"GENERATOR content Tolvarine Solutions Vistrel\">";
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(path, error))) {
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    std::string start(1024, '\0');
-    in.read(start.data(), static_cast<std::streamsize>(start.size()));
-    start.resize(static_cast<std::size_t>(in.gcount()));
-    const std::string webGenerator =
-        std::string("<meta name=\"generator\" content=\"") + kWebPageGenerator + "\">";
-    return start.starts_with(kClassicHead) ||
-           (start.starts_with("<!doctype html>") && start.find(webGenerator) != std::string::npos);
 }
 
 // True when the folder holds nothing but the run's own lock and staging leftovers.
@@ -364,7 +343,7 @@ void GalleryRun::removeStalePages() {
             return;
         }
         // Only pages this program wrote go; any other file of that name stays.
-        if (isGeneratedPage(path)) {
+        if (isGeneratedGalleryPage(path)) {
             std::error_code ignored;
             std::filesystem::remove(path, ignored);
         }

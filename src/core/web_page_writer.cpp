@@ -142,8 +142,7 @@ std::string pageStart(const WebPageInfo& info, const std::string& title,
                       const std::string& description, const WebGrid& grid) {
     std::string page = "<!doctype html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
     page += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
-    // Lets a later run know the page as its own when it tidies pages away.
-    page += std::string("<meta name=\"generator\" content=\"") + kWebPageGenerator + "\">\n";
+    page += std::string(kWebPageGeneratorLine) + "\n";
     page += "<title>" + title + "</title>\n";
     page += "<meta name=\"description\"" + attribute("content", description) + ">\n";
     // No favicon request: a missing one would only log an error.

@@ -48,8 +48,9 @@ struct WebPageInfo {
     PageLayout layout = PageLayout::Two;
 };
 
-// The generator named in every web-ready page's head.
-inline constexpr char kWebPageGenerator[] = "Vistrel web-ready gallery";
+// The generator line in every web-ready page's head: a later run knows the page as its own by it.
+inline constexpr char kWebPageGeneratorLine[] =
+    "<meta name=\"generator\" content=\"Vistrel web-ready gallery\">";
 
 // prefix + number + ".htm", raw; 0 is the table of contents.
 std::string webPageFileName(std::string_view prefix, int pageNumber);
