@@ -29,7 +29,7 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 from generate_vs_copy import peak_memory_kib  # noqa: E402
 
 ROOT = Path(__file__).resolve().parent.parent
-JPEG_OPTIONS = "Q=82,optimize_coding,interlace,strip"
+JPEG_OPTIONS = "Q=82,optimize_coding,strip"
 DISTINCT = 8
 
 

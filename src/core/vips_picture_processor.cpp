@@ -194,7 +194,7 @@ Encoded encode(VImage image, OutputKind kind, bool keepsExif) {
         if (image.has_alpha()) {
             image = image.flatten(VImage::option()->set("background", std::vector<double>{255}));
         }
-        options->set("Q", 82)->set("optimize_coding", true)->set("interlace", true);
+        options->set("Q", 82)->set("optimize_coding", true);
     }
     image.write_to_buffer(extensionOf(kind), &data, &encoded.size, options);
     encoded.data.reset(data);
