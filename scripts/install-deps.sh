@@ -8,7 +8,7 @@ packages=(
     build-essential cmake
     libcli11-dev libgtest-dev libgmock-dev
     qt6-base-dev
-    libvips-dev
+    libvips-dev libexiv2-dev exiv2
     chromium
     clang libclang-rt-14-dev llvm
     default-jre-headless imagemagick python3

@@ -8,6 +8,7 @@
 #include "run_error.h"
 
 #include <CLI/CLI.hpp>
+#include <array>
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -18,6 +19,30 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr std::array kKinds = {ImageKind::Jpg,  ImageKind::Gif,  ImageKind::Bmp,  ImageKind::Png,
+                               ImageKind::Webp, ImageKind::Heic, ImageKind::Avif, ImageKind::All};
+
+std::string pictureKindWord(ImageKind kind) {
+    return kind == ImageKind::All ? "all" : imageKindExtension(kind);
+}
+
+ImageKind pictureKindFromWord(const std::string& word) {
+    for (const ImageKind kind : kKinds) {
+        if (word == pictureKindWord(kind)) {
+            return kind;
+        }
+    }
+    return ImageKind::Jpg;
+}
+
+std::vector<std::string> pictureKindWords() {
+    std::vector<std::string> words;
+    for (const ImageKind kind : kKinds) {
+        words.push_back(pictureKindWord(kind));
+    }
+    return words;
+}
+
 void applyOptions(const GenerateOptions& options, GenerationSettings& settings) {
     if (options.source) {
         settings.setSourceFolder(absoluteFolder(*options.source));
@@ -26,9 +51,7 @@ void applyOptions(const GenerateOptions& options, GenerationSettings& settings) 
         settings.setDestinationFolder(absoluteFolder(*options.dest));
     }
     if (options.kind) {
-        settings.setPictureKind(*options.kind == "gif"   ? ImageKind::Gif
-                                : *options.kind == "bmp" ? ImageKind::Bmp
-                                                         : ImageKind::Jpg);
+        settings.setPictureKind(pictureKindFromWord(*options.kind));
     }
     if (options.perPage) {
         settings.setPicturesPerPage(pageLayoutFromText(*options.perPage));
@@ -51,6 +74,9 @@ void applyOptions(const GenerateOptions& options, GenerationSettings& settings) 
         settings.setDisplaySize(*options.displaySize);
     }
     settings.setPublishOriginals(!options.noOriginals);
+    settings.setCaptionSource(
+        captionSourceFromWord(options.captions).value_or(CaptionSource::FileName));
+    settings.setPictureOrder(pictureOrderFromWord(options.order).value_or(PictureOrder::Name));
     if (options.textColor) {
         settings.setTextColor(parseTextColor(*options.textColor).value_or(0));
     }
@@ -106,8 +132,19 @@ int BatchCommand::run(const std::vector<std::string>& arguments) {
     generate->add_option("--source", options.source, "Folder of the pictures")->type_name("DIR");
     generate->add_option("--dest", options.dest, "Folder of the site (created when missing)")
         ->type_name("DIR");
-    generate->add_option("--kind", options.kind, "Picture type")
-        ->check(CLI::IsMember({"jpg", "gif", "bmp"}));
+    generate
+        ->add_option("--kind", options.kind,
+                     "Picture type; bmp and heic need --web-ready, all takes every type")
+        ->check(CLI::IsMember(pictureKindWords()));
+    generate
+        ->add_option("--captions", options.captions,
+                     "Default captions: the file names, or the pictures' own captions "
+                     "(XMP, IPTC, EXIF, NAME.txt)")
+        ->check(CLI::IsMember({"name", "metadata"}));
+    generate
+        ->add_option("--order", options.order,
+                     "Picture order: by name, natural (2 before 10), or date taken")
+        ->check(CLI::IsMember({"name", "natural", "date"}));
     generate->add_option("--per-page", options.perPage, "Pictures per gallery page")
         ->check(CLI::IsMember({"2", "6", "12"}));
     generate->add_option("--title", options.title, "Title of every page")->type_name("TEXT");
@@ -295,6 +332,10 @@ int BatchCommand::runGallery(GenerationSettings& settings, const BatchHost::Opti
     m_err << "Done: " << run.pictureCount() << " pictures";
     if (!run.renamedPictures().empty()) {
         m_err << " (" << run.renamedPictures().size() << " published under a new name)";
+    }
+    if (run.metadataFallbacks() > 0) {
+        m_err << " (" << run.metadataFallbacks()
+              << " with unreadable metadata, captioned from the next source)";
     }
     m_err << ", " << run.pagesWritten() << " gallery pages; table of contents: " << run.tocPath()
           << '\n';

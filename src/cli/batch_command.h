@@ -29,6 +29,8 @@ struct GenerateOptions {
     bool webReady = false;
     std::optional<int> displaySize;
     bool noOriginals = false;
+    std::string captions = "name";
+    std::string order = "name";
 };
 
 // The options of `vistrel regenerate`.

@@ -41,7 +41,50 @@ std::string formatGalleryOptions(const GalleryOptions& options) {
            std::to_string(options.displaySize) +
            "\n"
            "originals=" +
-           std::string(options.publishOriginals ? "yes" : "no") + "\n";
+           std::string(options.publishOriginals ? "yes" : "no") + "\n" +
+           "captions=" + captionSourceWord(options.captions) + "\n" +
+           "order=" + pictureOrderWord(options.order) + "\n";
+}
+
+bool differsFromClassic(const GalleryOptions& options) {
+    return options.webReady || options.captions != CaptionSource::FileName ||
+           options.order != PictureOrder::Name;
+}
+
+std::string captionSourceWord(CaptionSource source) {
+    return source == CaptionSource::Metadata ? "metadata" : "name";
+}
+
+std::optional<CaptionSource> captionSourceFromWord(const std::string& word) {
+    if (word == "name") {
+        return CaptionSource::FileName;
+    }
+    if (word == "metadata") {
+        return CaptionSource::Metadata;
+    }
+    return std::nullopt;
+}
+
+std::string pictureOrderWord(PictureOrder order) {
+    switch (order) {
+    case PictureOrder::Natural:
+        return "natural";
+    case PictureOrder::DateTaken:
+        return "date";
+    case PictureOrder::Name:
+        break;
+    }
+    return "name";
+}
+
+std::optional<PictureOrder> pictureOrderFromWord(const std::string& word) {
+    for (const PictureOrder order :
+         {PictureOrder::Name, PictureOrder::Natural, PictureOrder::DateTaken}) {
+        if (word == pictureOrderWord(order)) {
+            return order;
+        }
+    }
+    return std::nullopt;
 }
 
 GalleryOptions readGalleryOptions(const std::string& path) {
@@ -81,6 +124,18 @@ GalleryOptions readGalleryOptions(const std::string& path) {
             options.webReady = yesNo();
         } else if (key == "originals") {
             options.publishOriginals = yesNo();
+        } else if (key == "captions") {
+            const auto source = captionSourceFromWord(value);
+            if (!source) {
+                fail();
+            }
+            options.captions = *source;
+        } else if (key == "order") {
+            const auto order = pictureOrderFromWord(value);
+            if (!order) {
+                fail();
+            }
+            options.order = *order;
         } else if (key == "display-size") {
             int size = 0;
             const auto [end, error] =
@@ -96,13 +151,16 @@ GalleryOptions readGalleryOptions(const std::string& path) {
 }
 
 GalleryOptions galleryOptionsOf(const GenerationSettings& settings) {
-    return {settings.webReady(), settings.displaySize(), settings.publishOriginals()};
+    return {settings.webReady(), settings.displaySize(), settings.publishOriginals(),
+            settings.captionSource(), settings.pictureOrder()};
 }
 
 void applyGalleryOptions(const GalleryOptions& options, GenerationSettings& settings) {
     settings.setWebReady(options.webReady);
     settings.setDisplaySize(options.displaySize);
     settings.setPublishOriginals(options.publishOriginals);
+    settings.setCaptionSource(options.captions);
+    settings.setPictureOrder(options.order);
 }
 
 } // namespace vistrel

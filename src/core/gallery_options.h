@@ -1,5 +1,9 @@
 #pragma once
 
+#include "picture_metadata.h"
+#include "picture_order.h"
+
+#include <optional>
 #include <string>
 
 namespace vistrel {
@@ -12,6 +16,8 @@ struct GalleryOptions {
     bool webReady = false;
     int displaySize = 1600;
     bool publishOriginals = true;
+    CaptionSource captions = CaptionSource::FileName;
+    PictureOrder order = PictureOrder::Name;
 
     bool operator==(const GalleryOptions&) const = default;
 };
@@ -26,6 +32,16 @@ std::string formatGalleryOptions(const GalleryOptions& options);
 // keys and comment lines are passed over (later versions add keys); a value that cannot be
 // read throws RunError naming the file and the line.
 GalleryOptions readGalleryOptions(const std::string& path);
+
+// Whether a gallery made with these options needs an options file at all.
+bool differsFromClassic(const GalleryOptions& options);
+
+// The command-line and options-file words of the two settings, and back; empty for a word
+// that names none.
+std::string captionSourceWord(CaptionSource source);
+std::optional<CaptionSource> captionSourceFromWord(const std::string& word);
+std::string pictureOrderWord(PictureOrder order);
+std::optional<PictureOrder> pictureOrderFromWord(const std::string& word);
 
 GalleryOptions galleryOptionsOf(const GenerationSettings& settings);
 void applyGalleryOptions(const GalleryOptions& options, GenerationSettings& settings);

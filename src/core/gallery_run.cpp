@@ -83,6 +83,12 @@ void GalleryRun::validateSettings(const GenerationSettings& settings) {
     if (!modify && !settings.pictureKind()) {
         throw SettingsError("Choose a picture type (JPG, GIF or BMP) before generating.");
     }
+    if (!modify && needsWebReady(*settings.pictureKind()) && !settings.webReady()) {
+        const std::string label = imageKindLabel(*settings.pictureKind());
+        throw SettingsError(label + " pictures are not shown by every browser, so they are "
+                                    "published only as web-ready copies. Turn on web-ready "
+                                    "pictures, or choose another picture type.");
+    }
     if (!modify && settings.sourceFolder().empty()) {
         throw SettingsError("Choose the folder of the pictures before generating.");
     }
@@ -200,7 +206,15 @@ bool GalleryRun::prepareModifyRun() {
 
 void GalleryRun::collectPictures() {
     PictureCollector collector(m_settings, m_host, m_appFolder, m_state.out.staging);
+    collector.setMetadataReader([this]() -> MetadataReader& {
+        if (!m_metadataReader) {
+            m_metadataReader = loadMetadataReader(m_appFolder);
+        }
+        return *m_metadataReader;
+    });
     CollectionResult collection = collector.collectPictures();
+    m_state.cursor.pictureCaptions = std::move(collection.captions);
+    m_metadataFallbacks = collection.metadataFallbacks;
     m_state.cursor.nextNumber = collection.nextNumber;
     m_state.cursor.pictures = std::move(collection.copiedPictures);
     m_state.cursor.pictureSources = std::move(collection.sourcePaths);
@@ -317,18 +331,28 @@ void GalleryRun::finishRun() {
     if (!m_renamedPictures.empty()) {
         m_host.showMessage(renamedPicturesText(), "Pictures renamed");
     }
+    if (m_metadataFallbacks > 0) {
+        m_host.showMessage(std::to_string(m_metadataFallbacks) +
+                               " pictures have metadata that could not be read; their captions "
+                               "come from their .txt files or their names.",
+                           "Captions");
+    }
     m_host.runEnded(tocPath());
 }
 
 void GalleryRun::writeGalleryOptions() {
-    // A classic gallery needs no options file; one left by an earlier web-ready run is
-    // brought up to date so that regenerating keeps the gallery classic.
+    // A gallery of the defaults needs no options file; one left by an earlier run is
+    // brought up to date so that regenerating keeps what this run chose.
     const std::string name = m_settings.filePrefix() + ".options";
-    if (!m_settings.webReady() && !fileExists(joinPath(m_state.out.galleryFolder, name))) {
+    const GalleryOptions options = galleryOptionsOf(m_settings);
+    if (!differsFromClassic(options) && !fileExists(joinPath(m_state.out.galleryFolder, name))) {
         return;
     }
-    writeNewFile(m_state.out.staging.stage(name),
-                 formatGalleryOptions(galleryOptionsOf(m_settings)));
+    writeNewFile(m_state.out.staging.stage(name), formatGalleryOptions(options));
+}
+
+void GalleryRun::setMetadataReader(std::unique_ptr<MetadataReader> reader) {
+    m_metadataReader = std::move(reader);
 }
 
 void GalleryRun::setPictureProcessor(std::unique_ptr<PictureProcessor> processor) {

@@ -2,6 +2,7 @@
 
 #include "gallery_lock.h"
 #include "page_layout.h"
+#include "picture_metadata.h"
 #include "picture_step.h"
 #include "run_state.h"
 
@@ -53,6 +54,11 @@ public:
 
     // The decoder of web-ready runs; without one, a web-ready run makes a libvips one.
     void setPictureProcessor(std::unique_ptr<PictureProcessor> processor);
+    // The reader of captions and dates; without one, a run that needs it loads Exiv2's.
+    void setMetadataReader(std::unique_ptr<MetadataReader> reader);
+    // Pictures whose metadata could not be read, so that their caption came from the next
+    // source.
+    int metadataFallbacks() const { return m_metadataFallbacks; }
     // Web-ready run: pictures whose copies could not be made; their pages show the original.
     int undecodablePictures() const { return m_undecodable; }
 
@@ -84,6 +90,8 @@ private:
     GalleryLock m_lock;
     std::vector<std::pair<std::string, std::string>> m_renamedPictures;
     std::unique_ptr<PictureProcessor> m_processor;
+    std::unique_ptr<MetadataReader> m_metadataReader;
+    int m_metadataFallbacks = 0;
     int m_undecodable = 0;
 };
 

@@ -72,6 +72,8 @@ void GenerationSettings::applyStartupDefaults(const std::string& appFolder) {
     setWebReady(false);
     setDisplaySize(kDefaultDisplaySize);
     setPublishOriginals(true);
+    setCaptionSource(CaptionSource::FileName);
+    setPictureOrder(PictureOrder::Name);
 }
 
 } // namespace vistrel

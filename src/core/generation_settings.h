@@ -3,6 +3,8 @@
 #include "color_store.h"
 #include "image_kind.h"
 #include "page_layout.h"
+#include "picture_metadata.h"
+#include "picture_order.h"
 
 #include <cstdint>
 #include <functional>
@@ -42,6 +44,8 @@ enum class Setting {
     Scale,
     TextColor,
     WebReady,
+    CaptionSource,
+    PictureOrder,
 };
 
 // Everything a run is made from. A run reads each value at the moment it needs it, and a
@@ -149,6 +153,17 @@ public:
     bool publishOriginals() const { return m_publishOriginals; }
     void setPublishOriginals(bool value) { m_publishOriginals = value; }
 
+    // Where a new run takes each picture's default caption from.
+    CaptionSource captionSource() const { return m_captionSource; }
+    void setCaptionSource(CaptionSource value) {
+        assign(m_captionSource, value, Setting::CaptionSource);
+    }
+    // The order in which a new run numbers and places the pictures.
+    PictureOrder pictureOrder() const { return m_pictureOrder; }
+    void setPictureOrder(PictureOrder value) {
+        assign(m_pictureOrder, value, Setting::PictureOrder);
+    }
+
     // True while the link picker is to be shown: follows captionLinks, but the picker's
     // Cancel clears it alone, so that the next picture turns captionLinks off.
     bool linkPickerWanted() const { return m_linkPickerWanted; }
@@ -188,6 +203,8 @@ private:
     bool m_webReady = false;
     int m_displaySize = kDefaultDisplaySize;
     bool m_publishOriginals = true;
+    CaptionSource m_captionSource = CaptionSource::FileName;
+    PictureOrder m_pictureOrder = PictureOrder::Name;
 };
 
 // Whether a choice counts as on.

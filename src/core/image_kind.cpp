@@ -1,6 +1,20 @@
 #include "image_kind.h"
 
+#include <array>
+
 namespace vistrel {
+
+namespace {
+
+constexpr std::array kSingleKinds = {ImageKind::Jpg, ImageKind::Gif,  ImageKind::Bmp,
+                                     ImageKind::Png, ImageKind::Webp, ImageKind::Heic,
+                                     ImageKind::Avif};
+
+char lowerAscii(char letter) {
+    return letter >= 'A' && letter <= 'Z' ? static_cast<char>(letter - 'A' + 'a') : letter;
+}
+
+} // namespace
 
 std::string imageKindExtension(ImageKind kind) {
     switch (kind) {
@@ -8,17 +22,73 @@ std::string imageKindExtension(ImageKind kind) {
         return "gif";
     case ImageKind::Bmp:
         return "bmp";
+    case ImageKind::Png:
+        return "png";
+    case ImageKind::Webp:
+        return "webp";
+    case ImageKind::Heic:
+        return "heic";
+    case ImageKind::Avif:
+        return "avif";
     case ImageKind::Jpg:
+    case ImageKind::All:
         break;
     }
     return "jpg";
 }
 
-std::vector<std::string> imageKindWildcards(ImageKind kind) {
-    if (kind == ImageKind::Jpg) {
-        return {"*.jpg", "*.jpeg"};
+std::string copyExtension(std::string_view name) {
+    const auto point = name.rfind('.');
+    std::string extension;
+    if (point != std::string_view::npos) {
+        for (const char letter : name.substr(point + 1)) {
+            extension += lowerAscii(letter);
+        }
     }
-    return {"*." + imageKindExtension(kind)};
+    return extension == "jpeg" ? "jpg" : extension;
+}
+
+std::string imageKindLabel(ImageKind kind) {
+    switch (kind) {
+    case ImageKind::Heic:
+        return "HEIC/HEIF";
+    case ImageKind::Webp:
+        return "WebP";
+    case ImageKind::All:
+        return "All pictures";
+    default:
+        break;
+    }
+    std::string label = imageKindExtension(kind);
+    for (char& letter : label) {
+        letter = static_cast<char>(letter - 'a' + 'A');
+    }
+    return label;
+}
+
+bool needsWebReady(ImageKind kind) {
+    return kind == ImageKind::Bmp || kind == ImageKind::Heic;
+}
+
+std::vector<std::string> imageKindWildcards(ImageKind kind, bool webReady) {
+    switch (kind) {
+    case ImageKind::Jpg:
+        return {"*.jpg", "*.jpeg"};
+    case ImageKind::Heic:
+        return {"*.heic", "*.heif"};
+    case ImageKind::All: {
+        std::vector<std::string> wildcards;
+        for (const ImageKind single : kSingleKinds) {
+            if (webReady || !needsWebReady(single)) {
+                const auto own = imageKindWildcards(single);
+                wildcards.insert(wildcards.end(), own.begin(), own.end());
+            }
+        }
+        return wildcards;
+    }
+    default:
+        return {"*." + imageKindExtension(kind)};
+    }
 }
 
 } // namespace vistrel

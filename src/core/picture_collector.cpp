@@ -4,6 +4,7 @@
 #include "file_operations.h"
 #include "generation_settings.h"
 #include "path_helpers.h"
+#include "picture_catalog.h"
 #include "project_file_reader.h"
 #include "run_host.h"
 #include "staging_area.h"
@@ -84,7 +85,8 @@ CollectionResult PictureCollector::collectPictures() {
     // folder being listed (source and destination the same) are never listed again.
     const std::string source = m_settings.sourceFolder();
     const std::string& destination = m_settings.destinationFolder();
-    std::vector<std::string> sourceNames = listFiles(source, imageKindWildcards(*kind));
+    std::vector<std::string> sourceNames =
+        listFiles(source, imageKindWildcards(*kind, m_settings.webReady()));
     const bool oneFolder = sameFile(source, destination);
     const bool keepNames = m_settings.keepNames() != Choice::Off;
     if (oneFolder) {
@@ -94,6 +96,14 @@ CollectionResult PictureCollector::collectPictures() {
         });
         result.protectedNames.insert(sourceNames.begin(), sourceNames.end());
     }
+
+    const auto noReader = []() -> MetadataReader& {
+        throw std::logic_error("collectPictures needs a metadata reader for these settings");
+    };
+    PictureCatalog catalog =
+        catalogPictures(source, sourceNames, m_settings.pictureOrder(), m_settings.captionSource(),
+                        m_reader ? m_reader : std::function<MetadataReader&()>(noReader));
+    result.metadataFallbacks = catalog.metadataFallbacks;
 
     copyFixedImages();
     // A bare file name is what a reopened project leaves: a picture inside the destination
@@ -112,10 +122,11 @@ CollectionResult PictureCollector::collectPictures() {
                result.protectedNames.contains(name);
     };
     result.nextNumber = 1;
-    const int listed = static_cast<int>(sourceNames.size());
+    const int listed = static_cast<int>(catalog.entries.size());
     int processed = 0;
     int number = 0;
-    for (const std::string& name : sourceNames) {
+    for (const CatalogEntry& entry : catalog.entries) {
+        const std::string& name = entry.name;
         const std::string sourcePath = joinPath(source, name);
         bool accepted = true;
         if (m_settings.askForEachPicture() == Choice::On) {
@@ -134,7 +145,9 @@ CollectionResult PictureCollector::collectPictures() {
             } else {
                 // A number whose name a file of the source folder holds is passed over.
                 do {
-                    copyName = newPictureName(m_settings.filePrefix(), ++number, result.extension);
+                    copyName = newPictureName(m_settings.filePrefix(), ++number,
+                                              *kind == ImageKind::All ? copyExtension(name)
+                                                                      : result.extension);
                 } while (copyName != name && taken(copyName));
             }
             // A copy an earlier run made of the same file stays as it is.
@@ -145,6 +158,7 @@ CollectionResult PictureCollector::collectPictures() {
             published.insert(copyName);
             result.copiedPictures.push_back(copyName);
             result.sourcePaths.push_back(sourcePath);
+            result.captions.push_back(entry.caption);
             ++result.nextNumber;
         }
         m_host.collectionProgress(++processed, listed);

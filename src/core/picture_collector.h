@@ -1,7 +1,9 @@
 #pragma once
 
 #include "image_kind.h"
+#include "picture_metadata.h"
 
+#include <functional>
 #include <set>
 #include <string>
 #include <utility>
@@ -21,6 +23,11 @@ struct CollectionResult {
     std::vector<std::string> copiedPictures;
     // The source file of each copied picture, in the same order.
     std::vector<std::string> sourcePaths;
+    // The caption each copied picture gives itself, plain text, in the same order; empty
+    // when its caption is its file name.
+    std::vector<std::string> captions;
+    // Pictures whose metadata could not be read.
+    int metadataFallbacks = 0;
     // One more than the number of copied pictures.
     int nextNumber = 1;
     // Pictures published under another name than their own, as (own name, published name):
@@ -32,12 +39,17 @@ struct CollectionResult {
 };
 
 // Fills the staging area of a new run: the fixed images, then every accepted picture of the
-// chosen kind under its own name or a numbered new one. No file of the source folder is
-// ever written, and a picture never takes the place of a fixed image.
+// chosen kind, in the chosen order, under its own name or a numbered new one. No file of the source
+// folder is ever written, and a picture never takes the place of a fixed image.
 class PictureCollector {
 public:
     PictureCollector(GenerationSettings& settings, RunHost& host, std::string appFolder,
                      StagingArea& staging);
+
+    // Where captions and dates come from when the settings ask for them.
+    void setMetadataReader(std::function<MetadataReader&()> reader) {
+        m_reader = std::move(reader);
+    }
 
     // Needs a chosen picture kind and a non-empty background path.
     CollectionResult collectPictures();
@@ -62,6 +74,7 @@ private:
     RunHost& m_host;
     std::string m_appFolder;
     StagingArea& m_staging;
+    std::function<MetadataReader&()> m_reader;
 };
 
 template <typename Taken>

@@ -83,9 +83,17 @@ void PictureStep::settleCaption() {
     if (m_state.caption.reuseStored == Answer::Yes) {
         return;
     }
+    // A caption the picture gives itself is text, so it is kept as HTML that shows it.
+    const std::string ownCaption =
+        m_state.modifyRun || m_settings.captionSource() != CaptionSource::Metadata
+            ? std::string()
+            : (m_state.cursor.ownCaption.empty() ? m_state.cursor.currentPicture
+                                                 : escapeHtmlText(m_state.cursor.ownCaption));
     if (m_settings.manualCaptions() == Choice::On) {
         if (m_state.modifyRun) {
             m_state.caption.defaultText = m_state.caption.recordCaption;
+        } else if (!ownCaption.empty()) {
+            m_state.caption.defaultText = ownCaption;
         }
         setCaption(m_state.caption.defaultText);
         const std::string answer =
@@ -99,8 +107,10 @@ void PictureStep::settleCaption() {
         m_settings.setManualCaptions(Choice::Off);
     }
     if (m_settings.manualCaptions() != Choice::On && !m_state.modifyRun) {
-        setCaption(m_state.cursor.currentPicture);
-        m_state.caption.defaultText = m_state.cursor.currentPicture;
+        const std::string& caption =
+            ownCaption.empty() ? m_state.cursor.currentPicture : ownCaption;
+        setCaption(caption);
+        m_state.caption.defaultText = caption;
     }
     if (m_state.caption.text.empty()) {
         setCaption(m_state.cursor.currentPicture);
@@ -181,10 +191,15 @@ void PictureStep::advancePicture() {
     }
     if (m_state.cursor.nextPicture < m_state.cursor.pictures.size()) {
         m_state.cursor.currentSource = m_state.cursor.pictureSources[m_state.cursor.nextPicture];
+        m_state.cursor.ownCaption =
+            m_state.cursor.nextPicture < m_state.cursor.pictureCaptions.size()
+                ? m_state.cursor.pictureCaptions[m_state.cursor.nextPicture]
+                : std::string();
         m_state.cursor.currentPicture = m_state.cursor.pictures[m_state.cursor.nextPicture++];
     } else {
         m_state.cursor.currentPicture.clear();
         m_state.cursor.currentSource.clear();
+        m_state.cursor.ownCaption.clear();
     }
 }
 

@@ -33,7 +33,11 @@ struct PictureCursor {
     // and the index of the next one.
     std::vector<std::string> pictures;
     std::vector<std::string> pictureSources;
+    // The caption each picture gives itself (plain text; empty: its file name).
+    std::vector<std::string> pictureCaptions;
     std::size_t nextPicture = 0;
+    // The current picture's own caption, as in pictureCaptions.
+    std::string ownCaption;
     // The file the current picture's pixels are read from for web-ready copies.
     std::string currentSource;
     // Modify run: the number of the record last read, and whether it has been placed.

@@ -90,7 +90,11 @@ TEST_F(BatchCommandTest, UsageErrorsExitWithTwo) {
         {"publish"},
         {"generate", "--colour", "red"},
         {"generate", "--per-page", "5"},
-        {"generate", "--kind", "png"},
+        {"generate", "--kind", "tiff"},
+        {"generate", "--kind", "bmp"},
+        {"generate", "--kind", "heic"},
+        {"generate", "--captions", "exif"},
+        {"generate", "--order", "size"},
         {"generate", "--text-color", "red"},
         {"generate", "--text-color", "FF00"},
         {"generate", "--scale", "big"},
@@ -120,6 +124,40 @@ TEST_F(BatchCommandTest, UsageErrorsExitWithTwo) {
     }
     EXPECT_EQ(test::fileNames(m_dir.path()), std::vector<std::string>{"app"});
     EXPECT_FALSE(fs::exists(testweb()));
+}
+
+// Through the metadata module the program loads, as a run from the command line does.
+TEST_F(BatchCommandTest, CaptionsAndOrderFromThePictures) {
+    fs::create_symlink(fs::path(VISTREL_BUILD_FOLDER) / "vistrel_metadata.so",
+                       m_dir.path() / "app" / "vistrel_metadata.so");
+    const fs::path source = m_dir.path() / "shots";
+    fs::create_directories(source);
+    for (const char* name : {"shot 10.jpg", "shot 9.jpg", "shot 100.jpg"}) {
+        test::makeJpeg(source / name);
+    }
+    ASSERT_EQ(test::runProgram({"exiv2", "-Mset Iptc.Application2.Caption Nine & ten",
+                                (source / "shot 9.jpg").string()}),
+              0);
+    // A picture whose EXIF block is damaged: its caption is its name, and the run says so.
+    std::string damaged = readFile(source / "shot 100.jpg");
+    ASSERT_EQ(test::runProgram({"exiv2", "-Mset Exif.Image.ImageDescription Lost",
+                                (source / "shot 100.jpg").string()}),
+              0);
+    damaged = readFile(source / "shot 100.jpg");
+    damaged.replace(damaged.find(std::string("Exif\0\0", 6)) + 6, 8, 8, '\xff');
+    writeFile(source / "shot 100.jpg", damaged);
+
+    ASSERT_EQ(run({"generate", "--source", source.string(), "--keep-names", "--captions",
+                   "metadata", "--order", "natural", "--per-page", "12"}),
+              0)
+        << m_err.str();
+    const std::string page = readFile(testweb() / "test1.htm");
+    const auto at = [&](const std::string& text) { return page.find(text); };
+    EXPECT_LT(at("Nine &amp; ten"), at(">shot 10.jpg<"));
+    EXPECT_LT(at(">shot 10.jpg<"), at(">shot 100.jpg<"));
+    EXPECT_NE(at(">shot 100.jpg<"), std::string::npos);
+    EXPECT_NE(m_err.str().find("3 pictures (1 with unreadable metadata"), std::string::npos)
+        << m_err.str();
 }
 
 TEST_F(BatchCommandTest, RegenerateLaysTheProjectOutAgain) {

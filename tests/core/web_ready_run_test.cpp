@@ -196,12 +196,16 @@ TEST_F(WebReadyRunTest, PicturesKeepTheirProportionsInsideTheBox) {
 
 TEST(GalleryOptions, ReadsWhatItWritesAndRefusesBadValues) {
     TempDir dir;
-    const GalleryOptions options{true, 1024, false};
-    writeFile(dir.path() / "g.options", formatGalleryOptions(options) + "future-key=1\n");
-    EXPECT_EQ(readGalleryOptions(dir.str("g.options")), options);
+    for (const GalleryOptions& options :
+         {GalleryOptions{true, 1024, false, CaptionSource::Metadata, PictureOrder::DateTaken},
+          GalleryOptions{false, 1600, true, CaptionSource::FileName, PictureOrder::Natural}}) {
+        writeFile(dir.path() / "g.options", formatGalleryOptions(options) + "future-key=1\n");
+        EXPECT_EQ(readGalleryOptions(dir.str("g.options")), options);
+    }
     EXPECT_EQ(readGalleryOptions(dir.str("missing.options")), GalleryOptions{});
     EXPECT_EQ(galleryOptionsPath("/site/test.pdx"), "/site/test.options");
-    for (const char* bad : {"web-ready=maybe\n", "display-size=0\n", "display-size=12px\n"}) {
+    for (const char* bad : {"web-ready=maybe\n", "display-size=0\n", "display-size=12px\n",
+                            "captions=exif\n", "order=\n"}) {
         writeFile(dir.path() / "bad.options", bad);
         EXPECT_THROW(readGalleryOptions(dir.str("bad.options")), RunError) << bad;
     }

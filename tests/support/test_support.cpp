@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <fstream>
 #include <random>
+#include <spawn.h>
 #include <sstream>
 #include <stdexcept>
+#include <sys/wait.h>
+
+extern char** environ;
 
 namespace vistrel::test {
 
@@ -69,6 +73,30 @@ std::vector<std::string> fileNames(const fs::path& folder) {
     }
     std::sort(names.begin(), names.end());
     return names;
+}
+
+int runProgram(const std::vector<std::string>& arguments) {
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments) {
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    if (posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+        return -1;
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
+        return -1;
+    }
+    return WEXITSTATUS(status);
+}
+
+void makeJpeg(const fs::path& path, int width, int height) {
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    if (runProgram({"convert", "-size", size, "xc:#336699", path.string()}) != 0) {
+        throw std::runtime_error("ImageMagick's convert could not make " + path.string());
+    }
 }
 
 void makeAppFolder(const fs::path& folder) {

@@ -39,6 +39,13 @@ std::vector<std::string> fileNames(const std::filesystem::path& folder);
 // background, each holding its own name as content.
 void makeAppFolder(const std::filesystem::path& folder);
 
+// Runs a program found on PATH with these arguments (no shell) and returns its exit status,
+// or -1 when it could not be started. Its output goes to the test's own.
+int runProgram(const std::vector<std::string>& arguments);
+
+// A small real JPEG of one colour, made with ImageMagick.
+void makeJpeg(const std::filesystem::path& path, int width = 16, int height = 12);
+
 // Lines joined with CR LF, each line ended by one.
 std::string crlf(const std::vector<std::string>& lines);
 

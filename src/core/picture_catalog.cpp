@@ -1,0 +1,105 @@
+#include "picture_catalog.h"
+
+#include "path_helpers.h"
+
+#include <algorithm>
+#include <ctime>
+#include <fstream>
+#include <sys/stat.h>
+
+namespace vistrel {
+
+namespace {
+
+// A caption file longer than this is no caption.
+constexpr std::size_t kMaxSidecarBytes = 64 * 1024;
+
+std::optional<std::int64_t> modificationTime(const std::string& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) {
+        return std::nullopt;
+    }
+    std::tm local{};
+    if (::localtime_r(&status.st_mtime, &local) == nullptr) {
+        return std::nullopt;
+    }
+    return wallClockSeconds(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                            local.tm_min, local.tm_sec);
+}
+
+std::string sidecarCaption(const std::string& folder, const std::string& name) {
+    const auto point = name.rfind('.');
+    std::vector<std::string> candidates = {name + ".txt"};
+    if (point != std::string::npos && point > 0) {
+        candidates.push_back(name.substr(0, point) + ".txt");
+    }
+    for (const std::string& candidate : candidates) {
+        std::ifstream in(joinPath(folder, candidate), std::ios::binary);
+        if (!in) {
+            continue;
+        }
+        std::string bytes(kMaxSidecarBytes + 1, '\0');
+        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        bytes.resize(static_cast<std::size_t>(in.gcount()));
+        if (bytes.size() <= kMaxSidecarBytes) {
+            // A UTF-8 byte order mark is how some editors begin a text file.
+            if (bytes.starts_with("\xEF\xBB\xBF")) {
+                bytes.erase(0, 3);
+            }
+            return captionFromField(bytes);
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+PictureCatalog catalogPictures(const std::string& folder, const std::vector<std::string>& names,
+                               PictureOrder order, CaptionSource captions,
+                               const std::function<MetadataReader&()>& reader) {
+    const bool wantCaptions = captions == CaptionSource::Metadata;
+    const bool wantDates = order == PictureOrder::DateTaken;
+    PictureCatalog catalog;
+    std::vector<DatedName> dated;
+    for (const std::string& name : names) {
+        const std::string path = joinPath(folder, name);
+        CatalogEntry entry{name, {}};
+        std::optional<std::int64_t> time;
+        if (wantCaptions || wantDates) {
+            const PictureMetadata metadata = reader().read(path);
+            if (metadata.damaged && wantCaptions && metadata.caption.empty()) {
+                ++catalog.metadataFallbacks;
+            }
+            entry.caption = metadata.caption;
+            time = metadata.takenAt;
+        }
+        if (wantCaptions && entry.caption.empty()) {
+            entry.caption = sidecarCaption(folder, name);
+        }
+        if (!wantCaptions) {
+            entry.caption.clear();
+        }
+        if (wantDates) {
+            dated.push_back({name, time ? time : modificationTime(path), catalog.entries.size()});
+        }
+        catalog.entries.push_back(std::move(entry));
+    }
+
+    if (order == PictureOrder::Natural) {
+        std::stable_sort(catalog.entries.begin(), catalog.entries.end(),
+                         [](const CatalogEntry& left, const CatalogEntry& right) {
+                             return naturalLess(left.name, right.name);
+                         });
+    } else if (wantDates) {
+        sortByDate(dated);
+        std::vector<CatalogEntry> sorted;
+        sorted.reserve(dated.size());
+        for (const DatedName& picture : dated) {
+            sorted.push_back(std::move(catalog.entries[picture.index]));
+        }
+        catalog.entries = std::move(sorted);
+    }
+    return catalog;
+}
+
+} // namespace vistrel

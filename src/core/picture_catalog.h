@@ -1,0 +1,33 @@
+#pragma once
+
+#include "picture_metadata.h"
+#include "picture_order.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace vistrel {
+
+struct CatalogEntry {
+    std::string name;
+    // Plain text from the picture or its .txt file; empty when the caption is the file name.
+    std::string caption;
+};
+
+struct PictureCatalog {
+    std::vector<CatalogEntry> entries;
+    // Pictures whose metadata could not be read and gave no caption, so that their caption
+    // came from the next source.
+    int metadataFallbacks = 0;
+};
+
+// The pictures of a new run in the order it places them, each with the caption read from it
+// when captions come from the pictures: the first of the metadata's caption (see
+// PictureMetadata), the text of "NAME.txt" or "STEM.txt" beside the picture, and otherwise
+// none. names come in listing order. reader() is called only when metadata is needed, once.
+PictureCatalog catalogPictures(const std::string& folder, const std::vector<std::string>& names,
+                               PictureOrder order, CaptionSource captions,
+                               const std::function<MetadataReader&()>& reader);
+
+} // namespace vistrel

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vistrel {
+
+// Where a new run takes each picture's default caption from.
+enum class CaptionSource { FileName, Metadata };
+
+// What a picture says of itself.
+struct PictureMetadata {
+    // The first caption found among XMP dc:description (x-default), IPTC Caption-Abstract,
+    // EXIF ImageDescription and EXIF UserComment: UTF-8 plain text, see captionFromField.
+    // Empty when none of them holds one.
+    std::string caption;
+    // EXIF DateTimeOriginal as seconds of its wall-clock time (see wallClockSeconds).
+    std::optional<std::int64_t> takenAt;
+    // Some or all of the metadata could not be read; what could be is above.
+    bool damaged = false;
+};
+
+class MetadataReader {
+public:
+    virtual ~MetadataReader() = default;
+    // Never throws for what the file holds: a damaged or hostile block gives damaged=true.
+    virtual PictureMetadata read(const std::string& path) = 0;
+};
+
+// The Exiv2 reader, in the library linked into the metadata module and the tests.
+std::unique_ptr<MetadataReader> makeExiv2MetadataReader();
+
+// Loads the metadata module from the application folder, so that runs which read no
+// metadata never load Exiv2. Throws RunError when it cannot be loaded.
+std::unique_ptr<MetadataReader> loadMetadataReader(const std::string& appFolder);
+
+inline constexpr char kMetadataModuleName[] = "vistrel_metadata.so";
+
+// A caption field's bytes as caption text: UTF-8 kept, anything else read as Latin-1;
+// runs of white space (line breaks too) and NULs made one space, trimmed. Empty for
+// nothing but white space and for the placeholders cameras write ("OLYMPUS DIGITAL
+// CAMERA", "SONY DSC", ...), which describe no picture.
+std::string captionFromField(std::string_view bytes);
+
+// Bytes that are not valid UTF-8 taken as Latin-1 and converted; valid UTF-8 as it is.
+std::string utf8FromUnknown(std::string_view bytes);
+
+// Seconds since 1970-01-01 00:00 of a wall-clock date and time, time zones left aside, so
+// that EXIF dates and local file times compare.
+std::int64_t wallClockSeconds(int year, int month, int day, int hour, int minute, int second);
+
+// "YYYY:MM:DD HH:MM:SS" as wallClockSeconds; empty for blank, zero or malformed dates.
+std::optional<std::int64_t> takenAtFromExifText(std::string_view text);
+
+} // namespace vistrel
