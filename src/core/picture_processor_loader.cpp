@@ -1,3 +1,4 @@
+#include "app_layout.h"
 #include "path_helpers.h"
 #include "picture_processor.h"
 #include "run_error.h"
@@ -7,7 +8,7 @@
 namespace vistrel {
 
 std::unique_ptr<PictureProcessor> loadPictureProcessor(const std::string& appFolder) {
-    const std::string module = joinPath(appFolder, kPicturesModuleName);
+    const std::string module = joinPath(moduleFolderOf(appFolder), kPicturesModuleName);
     // Kept loaded for the rest of the program: the processor's code lives in it.
     void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) {
