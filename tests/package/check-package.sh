@@ -74,6 +74,16 @@ QT_QPA_PLATFORM=offscreen HOME="$home" timeout 5 "$vistrel" >"$work/window.log" 
 find "$root" -printf '%p %s %T@\n' | sort >"$work/root-after.txt"
 diff "$work/root-before.txt" "$work/root-after.txt" || fail "the program wrote into its own files"
 
+step "version"
+# Written by hand beside the code, so a new version must reach each of them. (Read whole:
+# a reader that stops early would break the pipe.)
+changelog=$(zcat "$root/usr/share/doc/vistrel/changelog.gz")
+[[ $changelog == "vistrel ($version) "* ]] || fail "the changelog's latest entry is not $version"
+manpage=$(zcat "$root/usr/share/man/man1/vistrel.1.gz")
+[[ $manpage == *"\"Vistrel $version\""* ]] || fail "the manual page is not of version $version"
+grep -q "<release version=\"$version\"" "$root/usr/share/metainfo/org.vistrel.Vistrel.metainfo.xml" ||
+    fail "the AppStream data has no release $version"
+
 step "desktop-file-validate"
 desktop-file-validate "$root/usr/share/applications/org.vistrel.Vistrel.desktop"
 
