@@ -2,6 +2,9 @@
 # program out as the executable expects to find it; `cpack -G DEB` packs the same tree.
 
 set(packagingDir ${CMAKE_SOURCE_DIR}/packaging)
+# cpack packs the build as it stands and never rebuilds it: the package test runs cpack while
+# other tests run the build's programs.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 set(appId org.vistrel.Vistrel)
 
 install(TARGETS vistrel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

@@ -27,6 +27,13 @@ std::string normalFolder(const std::string& folder, const char* relative) {
     return path;
 }
 
+// Whether the program's own files are there. Asked before any run, so it answers rather than
+// throws: what cannot be looked at counts as missing.
+bool present(const std::string& path) {
+    std::error_code error;
+    return fs::exists(path, error);
+}
+
 std::string environment(const char* name) {
     const char* value = std::getenv(name);
     return value != nullptr ? value : "";
@@ -75,7 +82,7 @@ std::string configuredPicturesFolder(const std::string& home) {
 } // namespace
 
 AppLayout locateApp(const std::string& executableFolder) {
-    if (fileExists(joinPath(executableFolder, kDataMarker))) {
+    if (present(joinPath(executableFolder, kDataMarker))) {
         return {executableFolder, executableFolder};
     }
     const std::string dataFolder = normalFolder(executableFolder, appinfo::kDataFolderFromBin);
@@ -90,7 +97,7 @@ std::string moduleFolderOf(const std::string& dataFolder) {
 
 bool isInstalledDataFolder(const std::string& dataFolder) {
     const std::string installedModules = normalFolder(dataFolder, appinfo::kModuleFolderFromData);
-    return fileExists(joinPath(installedModules, kPicturesModuleName));
+    return present(joinPath(installedModules, kPicturesModuleName));
 }
 
 std::string userPicturesFolder() {
