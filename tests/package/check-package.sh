@@ -87,6 +87,14 @@ grep -q "<release version=\"$version\"" "$root/usr/share/metainfo/org.vistrel.Vi
 step "desktop-file-validate"
 desktop-file-validate "$root/usr/share/applications/org.vistrel.Vistrel.desktop"
 
+# The menu finds the icon by the entry's name for it, at each size in its folder.
+icon=$(sed -n 's/^Icon=//p' "$root/usr/share/applications/org.vistrel.Vistrel.desktop")
+[ -f "$root/usr/share/icons/hicolor/scalable/apps/$icon.svg" ] || fail "no scalable icon $icon"
+for size in 48 256; do
+    kind=$(file -b "$root/usr/share/icons/hicolor/${size}x$size/apps/$icon.png")
+    [[ $kind == "PNG image data, $size x $size"* ]] || fail "no $size px icon $icon: $kind"
+done
+
 step "appstreamcli validate"
 appstreamcli validate --no-net "$root/usr/share/metainfo/org.vistrel.Vistrel.metainfo.xml"
 
