@@ -1,22 +1,40 @@
 #!/usr/bin/env bash
-# Installs what building and testing need, from Debian's packages, as root or through sudo.
-# chromium reads the generated pages in the end-to-end tests; clang with its runtimes builds
-# the fuzz targets; libvips makes the web-ready copies.
+# Installs from Debian's packages, as root or through sudo, what is missing:
+#   install-deps.sh          what building and running the program need (scripts/run.sh)
+#   install-deps.sh --tests  that and what the tests need as well (scripts/test.sh)
 set -euo pipefail
 
-packages=(
-    build-essential cmake
-    libcli11-dev libgtest-dev libgmock-dev
-    qt6-base-dev
-    libvips-dev libexiv2-dev exiv2
+# Building and running: Qt for the window, libvips for the web-ready copies, Exiv2 for the
+# pictures' metadata, CLI11 for the batch command; xdg-utils opens the finished gallery.
+build_packages=(
+    build-essential cmake pkg-config
+    libcli11-dev
+    qt6-base-dev qt6-qpa-plugins
+    libvips-dev
+    libexiv2-dev
+    xdg-utils
+)
+
+# Testing: the test frameworks; chromium reads the generated pages in the end-to-end tests;
+# clang with its runtimes builds the fuzz targets; the page checks run on Java and node; the
+# package check builds the .deb and runs Debian's own checkers over it.
+test_packages=(
+    libgtest-dev libgmock-dev
+    exiv2
     chromium
     clang libclang-rt-14-dev llvm
     default-jre-headless imagemagick python3
+    dpkg-dev file lintian desktop-file-utils appstream man-db bash-completion
 )
-# The page checks run their pinned npm tools with node; Debian's nodejs serves where the
-# machine has none of its own.
-if ! command -v node >/dev/null; then
-    packages+=(nodejs npm)
+
+packages=("${build_packages[@]}")
+if [ "${1:-}" = --tests ]; then
+    packages+=("${test_packages[@]}")
+    # The page checks run their pinned npm tools with node; Debian's nodejs serves where the
+    # machine has none of its own.
+    if ! command -v node >/dev/null; then
+        packages+=(nodejs npm)
+    fi
 fi
 
 missing=()

@@ -1,3 +1,4 @@
+#include "app_layout.h"
 #include "batch_command.h"
 #include "window_entry.h"
 
@@ -10,14 +11,14 @@
 
 namespace {
 
-// The folder of the running executable: the program's data files lie beside it.
-std::string applicationFolder(const char* argv0) {
+// The program's parts are found from the running executable's own place, built or installed.
+vistrel::AppLayout locateParts(const char* argv0) {
     std::error_code error;
     std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error) {
         exe = std::filesystem::absolute(argv0, error);
     }
-    return exe.parent_path().string();
+    return vistrel::locateApp(exe.parent_path().string());
 }
 
 bool haveDisplay() {
@@ -30,9 +31,9 @@ bool haveDisplay() {
     return false;
 }
 
-// The window lives in a module beside the executable; batch runs never load it (nor Qt).
-int runWindow(int argc, char* argv[], const std::string& appFolder) {
-    const std::string module = appFolder + "/" + vistrel::kWindowModuleName;
+// The window lives in a module of its own; batch runs never load it (nor Qt).
+int runWindow(int argc, char* argv[], const vistrel::AppLayout& parts) {
+    const std::string module = parts.moduleFolder + "/" + vistrel::kWindowModuleName;
     void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) {
         std::cerr << "vistrel: cannot load the window: " << dlerror() << '\n';
@@ -43,16 +44,17 @@ int runWindow(int argc, char* argv[], const std::string& appFolder) {
         std::cerr << "vistrel: cannot load the window: " << dlerror() << '\n';
         return vistrel::BatchCommand::kFailed;
     }
-    return entry(argc, argv, appFolder.c_str());
+    return entry(argc, argv, parts.dataFolder.c_str());
 }
 
 } // namespace
 
 int main(int argc, char* argv[]) {
-    const std::string appFolder = applicationFolder(argv[0]);
+    const vistrel::AppLayout parts = locateParts(argv[0]);
     if (argc > 1) {
         std::vector<std::string> arguments(argv + 1, argv + argc);
-        vistrel::BatchCommand command(appFolder, std::cout, std::cerr, isatty(STDERR_FILENO) != 0);
+        vistrel::BatchCommand command(parts.dataFolder, std::cout, std::cerr,
+                                      isatty(STDERR_FILENO) != 0);
         return command.run(arguments);
     }
     if (!haveDisplay()) {
@@ -60,5 +62,5 @@ int main(int argc, char* argv[]) {
                   << vistrel::BatchCommand::usage();
         return vistrel::BatchCommand::kUsage;
     }
-    return runWindow(argc, argv, appFolder);
+    return runWindow(argc, argv, parts);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-// What the executable and the window module agree on: the module's file name beside the
-// executable, and the name and type of its entry point.
+// What the executable and the window module agree on: the module's file name, and the name
+// and type of its entry point.
 
 namespace vistrel {
 

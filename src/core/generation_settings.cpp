@@ -1,5 +1,6 @@
 #include "generation_settings.h"
 
+#include "app_layout.h"
 #include "path_helpers.h"
 #include "project_record.h"
 
@@ -56,7 +57,7 @@ void GenerationSettings::applyProjectSettings(const ProjectRecord& record) {
 void GenerationSettings::applyStartupDefaults(const std::string& appFolder) {
     setTextColor(0);
     setSourceFolder(joinPath(appFolder, "sample images"));
-    setDestinationFolder(joinPath(appFolder, "testweb"));
+    setDestinationFolder(defaultDestinationFolder(appFolder));
     setBackground(joinPath(appFolder, "image2.jpg"));
     setPictureKind(ImageKind::Jpg);
     setPicturesPerPage(PageLayout::Two);

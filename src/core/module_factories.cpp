@@ -1,3 +1,4 @@
+#include "app_layout.h"
 #include "module_loader.h"
 #include "path_helpers.h"
 #include "picture_metadata.h"
@@ -7,8 +8,9 @@ namespace vistrel {
 
 std::unique_ptr<PictureProcessor> loadPictureProcessor(const std::string& appFolder) {
     using Factory = PictureProcessor* (*)();
-    const auto factory = reinterpret_cast<Factory>(loadModuleEntry(
-        joinPath(appFolder, kPicturesModuleName), "vistrelMakePictureProcessor", "picture maker"));
+    const auto factory = reinterpret_cast<Factory>(
+        loadModuleEntry(joinPath(moduleFolderOf(appFolder), kPicturesModuleName),
+                        "vistrelMakePictureProcessor", "picture maker"));
     return std::unique_ptr<PictureProcessor>(factory());
 }
 

@@ -2,6 +2,7 @@
 #include "generation_settings.h"
 #include "image_kind.h"
 #include "page_layout.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -23,13 +24,16 @@ TEST(GenerationSettings, ObserversHearEachRealChange) {
                                            Setting::TextColor, Setting::TextColor}));
 }
 
+// A built program's application folder, which may be written; installed, the destination
+// differs (see the application layout's tests).
 TEST(GenerationSettings, StartupDefaults) {
+    test::TempDir app;
     GenerationSettings settings;
     settings.setTextColor(0xFF);
-    settings.applyStartupDefaults("/opt/vistrel");
-    EXPECT_EQ(settings.sourceFolder(), "/opt/vistrel/sample images");
-    EXPECT_EQ(settings.destinationFolder(), "/opt/vistrel/testweb");
-    EXPECT_EQ(settings.background(), "/opt/vistrel/image2.jpg");
+    settings.applyStartupDefaults(app.str());
+    EXPECT_EQ(settings.sourceFolder(), app.str() + "/sample images");
+    EXPECT_EQ(settings.destinationFolder(), app.str() + "/testweb");
+    EXPECT_EQ(settings.background(), app.str() + "/image2.jpg");
     EXPECT_EQ(settings.pictureKind(), ImageKind::Jpg);
     EXPECT_EQ(settings.picturesPerPage(), PageLayout::Two);
     EXPECT_EQ(settings.pageTitle(), "Enter Title for Web Pages Here");
