@@ -42,6 +42,7 @@ MainWindow::MainWindow(GenerationSettings& settings, DialogService& dialogs,
     m_endProgram = [] { QCoreApplication::exit(0); };
     m_openUrl = [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
 
+    m_pictureOptions = new PictureOptionsRow(*this, settings, m_form, m_help);
     m_hyperlinkPicker = new HyperlinkPicker(this);
     connectFolderLists();
     connectHelp();
@@ -108,6 +109,7 @@ void MainWindow::startUp() {
     m_settings.applyStartupDefaults(m_appFolder.toStdString());
     // The model may already have held these values: show them all the same.
     m_binding.showAll();
+    m_pictureOptions->showAll();
     m_form.sourceFolderList()->setFolder(fromStd(m_settings.sourceFolder()));
     m_form.destinationFolderList()->setFolder(fromStd(m_settings.destinationFolder()));
 }

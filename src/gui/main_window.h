@@ -4,6 +4,7 @@
 #include "generation_settings.h"
 #include "help_pane.h"
 #include "main_window_form.h"
+#include "picture_options_row.h"
 #include "run_display.h"
 #include "settings_binding.h"
 
@@ -72,6 +73,8 @@ private:
     BackgroundPanel m_background;
     RunDisplay m_runDisplay;
     SettingsBinding m_binding;
+    // Owned by the window, as its controls are.
+    PictureOptionsRow* m_pictureOptions = nullptr;
     HyperlinkPicker* m_hyperlinkPicker = nullptr;
     QPointer<AboutDialog> m_about;
 };

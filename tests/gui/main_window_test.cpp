@@ -10,11 +10,13 @@
 #include "main_window.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSlider>
+#include <QStandardItemModel>
 #include <QTest>
 #include <QTextBrowser>
 #include <memory>
@@ -140,9 +142,62 @@ private slots:
         QVERIFY(!m_settings->pictureKind());
         QVERIFY(!child<QCheckBox>(controls::kJpgBox)->isChecked() &&
                 !child<QCheckBox>(controls::kBmpBox)->isChecked());
+        // BMP is converted by web-ready copies only.
+        QVERIFY(!child<QCheckBox>(controls::kBmpBox)->isEnabled());
+        click(child<QCheckBox>(controls::kWebReady));
         click(child<QCheckBox>(controls::kBmpBox));
         QVERIFY(m_settings->pictureKind() == ImageKind::Bmp);
-        QCOMPARE(helpName(), QString("instruct.html"));
+        QCOMPARE(helpName(), QString("webready.html"));
+    }
+
+    void picturesOwnChoicesFollowTheModelAndTheProject() {
+        auto* kinds = child<QComboBox>(controls::kMoreKinds);
+        auto* captions = child<QCheckBox>(controls::kCaptionsFromPictures);
+        auto* order = child<QComboBox>(controls::kOrder);
+        QCOMPARE(kinds->currentIndex(), 0);
+        QVERIFY(!captions->isChecked());
+        QCOMPARE(order->currentText(), QString("Name"));
+
+        // The list and the three boxes are one choice.
+        kinds->setCurrentIndex(kinds->findText("PNG"));
+        emit kinds->activated(kinds->currentIndex());
+        QVERIFY(m_settings->pictureKind() == ImageKind::Png);
+        QVERIFY(!child<QCheckBox>(controls::kJpgBox)->isChecked());
+        QCOMPARE(helpName(), QString("kinds.html"));
+        click(child<QCheckBox>(controls::kGifBox));
+        QCOMPARE(kinds->currentIndex(), 0);
+
+        // HEIC waits for web-ready copies, as BMP does.
+        const auto heicEnabled = [kinds] {
+            const auto* model = qobject_cast<QStandardItemModel*>(kinds->model());
+            return model->item(kinds->findText("HEIC/HEIF"))->isEnabled();
+        };
+        QVERIFY(!heicEnabled());
+        click(child<QCheckBox>(controls::kWebReady));
+        QVERIFY(heicEnabled());
+
+        click(captions);
+        QVERIFY(m_settings->captionSource() == CaptionSource::Metadata);
+        QCOMPARE(helpName(), QString("captions.html"));
+        order->setCurrentIndex(2);
+        emit order->activated(2);
+        QVERIFY(m_settings->pictureOrder() == PictureOrder::DateTaken);
+        QCOMPARE(helpName(), QString("order.html"));
+
+        // A reopened project brings its own choices back.
+        m_settings->applyStartupDefaults(app().toStdString());
+        QVERIFY(!captions->isChecked());
+        const std::string site = m_dir->str("app/testweb");
+        test::writeFile(m_dir->path() / "app" / "testweb" / "own.pdx",
+                        "1,\"own0001.jpg\",\"/pics\",\"" + site +
+                            "\",0,0,\"2\",\"own\",\"T\",\"c\",\"image2.jpg\",0,\"\"\r\n");
+        test::writeFile(m_dir->path() / "app" / "testweb" / "own.options",
+                        "captions=metadata\norder=natural\n");
+        child<FileList>(controls::kProjectList)->refresh();
+        click(child<QCheckBox>(controls::kModifyExisting));
+        clickListItem(child<FileList>(controls::kProjectList), "own.pdx");
+        QVERIFY(captions->isChecked());
+        QCOMPARE(order->currentText(), QString("Natural"));
     }
 
     void reflinkSetsTheHyperlinkFlag() {

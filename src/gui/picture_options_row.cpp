@@ -1,0 +1,157 @@
+#include "picture_options_row.h"
+
+#include "control_names.h"
+#include "help_pane.h"
+#include "main_window_form.h"
+#include "qt_text.h"
+#include "skin.h"
+#include "twips.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPalette>
+#include <QPointer>
+#include <QStandardItemModel>
+#include <array>
+
+namespace vistrel {
+
+namespace {
+
+// The kinds the list offers; the first entry of the list is "none of these".
+constexpr std::array kMoreKinds = {ImageKind::Png, ImageKind::Webp, ImageKind::Avif,
+                                   ImageKind::Heic, ImageKind::All};
+constexpr std::array kOrders = {PictureOrder::Name, PictureOrder::Natural, PictureOrder::DateTaken};
+
+QString webReadyOnlyTip(ImageKind kind) {
+    return fromStd(imageKindLabel(kind)) +
+           " pictures are not shown by every browser, so they are published only as web-ready "
+           "copies. Tick \"Web-ready pictures\" to choose them.";
+}
+
+template <typename T> T* place(T* widget, const char* name, const QRect& rect) {
+    widget->setObjectName(name);
+    widget->setGeometry(rect);
+    return widget;
+}
+
+QLabel* optionLabel(QWidget* window, const char* text, const char* name, const QRect& rect) {
+    auto* label = place(new QLabel(text, window), name, rect);
+    label->setStyleSheet(skin::kOptionText);
+    return label;
+}
+
+} // namespace
+
+PictureOptionsRow::PictureOptionsRow(QWidget& window, GenerationSettings& settings,
+                                     const MainWindowForm& form, HelpPane& help)
+    : QObject(&window), m_settings(settings), m_form(form), m_help(help) {
+    QWidget* w = &window;
+    // A type that waits for web-ready copies looks it.
+    QPalette waiting = form.bmpBox()->palette();
+    waiting.setColor(QPalette::Disabled, QPalette::WindowText, QColor(170, 190, 170));
+    form.bmpBox()->setPalette(waiting);
+    // Under the help pane's hint and the web-ready box, in the window's last band.
+    auto* kindsLabel = optionLabel(w, "More picture types:", controls::kMoreKindsLabel,
+                                   twipsRect(360, 7005, 1800, 285));
+    m_moreKinds = place(new QComboBox(w), controls::kMoreKinds, twipsRect(2220, 6975, 2700, 315));
+    kindsLabel->setBuddy(m_moreKinds);
+    m_moreKinds->addItem("(JPG, GIF or BMP above)");
+    for (const ImageKind kind : kMoreKinds) {
+        m_moreKinds->addItem(fromStd(imageKindLabel(kind)), static_cast<int>(kind));
+    }
+    m_moreKinds->setToolTip("PNG, WebP and AVIF pictures, HEIC/HEIF from phones (web-ready "
+                            "only), or every type at once");
+
+    m_captionsFromPictures =
+        place(new QCheckBox("Captions from pictures", w), controls::kCaptionsFromPictures,
+              twipsRect(5160, 6975, 2520, 285));
+    m_captionsFromPictures->setToolTip(
+        "Take each caption from the picture's own description (XMP, IPTC or EXIF) or a .txt "
+        "file beside it, instead of its file name");
+    skin::useOptionColors(m_captionsFromPictures);
+
+    auto* orderLabel =
+        optionLabel(w, "Order:", controls::kOrderLabel, twipsRect(7740, 7005, 660, 285));
+    m_order = place(new QComboBox(w), controls::kOrder, twipsRect(8400, 6975, 1215, 315));
+    orderLabel->setBuddy(m_order);
+    m_order->addItems({"Name", "Natural", "Date taken"});
+    m_order->setToolTip("Name: as the folder lists them; natural: \"pic 2\" before \"pic 10\"; "
+                        "date taken: from the camera's date, else the file's");
+
+    connect(m_moreKinds, &QComboBox::activated, this, [this](int index) {
+        const QVariant kind = m_moreKinds->itemData(index);
+        m_settings.setPictureKind(
+            kind.isValid() ? std::optional(static_cast<ImageKind>(kind.toInt())) : std::nullopt);
+        m_help.show("kinds.html");
+    });
+    connect(m_captionsFromPictures, &QCheckBox::clicked, this, [this](bool checked) {
+        m_settings.setCaptionSource(checked ? CaptionSource::Metadata : CaptionSource::FileName);
+        m_help.show("captions.html");
+    });
+    connect(m_order, &QComboBox::activated, this, [this](int index) {
+        m_settings.setPictureOrder(kOrders[static_cast<std::size_t>(index)]);
+        m_help.show("order.html");
+    });
+    // The model may outlive the window; a change after the window is gone shows nowhere.
+    QPointer<PictureOptionsRow> row(this);
+    settings.addObserver([row](Setting which) {
+        if (row) {
+            row->settingChanged(which);
+        }
+    });
+}
+
+void PictureOptionsRow::showAll() {
+    for (const Setting which :
+         {Setting::PictureKind, Setting::WebReady, Setting::CaptionSource, Setting::PictureOrder}) {
+        settingChanged(which);
+    }
+}
+
+void PictureOptionsRow::settingChanged(Setting which) {
+    switch (which) {
+    case Setting::PictureKind:
+        showKind();
+        showWebReadyKinds();
+        break;
+    case Setting::WebReady:
+        showWebReadyKinds();
+        break;
+    case Setting::CaptionSource:
+        m_captionsFromPictures->setChecked(m_settings.captionSource() == CaptionSource::Metadata);
+        break;
+    case Setting::PictureOrder:
+        for (std::size_t index = 0; index < kOrders.size(); ++index) {
+            if (kOrders[index] == m_settings.pictureOrder()) {
+                m_order->setCurrentIndex(static_cast<int>(index));
+            }
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void PictureOptionsRow::showKind() {
+    const auto kind = m_settings.pictureKind();
+    const int index = kind ? m_moreKinds->findData(static_cast<int>(*kind)) : -1;
+    m_moreKinds->setCurrentIndex(index < 0 ? 0 : index);
+}
+
+void PictureOptionsRow::showWebReadyKinds() {
+    // A chosen kind stays choosable, so that turning web-ready off never hides the choice;
+    // the run then says why it cannot go on.
+    const bool webReady = m_settings.webReady();
+    QCheckBox* bmpBox = m_form.bmpBox();
+    bmpBox->setEnabled(webReady || m_settings.pictureKind() == ImageKind::Bmp);
+    bmpBox->setToolTip(webReady ? QString("Use BMP pictures; the web-ready copies convert them")
+                                : webReadyOnlyTip(ImageKind::Bmp));
+    auto* model = qobject_cast<QStandardItemModel*>(m_moreKinds->model());
+    QStandardItem* heic = model->item(m_moreKinds->findData(static_cast<int>(ImageKind::Heic)));
+    heic->setEnabled(webReady || m_settings.pictureKind() == ImageKind::Heic);
+    heic->setToolTip(webReady ? QString() : webReadyOnlyTip(ImageKind::Heic));
+}
+
+} // namespace vistrel
