@@ -58,6 +58,7 @@ TEST(Exiv2MetadataReader, CaptionComesFromTheFirstFieldThatHoldsOne) {
         {"UTF-8 text", {iptc + "Café ü 東京"}, "Café ü 東京"},
         {"Latin-1 text", {exif + "Caf\xe9 cr\xe8me"}, "Café crème"},
         {"line breaks and runs of spaces", {xmp + "  two\n  lines  "}, "two lines"},
+        {"empty EXIF description falls back", {exif + " ", comment + "Kept"}, "Kept"},
         {"camera placeholder", {exif + "OLYMPUS DIGITAL CAMERA"}, ""},
         {"placeholder falls through", {exif + "SONY DSC", comment + "Real one"}, "Real one"},
         {"nothing written", {}, ""},
