@@ -6,6 +6,7 @@
 #include "path_helpers.h"
 #include "project_file_reader.h"
 #include "run_host.h"
+#include "run_stop.h"
 #include "staging_area.h"
 
 #include <array>
@@ -148,6 +149,7 @@ CollectionResult PictureCollector::collectPictures() {
             ++result.nextNumber;
         }
         m_host.collectionProgress(++processed, listed);
+        stopIfRequested(m_host);
     }
     return result;
 }

@@ -266,6 +266,13 @@ void MainWindowForm::buildRunDisplay() {
         place(new QLabel(w), controls::kPreviewCaption, twipsRect(360, 6600, 5415, 255));
     m_previewCaptionLabel->setAlignment(Qt::AlignCenter);
     m_previewCaptionLabel->setStyleSheet(skin::kOptionText);
+    // It shares its place with the help hint: it comes forward with the run.
+    m_previewCaptionLabel->hide();
+    // In the place of Cancel, which goes with the other settings.
+    m_stopButton =
+        place(new QPushButton("&Stop", w), controls::kStop, twipsRect(8400, 6000, 1215, 495));
+    m_stopButton->setToolTip("Stop the run after the picture in hand; the gallery stays as it was");
+    m_stopButton->hide();
 
     // Yellow words and red numbers need a dark ground to be read.
     const auto progress = [w](const char* name, const QString& text, const QRect& rect,

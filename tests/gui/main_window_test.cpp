@@ -48,6 +48,11 @@ private:
         return found;
     }
     void click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton); }
+    // Presses "Generate Web Site" and waits until the run's thread is over.
+    void generate() {
+        click(child<QPushButton>(controls::kGenerate));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_window->isRunning(), 20000);
+    }
     void clickListItem(QListWidget* list, const QString& text) {
         const auto items = list->findItems(text, Qt::MatchExactly);
         QVERIFY(!items.isEmpty());
@@ -439,15 +444,15 @@ private slots:
 
     void settingsThatCannotRunLeaveTheWindowAsItWas() {
         click(child<QCheckBox>(controls::kJpgBox));
-        click(child<QPushButton>(controls::kGenerate));
+        generate();
         QCOMPARE(m_dialogs->messages.size(), size_t(1));
         QVERIFY(m_dialogs->messages[0].text.contains("picture type"));
         click(child<QCheckBox>(controls::kJpgBox));
         child<QLineEdit>(controls::kScale)->setText("0");
-        click(child<QPushButton>(controls::kGenerate));
+        generate();
         child<QLineEdit>(controls::kScale)->setText("1");
         child<QLineEdit>(controls::kSourceFolder)->setText(app("missing"));
-        click(child<QPushButton>(controls::kGenerate));
+        generate();
         QCOMPARE(m_dialogs->messages.size(), size_t(3));
         QVERIFY(m_dialogs->messages[2].text.contains(app("missing")));
         QCOMPARE(m_ended, 0);
@@ -457,7 +462,7 @@ private slots:
 
     void failingRunIsReportedAndEndsTheProgram() {
         fs::remove(m_dir->path() / "app" / "homebutt.gif");
-        click(child<QPushButton>(controls::kGenerate));
+        generate();
         QCOMPARE(m_dialogs->messages.size(), size_t(1));
         QCOMPARE(m_dialogs->messages[0].title, QString("Error"));
         QVERIFY(m_dialogs->messages[0].text.contains("homebutt.gif"));
@@ -480,7 +485,7 @@ private slots:
         child<QLineEdit>(controls::kPageTitle)->setText("Garden");
         child<QLineEdit>(controls::kFilePrefix)->setText("garden");
         child<QLineEdit>(controls::kScale)->setText("0.5");
-        click(child<QPushButton>(controls::kGenerate));
+        generate();
 
         QCOMPARE(m_ended, 1);
         QCOMPARE(m_opened, app("testweb/garden0.htm"));
@@ -505,7 +510,7 @@ private slots:
             }
             return true;
         };
-        click(child<QPushButton>(controls::kGenerate));
+        generate();
         QCOMPARE(shownWhileAsked, QString("cannot display sample2.jpg"));
         QCOMPARE(m_ended, 1);
         QVERIFY(m_dialogs->messages.empty());
@@ -535,7 +540,7 @@ private slots:
                 picker.findChild<QPushButton*>(controls::kLinkPickerCancel)->click();
             }
         };
-        click(child<QPushButton>(controls::kGenerate));
+        generate();
         QCOMPARE(m_ended, 1);
         QCOMPARE(m_dialogs->questions.size(), size_t(4));
         QCOMPARE(m_dialogs->questions[0].text, QString("Overwrite Existing Project File?"));
