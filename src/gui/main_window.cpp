@@ -6,6 +6,7 @@
 #include "drive_list.h"
 #include "file_list.h"
 #include "file_query_error.h"
+#include "focus_ring.h"
 #include "folder_list.h"
 #include "gallery_lock.h"
 #include "gallery_options.h"
@@ -46,6 +47,9 @@ MainWindow::MainWindow(GenerationSettings& settings, DialogService& dialogs,
     m_openUrl = [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
 
     m_hyperlinkPicker = new HyperlinkPicker(this);
+    m_hyperlinkPicker->setMessageHandler(
+        [this](const QString& text) { m_dialogs.showMessage(m_hyperlinkPicker, text, QString()); });
+    m_focusRing = new FocusRing(*this);
     connectFolderLists();
     connectHelp();
     connect(m_form.projectList(), &FileList::fileClicked, this, &MainWindow::reopenProject);

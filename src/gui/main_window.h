@@ -17,6 +17,7 @@ namespace vistrel {
 
 class AboutDialog;
 class DialogService;
+class FocusRing;
 class HyperlinkPicker;
 class WindowRun;
 
@@ -39,6 +40,7 @@ public:
     const HelpPane& helpPane() const { return m_help; }
     const BackgroundPanel& backgroundPanel() const { return m_background; }
     HyperlinkPicker* hyperlinkPicker() const { return m_hyperlinkPicker; }
+    const FocusRing* focusRing() const { return m_focusRing; }
     AboutDialog* aboutDialog() const;
     DialogService& dialogs() { return m_dialogs; }
 
@@ -85,6 +87,7 @@ private:
     RunDisplay m_runDisplay;
     SettingsBinding m_binding;
     HyperlinkPicker* m_hyperlinkPicker = nullptr;
+    FocusRing* m_focusRing = nullptr;
     QPointer<AboutDialog> m_about;
     std::unique_ptr<WindowRun> m_run;
 };

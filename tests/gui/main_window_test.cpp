@@ -8,6 +8,7 @@
 #include "gui_test_support.h"
 #include "hyperlink_picker.h"
 #include "main_window.h"
+#include "window_fixture.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -25,61 +26,8 @@ namespace vistrel {
 namespace fs = std::filesystem;
 using PickerState = BackgroundPanel::PickerState;
 
-class MainWindowTest : public QObject {
+class MainWindowTest : public test::WindowFixture {
     Q_OBJECT
-
-private:
-    std::unique_ptr<test::TempDir> m_dir;
-    std::unique_ptr<GenerationSettings> m_settings;
-    std::unique_ptr<test::ScriptedDialogs> m_dialogs;
-    std::unique_ptr<MainWindow> m_window;
-    int m_ended = 0;
-    QString m_opened;
-
-    QString app(const QString& name = QString()) const {
-        const QString folder = QString::fromStdString(m_dir->str("app"));
-        return name.isEmpty() ? folder : folder + '/' + name;
-    }
-    template <typename T> T* child(const char* name) const {
-        T* found = m_window->findChild<T*>(name);
-        if (found == nullptr) {
-            qFatal("no control named %s", name);
-        }
-        return found;
-    }
-    void click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton); }
-    // Presses "Generate Web Site" and waits until the run's thread is over.
-    void generate() {
-        click(child<QPushButton>(controls::kGenerate));
-        QTRY_VERIFY_WITH_TIMEOUT(!m_window->isRunning(), 20000);
-    }
-    void clickListItem(QListWidget* list, const QString& text) {
-        const auto items = list->findItems(text, Qt::MatchExactly);
-        QVERIFY(!items.isEmpty());
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                          list->visualItemRect(items.front()).center());
-    }
-    static bool near(const QColor& actual, const QColor& expected) {
-        return std::abs(actual.red() - expected.red()) < 8 &&
-               std::abs(actual.green() - expected.green()) < 8 &&
-               std::abs(actual.blue() - expected.blue()) < 8;
-    }
-    QColor samplePixel() const {
-        return child<QLabel>(controls::kSample)->pixmap().toImage().pixelColor(1, 1);
-    }
-    QString helpName() const { return QFileInfo(m_window->helpPane().currentPage()).fileName(); }
-    void makeWindow(int samplePictures = 3) {
-        m_dir = std::make_unique<test::TempDir>();
-        test::makeGuiAppFolder(m_dir->path() / "app", samplePictures);
-        m_settings = std::make_unique<GenerationSettings>();
-        m_dialogs = std::make_unique<test::ScriptedDialogs>();
-        m_window = std::make_unique<MainWindow>(*m_settings, *m_dialogs, app());
-        m_window->setEndProgram([this] { ++m_ended; });
-        m_window->setOpenUrl([this](const QString& path) { m_opened = path; });
-        m_window->show();
-        m_ended = 0;
-        m_opened.clear();
-    }
 
 private slots:
     void init() { makeWindow(); }
@@ -360,7 +308,8 @@ private slots:
         BackgroundPicker* picker = m_window->backgroundPanel().picker();
         QVERIFY(picker->isVisible());
         QCOMPARE(picker->folderList()->folder(), app("sample images"));
-        QCOMPARE(picker->selectionBox()->text(), QString("Text1"));
+        // The box starts with the current background, however it was set.
+        QCOMPARE(picker->selectionBox()->text(), app("marb0"));
         // While the picker is open typing changes only the text.
         child<QLineEdit>(controls::kBackground)->setText(app("cloth044.jpg"));
         QVERIFY(sample->pixmap().isNull());
