@@ -76,6 +76,15 @@ void QtRunHost::previewsBegin() {
     post([this] { m_display.beginPreviews(); });
 }
 
+void QtRunHost::collectionProgress(int done, int listed) {
+    post([this, done, listed] {
+        if (done == 1) {
+            m_display.beginPages(listed);
+        }
+        m_display.setPictureNumber(done);
+    });
+}
+
 void QtRunHost::pictureShown(const std::string& path) {
     m_previews.request(fromStd(path));
 }

@@ -28,6 +28,8 @@ public:
     // The settings give way to the run display; the link picker opens on the source folder.
     void runStarted(const std::string& sourceFolder) override;
     void previewsBegin() override;
+    // The same line counts the pictures as they are copied, so that a long copy shows.
+    void collectionProgress(int done, int listed) override;
     void pictureShown(const std::string& path) override;
     void captionChanged(const std::string& caption) override;
     // The link picker's name box shows the stored link.
