@@ -3,6 +3,7 @@
 
 #include "background_picker.h"
 #include "batch_command.h"
+#include "contrast_probe.h"
 #include "dialog_place.h"
 #include "file_list.h"
 #include "focus_ring.h"
@@ -17,32 +18,12 @@
 #include <QSignalSpy>
 #include <QTextBrowser>
 #include <QTimer>
-#include <cmath>
 #include <mutex>
 #include <sstream>
 
 namespace vistrel {
 
 using test::fs::path;
-
-namespace {
-
-double luminance(const QColor& color) {
-    const auto channel = [](int value) {
-        const double c = value / 255.0;
-        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(color.red()) + 0.7152 * channel(color.green()) +
-           0.0722 * channel(color.blue());
-}
-
-double contrast(const QColor& a, const QColor& b) {
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-} // namespace
 
 class WindowBehaviourTest : public test::WindowFixture {
     Q_OBJECT
@@ -76,57 +57,6 @@ class WindowBehaviourTest : public test::WindowFixture {
             }
         }
         return found;
-    }
-
-    // The visible labels and buttons of root whose text reads below 4.5 : 1 against what
-    // lies behind it. Measured from screenshots: the same place with and without the text;
-    // the pixels that differ are the text, the second screenshot is what lies behind, and
-    // the text's own colour is where it differs most from that.
-    static QStringList lowContrastTexts(QWidget& root) {
-        QStringList low;
-        for (QWidget* widget : root.findChildren<QWidget*>()) {
-            auto* label = qobject_cast<QLabel*>(widget);
-            auto* button = qobject_cast<QAbstractButton*>(widget);
-            if ((label == nullptr && button == nullptr) || !widget->isVisible() ||
-                widget->objectName() == controls::kSampleText) {
-                continue;
-            }
-            const QString text = label != nullptr ? label->text() : button->text();
-            if (text.trimmed().isEmpty()) {
-                continue;
-            }
-            const QRect place(widget->mapTo(&root, QPoint(0, 0)), widget->size());
-            const QImage with = root.grab(place).toImage();
-            label != nullptr ? label->setText(QString()) : button->setText(QString());
-            const QImage without = root.grab(place).toImage();
-            label != nullptr ? label->setText(text) : button->setText(text);
-
-            QColor ink;
-            double inkDistance = -1.0;
-            for (int y = 0; y < with.height(); ++y) {
-                for (int x = 0; x < with.width(); ++x) {
-                    const double d = contrast(with.pixelColor(x, y), without.pixelColor(x, y));
-                    if (d > inkDistance) {
-                        inkDistance = d;
-                        ink = with.pixelColor(x, y);
-                    }
-                }
-            }
-            double worst = 100.0;
-            for (int y = 0; y < with.height(); ++y) {
-                for (int x = 0; x < with.width(); ++x) {
-                    if (with.pixel(x, y) != without.pixel(x, y)) {
-                        worst = std::min(worst, contrast(ink, without.pixelColor(x, y)));
-                    }
-                }
-            }
-            if (worst < 4.5) {
-                low << QString("%1 \"%2\": %3 : 1")
-                           .arg(widget->objectName(), text)
-                           .arg(worst, 0, 'f', 2);
-            }
-        }
-        return low;
     }
 
 private slots:
@@ -404,7 +334,7 @@ private slots:
     }
 
     void everyLabelReadsAtFourAndAHalfToOne() {
-        QCOMPARE(lowContrastTexts(*m_window), QStringList());
+        QCOMPARE(test::lowContrastTexts(*m_window), QStringList());
         // The run display, with its progress line; and the background picker.
         m_window->runStarted();
         for (const char* name : {controls::kProcessingLabel, controls::kPictureNumber,
@@ -414,10 +344,10 @@ private slots:
         child<QLabel>(controls::kPictureNumber)->setText("1");
         child<QLabel>(controls::kPictureCount)->setText("150");
         child<QLabel>(controls::kPreviewCaption)->setText("First image caption");
-        QCOMPARE(lowContrastTexts(*m_window), QStringList());
+        QCOMPARE(test::lowContrastTexts(*m_window), QStringList());
         makeWindow();
         click(child<QPushButton>(controls::kBackgroundBrowser));
-        QCOMPARE(lowContrastTexts(*m_window->backgroundPanel().picker()), QStringList());
+        QCOMPARE(test::lowContrastTexts(*m_window->backgroundPanel().picker()), QStringList());
     }
 };
 
