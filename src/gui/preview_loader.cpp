@@ -1,11 +1,38 @@
 #include "preview_loader.h"
 
+#include <QFile>
 #include <QImageReader>
 
 namespace vistrel {
 
-QImage decodePreview(const QString& path, QSize box) {
-    QImageReader reader(path);
+namespace {
+
+// A file that reads as ended once it is abandoned.
+class AbandonableFile : public QFile {
+public:
+    AbandonableFile(const QString& path, const std::atomic<bool>* abandon)
+        : QFile(path), m_abandon(abandon) {}
+
+protected:
+    qint64 readData(char* data, qint64 size) override {
+        if (m_abandon != nullptr && m_abandon->load()) {
+            return -1;
+        }
+        return QFile::readData(data, size);
+    }
+
+private:
+    const std::atomic<bool>* m_abandon;
+};
+
+} // namespace
+
+QImage decodePreview(const QString& path, QSize box, const std::atomic<bool>* abandon) {
+    AbandonableFile file(path, abandon);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    QImageReader reader(&file);
     reader.setAutoTransform(true);
     if (!reader.canRead()) {
         return {};
@@ -33,6 +60,7 @@ PreviewLoader::~PreviewLoader() {
         std::lock_guard lock(m_mutex);
         m_quit = true;
     }
+    m_abandon = true;
     m_changed.notify_all();
     m_thread.join();
 }
@@ -62,7 +90,10 @@ void PreviewLoader::work() {
         m_hasPending = false;
         m_busy = true;
         lock.unlock();
-        m_deliver(path, decodePreview(path, m_box));
+        const QImage image = decodePreview(path, m_box, &m_abandon);
+        if (!m_abandon) {
+            m_deliver(path, image);
+        }
         lock.lock();
         m_busy = false;
         m_changed.notify_all();

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QSize>
 #include <QString>
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -41,11 +42,15 @@ private:
     bool m_hasPending = false;
     bool m_busy = false;
     bool m_quit = false;
+    // Set with m_quit: a decode under way gives up, so that the end of a run does not wait
+    // for a preview nobody will see.
+    std::atomic<bool> m_abandon = false;
     std::thread m_thread;
 };
 
 // The picture at path, scaled into box with its proportions kept and turned upright; the
-// decoder scales while it decodes (JPEG decodes at 1/2, 1/4 or 1/8 straight away).
-QImage decodePreview(const QString& path, QSize box);
+// decoder scales while it decodes (JPEG decodes at 1/2, 1/4 or 1/8 straight away). Once
+// abandon is set, the file reads as ended and the decode stops early.
+QImage decodePreview(const QString& path, QSize box, const std::atomic<bool>* abandon = nullptr);
 
 } // namespace vistrel
