@@ -7,6 +7,7 @@
 #include "window_entry.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <type_traits>
 
 // Named as kWindowEntryName says; checked against WindowEntry below.
@@ -18,6 +19,11 @@ extern "C" __attribute__((visibility("default"))) int vistrelRunWindow(int argc,
     vistrel::QtDialogService dialogs;
     vistrel::MainWindow window(settings, dialogs, QString::fromUtf8(appFolder));
     window.show();
+    // The bench times whole window runs: the window then presses "Generate Web Site" itself,
+    // and ends after the run as always.
+    if (qEnvironmentVariableIsSet("VISTREL_GENERATE_ON_START")) {
+        QTimer::singleShot(0, &window, &vistrel::MainWindow::startRun);
+    }
     return QApplication::exec();
 }
 

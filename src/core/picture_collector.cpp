@@ -7,6 +7,7 @@
 #include "picture_catalog.h"
 #include "project_file_reader.h"
 #include "run_host.h"
+#include "run_stop.h"
 #include "staging_area.h"
 
 #include <array>
@@ -162,6 +163,7 @@ CollectionResult PictureCollector::collectPictures() {
             ++result.nextNumber;
         }
         m_host.collectionProgress(++processed, listed);
+        stopIfRequested(m_host);
     }
     return result;
 }

@@ -7,6 +7,7 @@
 #include "picture_collector.h"
 #include "run_host.h"
 #include "run_state.h"
+#include "run_stop.h"
 
 namespace vistrel {
 
@@ -22,6 +23,7 @@ PictureStep::PictureStep(RunState& state, GenerationSettings& settings, RunHost&
     : m_state(state), m_settings(settings), m_host(host) {}
 
 bool PictureStep::placePicture() {
+    stopIfRequested(m_host);
     m_state.link.skip = false;
     m_state.cursor.positionPlaced = false;
     if (m_state.modifyRun) {

@@ -23,6 +23,12 @@ private:
     int m_errorNumber;
 };
 
+// The host asked the run to stop; like a failure, it leaves the gallery as it was.
+class RunStopped : public std::runtime_error {
+public:
+    RunStopped() : std::runtime_error("The run was stopped; the gallery is as it was.") {}
+};
+
 // The settings do not allow a run to start; nothing has been touched.
 class SettingsError : public std::runtime_error {
 public:

@@ -80,6 +80,9 @@ public:
     virtual void pagesStarted(int count) { (void)count; }
     // Picture `number` of that count is on its page.
     virtual void picturePlaced(int number) { (void)number; }
+    // Polled after each file: true when the user asked the run to stop. The run then ends
+    // by throwing RunStopped, which leaves the gallery as a failure does.
+    virtual bool stopRequested() { return false; }
     // The run is over. tocPath is the finished site's table of contents, empty when the
     // run made none (declined, nothing selected, or failed).
     virtual void runEnded(const std::string& tocPath) = 0;

@@ -8,6 +8,7 @@
 #include "run_error.h"
 #include "run_host.h"
 #include "run_state.h"
+#include "run_stop.h"
 #include "web_copy_cache.h"
 #include "web_page_writer.h"
 
@@ -90,8 +91,10 @@ int WebReadyOutput::write() {
             jobs.push_back(wanted[i]);
         }
     }
-    const std::vector<PictureOutcome> made = m_processor.process(
-        jobs, [this](int done, int total) { m_host.webCopiesMade(done, total); });
+    const std::vector<PictureOutcome> made = m_processor.process(jobs, [this](int done, int total) {
+        m_host.webCopiesMade(done, total);
+        stopIfRequested(m_host);
+    });
     std::vector<PictureOutcome> outcomes;
     for (std::size_t i = 0, next = 0; i < placed.size(); ++i) {
         outcomes.push_back(kept[i] ? *kept[i] : made[next++]);

@@ -40,13 +40,18 @@ void BackgroundPanel::openPicker() {
     if (m_picker == nullptr) {
         m_picker = new BackgroundPicker();
         connect(m_picker, &BackgroundPicker::done, this, [this](const QString& path) {
+            // Done with nothing chosen keeps the background.
+            if (path.trimmed().isEmpty()) {
+                m_pickerState = PickerState::Closed;
+                return;
+            }
             m_pickerPath = path;
             m_pickerState = PickerState::PathWaiting;
             backgroundChanged();
         });
     }
     m_pickerState = PickerState::Open;
-    m_picker->open(m_pickerPath);
+    m_picker->open(m_pickerPath, fromStd(m_settings.background()));
 }
 
 void BackgroundPanel::hidePicker() {

@@ -3,6 +3,7 @@
 #include "control_names.h"
 #include "drive_list.h"
 #include "file_list.h"
+#include "focus_ring.h"
 #include "folder_list.h"
 #include "hyperlink_picker.h"
 #include "skin.h"
@@ -29,10 +30,10 @@ BackgroundPicker::BackgroundPicker(QWidget* parent) : QWidget(parent, Qt::Window
     m_files = new FileList(this);
     m_files->setObjectName(controls::kBackgroundPickerFiles);
     m_files->setGeometry(twipsRect(480, 2280, 3735, 1455));
-    m_selection = new QLineEdit("Text1", this);
+    m_selection = new QLineEdit(this);
     m_selection->setObjectName(controls::kBackgroundPickerSelection);
     m_selection->setGeometry(twipsRect(480, 3960, 3735, 285));
-    auto* doneButton = new QPushButton("Done", this);
+    auto* doneButton = new QPushButton("&Done", this);
     doneButton->setObjectName(controls::kBackgroundPickerDone);
     doneButton->setGeometry(twipsRect(1080, 4320, 2625, 480));
     doneButton->setStyleSheet(skin::kSkinnedButton);
@@ -49,9 +50,11 @@ BackgroundPicker::BackgroundPicker(QWidget* parent) : QWidget(parent, Qt::Window
         hide();
         emit done(m_selection->text());
     });
+    new FocusRing(*this);
 }
 
-void BackgroundPicker::open(const QString& startFolder) {
+void BackgroundPicker::open(const QString& startFolder, const QString& current) {
+    m_selection->setText(current);
     if (!m_loaded) {
         m_loaded = true;
         const QFileInfo start(startFolder);

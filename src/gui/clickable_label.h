@@ -5,6 +5,8 @@
 namespace vistrel {
 
 // A title that answers a click, as the window's setting titles do with their help pages.
+// Once something listens to its clicks it is reached by Tab too, and Space or Enter
+// counts as a click.
 class ClickableLabel : public QLabel {
     Q_OBJECT
 
@@ -16,6 +18,8 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void connectNotify(const QMetaMethod& signal) override;
 };
 
 } // namespace vistrel

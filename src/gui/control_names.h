@@ -55,6 +55,8 @@ inline constexpr char kBackgroundLabel[] = "Label11";
 inline constexpr char kBackground[] = "bkgrnd";
 inline constexpr char kGenerate[] = "Command1";
 inline constexpr char kCancel[] = "Command2";
+// Our own: stops a run.
+inline constexpr char kStop[] = "stopRun";
 inline constexpr char kPreview[] = "picscreen";
 inline constexpr char kPreviewCaption[] = "screencaption";
 inline constexpr char kProcessingLabel[] = "Label8";

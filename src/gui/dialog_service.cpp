@@ -1,9 +1,9 @@
 #include "dialog_service.h"
 
 #include "app_info.h"
+#include "dialog_place.h"
 #include "hyperlink_picker.h"
 #include "qt_text.h"
-#include "twips.h"
 
 #include <QColorDialog>
 #include <QInputDialog>
@@ -30,13 +30,18 @@ std::int32_t valueFromColor(const QColor& color) {
 }
 
 bool QtDialogService::askYesNo(QWidget* parent, const QString& text, const QString& title) {
-    return QMessageBox::question(parent, titleOrApplication(title), text,
-                                 QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::Yes) == QMessageBox::Yes;
+    QMessageBox box(QMessageBox::Question, titleOrApplication(title), text,
+                    QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::Yes);
+    placeDialog(box, parent);
+    return box.exec() == QMessageBox::Yes;
 }
 
 void QtDialogService::showMessage(QWidget* parent, const QString& text, const QString& title) {
-    QMessageBox::information(parent, titleOrApplication(title), text);
+    QMessageBox box(QMessageBox::Information, titleOrApplication(title), text, QMessageBox::Ok,
+                    parent);
+    placeDialog(box, parent);
+    box.exec();
 }
 
 QString QtDialogService::promptText(QWidget* parent, const TextPrompt& prompt) {
@@ -44,9 +49,8 @@ QString QtDialogService::promptText(QWidget* parent, const TextPrompt& prompt) {
     dialog.setWindowTitle(fromStd(prompt.title));
     dialog.setLabelText(fromStd(prompt.prompt));
     dialog.setTextValue(fromStd(prompt.defaultText));
-    // The caption box keeps its customary place on the screen, 400 by 900 twips from the
-    // top left.
-    dialog.move(twipsToPixels(400), twipsToPixels(900));
+    // Over the window, beside the picture it asks about.
+    placeDialog(dialog, parent);
     return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
 }
 

@@ -5,12 +5,27 @@
 #include "run_error.h"
 
 #include <QFileInfo>
+#include <QKeyEvent>
 
 namespace vistrel {
 
 FileList::FileList(QWidget* parent) : QListWidget(parent) {
     connect(this, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { emit fileClicked(item->text()); });
+}
+
+void FileList::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    const bool choose = key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (choose && currentItem() != nullptr) {
+        emit fileClicked(currentItem()->text());
+        if (key == Qt::Key_Space) {
+            event->accept();
+            return;
+        }
+    }
+    // Enter goes on to the dialog's default button: the file is chosen and the picker done.
+    QListWidget::keyPressEvent(event);
 }
 
 void FileList::setFolder(const QString& folder) {

@@ -5,6 +5,7 @@
 namespace vistrel {
 
 // The files of one folder that match a wildcard, in the listing order of the whole system.
+// A click, or Space or Enter on the highlighted file, chooses a file; typing jumps to a name.
 class FileList : public QListWidget {
     Q_OBJECT
 
@@ -19,6 +20,9 @@ public:
 
 signals:
     void fileClicked(const QString& name);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QString m_folder;

@@ -5,7 +5,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyledItemDelegate>
 #include <algorithm>
 
 namespace vistrel {
@@ -13,16 +15,52 @@ namespace vistrel {
 namespace {
 
 constexpr int kPathRole = Qt::UserRole;
+constexpr int kDepthRole = Qt::UserRole + 1;
+
+// Indents each folder by its depth in the chain.
+class IndentingDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem indented = option;
+        indented.rect.setLeft(option.rect.left() + indent(option, index));
+        QStyledItemDelegate::paint(painter, indented, index);
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return QStyledItemDelegate::sizeHint(option, index) + QSize(indent(option, index), 0);
+    }
+
+private:
+    static int indent(const QStyleOptionViewItem& option, const QModelIndex& index) {
+        return index.data(kDepthRole).toInt() * option.fontMetrics.horizontalAdvance("  ");
+    }
+};
 
 } // namespace
 
 FolderList::FolderList(QWidget* parent) : QListWidget(parent) {
-    connect(this, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
-        const QString before = m_folder;
-        if (setFolder(item->data(kPathRole).toString()) && m_folder != before) {
-            emit folderOpened(m_folder);
-        }
-    });
+    setItemDelegate(new IndentingDelegate(this));
+    connect(this, &QListWidget::itemDoubleClicked, this, &FolderList::openItem);
+}
+
+void FolderList::openItem(QListWidgetItem* item) {
+    const QString before = m_folder;
+    if (setFolder(item->data(kPathRole).toString()) && m_folder != before) {
+        emit folderOpened(m_folder);
+    }
+}
+
+void FolderList::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        currentItem() != nullptr) {
+        // Taken here: in a dialog it would otherwise press the default button.
+        openItem(currentItem());
+        event->accept();
+        return;
+    }
+    QListWidget::keyPressEvent(event);
 }
 
 bool FolderList::setFolder(const QString& folder) {
@@ -53,8 +91,9 @@ void FolderList::fill() {
     int depth = 0;
     for (const QString& path : chain) {
         const QString name = path == QDir::rootPath() ? path : QFileInfo(path).fileName();
-        auto* item = new QListWidgetItem(open, QString(depth * 2, ' ') + name, this);
+        auto* item = new QListWidgetItem(open, name, this);
         item->setData(kPathRole, path);
+        item->setData(kDepthRole, depth);
         ++depth;
     }
     setCurrentRow(count() - 1);
@@ -66,8 +105,9 @@ void FolderList::fill() {
     }
     std::sort(names.begin(), names.end(), listingOrderLess);
     for (const std::string& name : names) {
-        auto* item = new QListWidgetItem(closed, QString(depth * 2, ' ') + fromStd(name), this);
+        auto* item = new QListWidgetItem(closed, fromStd(name), this);
         item->setData(kPathRole, QDir(m_folder).filePath(fromStd(name)));
+        item->setData(kDepthRole, depth);
     }
     scrollToItem(currentItem());
 }

@@ -5,7 +5,8 @@
 namespace vistrel {
 
 // A classic folder list: the chain of folders from the root down to the current folder,
-// then the current folder's subfolders. A double-click opens a folder.
+// then the current folder's subfolders. A double-click or Enter opens a folder; typing jumps
+// to a name (the items hold the bare names, indented by their painting).
 class FolderList : public QListWidget {
     Q_OBJECT
 
@@ -27,9 +28,11 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void fill();
+    void openItem(QListWidgetItem* item);
 
     QString m_folder;
 };

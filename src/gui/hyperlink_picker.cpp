@@ -3,9 +3,12 @@
 #include "control_names.h"
 #include "drive_list.h"
 #include "file_list.h"
+#include "focus_ring.h"
 #include "folder_list.h"
 #include "twips.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -33,15 +36,15 @@ HyperlinkPicker::HyperlinkPicker(QWidget* parent) : QDialog(parent) {
     m_linkName->setObjectName(controls::kLinkPickerName);
     m_linkName->setGeometry(twipsRect(360, 3600, 2775, 285));
 
-    auto* skip = new QPushButton("Skip", this);
+    auto* skip = new QPushButton("&Skip", this);
     skip->setObjectName(controls::kLinkPickerSkip);
     skip->setGeometry(twipsRect(480, 3960, 1215, 495));
     skip->setToolTip("Link this picture to itself");
-    auto* cancel = new QPushButton("Cancel", this);
+    auto* cancel = new QPushButton("&Cancel", this);
     cancel->setObjectName(controls::kLinkPickerCancel);
     cancel->setGeometry(twipsRect(1920, 3960, 1215, 495));
     cancel->setToolTip("Link this picture to itself and stop asking for links");
-    auto* done = new QPushButton("Done", this);
+    auto* done = new QPushButton("&Done", this);
     done->setObjectName(controls::kLinkPickerDone);
     done->setGeometry(twipsRect(480, 4560, 2535, 495));
     done->setDefault(true);
@@ -54,7 +57,12 @@ HyperlinkPicker::HyperlinkPicker(QWidget* parent) : QDialog(parent) {
     connect(m_files, &FileList::fileClicked, this, &HyperlinkPicker::fileClicked);
     connect(skip, &QPushButton::clicked, this, [this] { finish(PickerButton::Skip); });
     connect(cancel, &QPushButton::clicked, this, [this] { finish(PickerButton::Cancel); });
-    connect(done, &QPushButton::clicked, this, [this] { finish(PickerButton::Done); });
+    connect(done, &QPushButton::clicked, this, [this] {
+        if (takeTypedName()) {
+            finish(PickerButton::Done);
+        }
+    });
+    new FocusRing(*this);
 }
 
 void HyperlinkPicker::prepare(const QString& sourceFolder) {
@@ -72,6 +80,11 @@ void HyperlinkPicker::beginShowing() {
     // Closing from the frame sets nothing, like Done.
     m_button = PickerButton::Done;
     m_clicked.clear();
+    m_clickedName.clear();
+    // A name left from an earlier picture would look chosen for this one.
+    m_shownName = m_storedName;
+    m_storedName.clear();
+    m_linkName->setText(m_shownName);
 }
 
 PickerResult HyperlinkPicker::result() const {
@@ -79,12 +92,38 @@ PickerResult HyperlinkPicker::result() const {
 }
 
 void HyperlinkPicker::setLinkName(const QString& name) {
-    m_linkName->setText(name);
+    m_storedName = name;
 }
 
 void HyperlinkPicker::fileClicked(const QString& name) {
     m_linkName->setText(name);
+    m_clickedName = name;
     m_clicked = joinFolderAndName(m_folders->folder(), name);
+}
+
+bool HyperlinkPicker::takeTypedName() {
+    const QString typed = m_linkName->text().trimmed();
+    // Nothing typed: the clicked file, or none (the link stays as it was).
+    if (typed.isEmpty()) {
+        m_clicked.clear();
+        return true;
+    }
+    if (typed == m_clickedName || (m_clicked.isEmpty() && typed == m_shownName)) {
+        return true;
+    }
+    const QString path =
+        QDir::isAbsolutePath(typed) ? typed : joinFolderAndName(m_folders->folder(), typed);
+    if (QFileInfo(path).isFile()) {
+        m_clicked = QDir::cleanPath(path);
+        m_clickedName = typed;
+        return true;
+    }
+    if (m_tell) {
+        m_tell(QString("There is no file \"%1\". Choose a file in the list, or type the name of "
+                       "a file in \"%2\" or a full path.")
+                   .arg(typed, m_folders->folder()));
+    }
+    return false;
 }
 
 void HyperlinkPicker::finish(PickerButton button) {

@@ -3,6 +3,7 @@
 #include "run_host.h"
 
 #include <QDialog>
+#include <functional>
 
 class QLineEdit;
 class QPushButton;
@@ -15,7 +16,10 @@ class FolderList;
 
 // "Select the Hyperlink file": the small dialog in which the user picks the file a
 // picture's caption links to. It is hidden, never closed, between pictures, so it keeps
-// its folder, selection and text for the whole run.
+// its folder and selection for the whole run; its name box starts empty for each picture
+// (or with the stored link of a modify run's record). A name typed into the box and ended
+// with Done is used when it names an existing file (in the folder shown, unless it is a
+// full path); otherwise the picker says so and stays.
 class HyperlinkPicker : public QDialog {
     Q_OBJECT
 
@@ -29,8 +33,13 @@ public:
     // The two halves of showModal, for driving the picker without a modal loop.
     void beginShowing();
     PickerResult result() const;
-    // The name box (a modify run shows each record's link there).
+    // The name box shows this when the picker is next shown (a modify run shows each
+    // record's link there).
     void setLinkName(const QString& name);
+    // Where the picker's own messages go (a typed name that names no file).
+    void setMessageHandler(std::function<void(const QString& text)> handler) {
+        m_tell = std::move(handler);
+    }
 
     FolderList* folderList() const { return m_folders; }
     FileList* fileList() const { return m_files; }
@@ -38,6 +47,8 @@ public:
 private:
     void fileClicked(const QString& name);
     void finish(PickerButton button);
+    // Done: a typed name that names an existing file is the choice; false when it names none.
+    bool takeTypedName();
 
     DriveList* m_drives;
     FolderList* m_folders;
@@ -45,6 +56,10 @@ private:
     QLineEdit* m_linkName;
     PickerButton m_button = PickerButton::Done;
     QString m_clicked;
+    QString m_clickedName;
+    QString m_storedName;
+    QString m_shownName;
+    std::function<void(const QString&)> m_tell;
 };
 
 // folder and name joined by one separator, none added after a root folder.

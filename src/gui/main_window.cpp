@@ -6,6 +6,7 @@
 #include "drive_list.h"
 #include "file_list.h"
 #include "file_query_error.h"
+#include "focus_ring.h"
 #include "folder_list.h"
 #include "gallery_lock.h"
 #include "gallery_options.h"
@@ -17,7 +18,10 @@
 #include "qt_text.h"
 #include "run_error.h"
 #include "skin.h"
+#include "source_check.h"
+#include "window_run.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -44,14 +48,20 @@ MainWindow::MainWindow(GenerationSettings& settings, DialogService& dialogs,
 
     m_pictureOptions = new PictureOptionsRow(*this, settings, m_form, m_help);
     m_hyperlinkPicker = new HyperlinkPicker(this);
+    m_hyperlinkPicker->setMessageHandler(
+        [this](const QString& text) { m_dialogs.showMessage(m_hyperlinkPicker, text, QString()); });
+    m_focusRing = new FocusRing(*this);
     connectFolderLists();
     connectHelp();
     connect(m_form.projectList(), &FileList::fileClicked, this, &MainWindow::reopenProject);
     connect(m_form.aboutButton(), &QPushButton::clicked, this, &MainWindow::openAbout);
     connect(m_form.generateButton(), &QPushButton::clicked, this, &MainWindow::startRun);
     connect(m_form.cancelButton(), &QPushButton::clicked, this, &MainWindow::endProgram);
+    connect(m_form.stopButton(), &QPushButton::clicked, this, &MainWindow::stopRun);
     startUp();
 }
+
+MainWindow::~MainWindow() = default;
 
 void MainWindow::connectFolderLists() {
     DriveList* sourceDrive = m_form.sourceDriveList();
@@ -157,8 +167,9 @@ void MainWindow::reopenProject(const QString& name) {
     m_settings.setDestinationFolder(folder);
     m_runDisplay.setCaption(fromStd(record.caption));
     m_background.loadSample(fromStd(joinPath(folder, record.backgroundName)));
-    // A reopened project keeps its prefix for good.
+    // A reopened project keeps its prefix for good; its title goes with the box.
     m_form.filePrefixEdit()->hide();
+    m_form.filePrefixLabel()->hide();
 }
 
 QString MainWindow::checkBeforeRun() const {
@@ -176,6 +187,14 @@ QString MainWindow::checkBeforeRun() const {
         return QString("The destination folder \"%1\" does not exist. Choose an existing folder.")
             .arg(fromStd(m_settings.destinationFolder()));
     }
+    if (!modify) {
+        // An empty gallery would be all a run made of it.
+        try {
+            return fromStd(missingPicturesMessage(m_settings));
+        } catch (const RunError& error) {
+            return fromStd(error.what());
+        }
+    }
     return {};
 }
 
@@ -185,15 +204,45 @@ void MainWindow::startRun() {
         m_dialogs.showMessage(this, problem, QString());
         return;
     }
-    QtRunHost host(*this, m_runDisplay);
-    GalleryRun run(m_settings, host, m_appFolder.toStdString());
+    m_run = std::make_unique<WindowRun>(*this, m_runDisplay, m_settings, m_appFolder);
+    m_binding.setRunning(true);
+    m_run->start([this](std::exception_ptr failure, const QString& tocPath) {
+        runFinished(failure, tocPath);
+    });
+}
+
+bool MainWindow::isRunning() const {
+    return m_run != nullptr && m_run->isRunning();
+}
+
+void MainWindow::stopRun() {
+    if (!isRunning()) {
+        return;
+    }
+    m_run->requestStop();
+    QPushButton* stop = m_form.stopButton();
+    stop->setEnabled(false);
+    stop->setText("Stopping...");
+}
+
+void MainWindow::runFinished(std::exception_ptr failure, const QString& tocPath) {
+    m_binding.setRunning(false);
+    if (!failure) {
+        runEnded(tocPath);
+        return;
+    }
     try {
-        run.run();
+        std::rethrow_exception(failure);
     } catch (const SettingsError& error) {
+        // Nothing was touched: the window stays for another try.
+        m_binding.showAll();
         m_dialogs.showMessage(this, fromStd(error.what()), QString());
     } catch (const GalleryBusyError& error) {
-        // Nothing was touched: the window stays for another try.
+        m_binding.showAll();
         m_dialogs.showMessage(this, fromStd(error.what()), QString());
+    } catch (const RunStopped& error) {
+        m_dialogs.showMessage(this, fromStd(error.what()), "Stopped");
+        endProgram();
     } catch (const FileQueryError& error) {
         m_dialogs.showMessage(this, fromStd(error.reportText()), "Error");
         endProgram();
@@ -230,6 +279,15 @@ void MainWindow::runEnded(const QString& sitePath) {
 void MainWindow::endProgram() {
     m_background.hidePicker();
     m_endProgram();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (isRunning()) {
+        stopRun();
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 void MainWindow::paintEvent(QPaintEvent*) {

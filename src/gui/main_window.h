@@ -10,13 +10,17 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <exception>
 #include <functional>
+#include <memory>
 
 namespace vistrel {
 
 class AboutDialog;
 class DialogService;
+class FocusRing;
 class HyperlinkPicker;
+class WindowRun;
 
 // The program's one working window: every setting of a run lives in its controls (bound
 // to the settings model), it starts a run, reopens projects, and shows help pages. During
@@ -27,6 +31,7 @@ class MainWindow : public QWidget {
 public:
     MainWindow(GenerationSettings& settings, DialogService& dialogs, const QString& appFolder,
                QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     // What ends the program (default: leave the event loop) and what opens a finished site
     // in the desktop's browser (default: the desktop's URL handler). Tests replace them.
@@ -36,11 +41,18 @@ public:
     const HelpPane& helpPane() const { return m_help; }
     const BackgroundPanel& backgroundPanel() const { return m_background; }
     HyperlinkPicker* hyperlinkPicker() const { return m_hyperlinkPicker; }
+    const FocusRing* focusRing() const { return m_focusRing; }
     AboutDialog* aboutDialog() const;
     DialogService& dialogs() { return m_dialogs; }
 
-    // The "Generate Web Site" button.
+    // The "Generate Web Site" button: checks the settings, then the run goes on a thread of
+    // its own while the window shows it.
     void startRun();
+    // True from the start of a run until it has ended.
+    bool isRunning() const;
+    // The Stop button and the window's close button during a run: the run stops after the
+    // file in hand, and the program ends as after any run.
+    void stopRun();
     // A click on a project in the project list.
     void reopenProject(const QString& name);
     void openAbout();
@@ -54,8 +66,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
+    void runFinished(std::exception_ptr failure, const QString& tocPath);
     void connectFolderLists();
     void connectHelp();
     void startUp();
@@ -76,7 +90,9 @@ private:
     // Owned by the window, as its controls are.
     PictureOptionsRow* m_pictureOptions = nullptr;
     HyperlinkPicker* m_hyperlinkPicker = nullptr;
+    FocusRing* m_focusRing = nullptr;
     QPointer<AboutDialog> m_about;
+    std::unique_ptr<WindowRun> m_run;
 };
 
 } // namespace vistrel

@@ -79,11 +79,11 @@ void MainWindowForm::buildSourceSide() {
               twipsRect(1440, 1320, 2175 + 300, 255));
     m_sourceFolderLabel->setAutoFillBackground(true);
 
-    m_jpgBox = place(new QCheckBox("JPG", w), controls::kJpgBox, twipsRect(480, 1560, 855, 255));
+    m_jpgBox = place(new QCheckBox("&JPG", w), controls::kJpgBox, twipsRect(480, 1560, 855, 255));
     // The box with its caption is wider than 615 twips in our font.
     m_gifBox =
-        place(new QCheckBox("GIF", w), controls::kGifBox, twipsRect(1440, 1560, 615 + 120, 255));
-    m_bmpBox = place(new QCheckBox("BMP", w), controls::kBmpBox, twipsRect(2280, 1560, 735, 255));
+        place(new QCheckBox("G&IF", w), controls::kGifBox, twipsRect(1440, 1560, 615 + 120, 255));
+    m_bmpBox = place(new QCheckBox("&BMP", w), controls::kBmpBox, twipsRect(2280, 1560, 735, 255));
     for (QCheckBox* box : {m_jpgBox, m_gifBox, m_bmpBox}) {
         skin::useOptionColors(box);
     }
@@ -131,7 +131,7 @@ void MainWindowForm::buildDestinationSide() {
     m_destinationFolderList =
         place(new FolderList(w), controls::kDestinationFolderList, twipsRect(6480, 0, 3375, 990));
     m_aboutButton =
-        place(new QPushButton("About", w), controls::kAbout, twipsRect(5160, 480, 1215, 375));
+        place(new QPushButton("&About", w), controls::kAbout, twipsRect(5160, 480, 1215, 375));
     m_aboutButton->setStyleSheet(skin::kSkinnedButton);
     m_destinationFolderEdit =
         place(new QLineEdit(w), controls::kDestinationFolder, twipsRect(5280, 960, 4575, 285));
@@ -148,28 +148,28 @@ void MainWindowForm::buildDestinationSide() {
         skin::useOptionColors(box);
         return box;
     };
-    m_keepNamesBox = option(controls::kKeepNames, "Keep Current Image names",
+    m_keepNamesBox = option(controls::kKeepNames, "&Keep Current Image names",
                             "Keeps the image names and copies them to the web page directory",
                             twipsRect(5400, 1680, 2415, 255));
     // The caption needs the room in our font.
-    m_modifyExistingBox = option(controls::kModifyExisting, "Modify Existing Project",
+    m_modifyExistingBox = option(controls::kModifyExisting, "Modify &Existing Project",
                                  "Use this to change the size or edit existing web pages",
                                  twipsRect(7800, 1680, 1935 + 300, 255));
     m_manualCaptionsBox =
-        option(controls::kManualCaptions, "Manually add picture captions",
+        option(controls::kManualCaptions, "&Manually add picture captions",
                "When checked, you will be shown each image and prompted for the caption",
                twipsRect(5400, 2010, 2500, 255));
     // The caption needs the room in our font, and in the wider fallback faces too.
     m_captionLinksBox =
-        option(controls::kCaptionLinks, "Add caption Hyperlinks",
+        option(controls::kCaptionLinks, "Add caption &Hyperlinks",
                "Create a hyperlink for each image caption", twipsRect(5400, 2340, 1935 + 480, 255));
     m_askForEachPictureBox =
-        option(controls::kAskForEachPicture, "Prompt for accept or Reject",
+        option(controls::kAskForEachPicture, "&Prompt for accept or Reject",
                "Add only the files you want to the web page", twipsRect(5400, 2670, 2415, 255));
     m_projectList =
         place(new FileList(w), controls::kProjectList, twipsRect(7920, 2040, 1695, 870));
     // In the free band under the buttons, beside the help hint, so that no control moves.
-    m_webReadyBox = option(controls::kWebReady, "Web-ready pictures (thumbnails and sized copies)",
+    m_webReadyBox = option(controls::kWebReady, "&Web-ready pictures (thumbnails and sized copies)",
                            "Publish display copies and thumbnails with pages that fit any "
                            "screen, instead of the full-size originals",
                            twipsRect(5160, 6660, 4800, 285));
@@ -227,7 +227,7 @@ void MainWindowForm::buildAppearance() {
     m_sampleTextLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     m_backgroundBrowserButton =
-        place(new QPushButton("Background\nImage\nBrowser", w), controls::kBackgroundBrowser,
+        place(new QPushButton("Background\nImage\nB&rowser", w), controls::kBackgroundBrowser,
               twipsRect(8520, 4080, 1095, 615));
     m_backgroundBrowserButton->setStyleSheet(QString(skin::kSkinnedButton) +
                                              "QPushButton { font-size: 9px; padding: 0px; }");
@@ -250,10 +250,10 @@ void MainWindowForm::buildAppearance() {
     m_backgroundEdit =
         place(new QLineEdit(w), controls::kBackground, twipsRect(5160, 5640, 4455, 285));
 
-    m_generateButton = place(new QPushButton("Generate Web Site", w), controls::kGenerate,
+    m_generateButton = place(new QPushButton("&Generate Web Site", w), controls::kGenerate,
                              twipsRect(6000, 6000, 2295, 495));
     m_cancelButton =
-        place(new QPushButton("Cancel", w), controls::kCancel, twipsRect(8400, 6000, 1215, 495));
+        place(new QPushButton("&Cancel", w), controls::kCancel, twipsRect(8400, 6000, 1215, 495));
 }
 
 void MainWindowForm::buildRunDisplay() {
@@ -266,13 +266,20 @@ void MainWindowForm::buildRunDisplay() {
         place(new QLabel(w), controls::kPreviewCaption, twipsRect(360, 6600, 5415, 255));
     m_previewCaptionLabel->setAlignment(Qt::AlignCenter);
     m_previewCaptionLabel->setStyleSheet(skin::kOptionText);
+    // It shares its place with the help hint: it comes forward with the run.
+    m_previewCaptionLabel->hide();
+    // In the place of Cancel, which goes with the other settings.
+    m_stopButton =
+        place(new QPushButton("&Stop", w), controls::kStop, twipsRect(8400, 6000, 1215, 495));
+    m_stopButton->setToolTip("Stop the run after the picture in hand; the gallery stays as it was");
+    m_stopButton->hide();
 
     // Yellow words and red numbers need a dark ground to be read.
     const auto progress = [w](const char* name, const QString& text, const QRect& rect,
                               bool number) {
         auto* label = place(new QLabel(text, w), name, rect);
         label->setAlignment(Qt::AlignCenter);
-        label->setStyleSheet(number ? "color: #ff4a4a; font-weight: bold; background: #26302f;"
+        label->setStyleSheet(number ? "color: #ff7070; font-weight: bold; background: #26302f;"
                                     : "color: rgb(255, 255, 0); background: #26302f;");
         label->hide();
         return label;

@@ -73,6 +73,7 @@ public:
     QLineEdit* backgroundEdit() const { return m_backgroundEdit; }
     QPushButton* generateButton() const { return m_generateButton; }
     QPushButton* cancelButton() const { return m_cancelButton; }
+    QPushButton* stopButton() const { return m_stopButton; }
 
     QLabel* previewLabel() const { return m_previewLabel; }
     QLabel* previewCaptionLabel() const { return m_previewCaptionLabel; }
@@ -132,6 +133,7 @@ private:
     QLineEdit* m_backgroundEdit = nullptr;
     QPushButton* m_generateButton = nullptr;
     QPushButton* m_cancelButton = nullptr;
+    QPushButton* m_stopButton = nullptr;
 
     QLabel* m_previewLabel = nullptr;
     QLabel* m_previewCaptionLabel = nullptr;

@@ -1,17 +1,24 @@
 #pragma once
 
+#include "preview_loader.h"
 #include "run_host.h"
+
+#include <QObject>
+#include <atomic>
+#include <string>
 
 namespace vistrel {
 
 class MainWindow;
 class RunDisplay;
 
-// A run's questions, prompts and pickers go to the window's dialog service; its events
-// become the run display.
+// The host of a run that works on a thread of its own. Questions, prompts and pickers are
+// handed to the window's thread, and the run waits for their answer; events are handed
+// over without waiting, and previews are decoded aside by a PreviewLoader.
 class QtRunHost : public RunHost {
 public:
-    QtRunHost(MainWindow& window, RunDisplay& display);
+    // Made on the window's thread; context lives there and receives what is handed over.
+    QtRunHost(MainWindow& window, RunDisplay& display, QObject& context);
 
     bool askYesNo(const Question& question) override;
     void showMessage(const std::string& text, const std::string& title) override;
@@ -21,6 +28,8 @@ public:
     // The settings give way to the run display; the link picker opens on the source folder.
     void runStarted(const std::string& sourceFolder) override;
     void previewsBegin() override;
+    // The same line counts the pictures as they are copied, so that a long copy shows.
+    void collectionProgress(int done, int listed) override;
     void pictureShown(const std::string& path) override;
     void captionChanged(const std::string& caption) override;
     // The link picker's name box shows the stored link.
@@ -30,12 +39,28 @@ public:
     void picturePlaced(int number) override;
     // The same line counts the web-ready copies as they are made.
     void webCopiesMade(int done, int total) override;
-    // Opens the finished site in the browser and ends the program.
-    void runEnded(const std::string& tocPath) override;
+    bool stopRequested() override { return m_stop.load(); }
+    // Only noted: the window opens the site once the run's thread is over.
+    void runEnded(const std::string& tocPath) override { m_tocPath = tocPath; }
+
+    // Any thread.
+    void requestStop() { m_stop = true; }
+    // The table of contents the run ended with; read after the run's thread is over.
+    const std::string& tocPath() const { return m_tocPath; }
 
 private:
+    // Runs call on the window's thread and waits for it.
+    template <typename Call> auto onWindowThread(Call call);
+    // Runs call on the window's thread later.
+    template <typename Call> void post(Call call);
+
     MainWindow& m_window;
     RunDisplay& m_display;
+    QObject& m_context;
+    std::atomic<bool> m_stop = false;
+    std::string m_tocPath;
+    // Last: its thread delivers into the members above.
+    PreviewLoader m_previews;
 };
 
 } // namespace vistrel

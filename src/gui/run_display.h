@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QImage>
+#include <QSize>
 #include <QString>
 
 namespace vistrel {
@@ -13,11 +15,14 @@ class RunDisplay {
 public:
     RunDisplay(const MainWindowForm& form, HelpPane& help);
 
-    // The preview and its caption come forward when the settings give way.
+    // The preview, its caption and the Stop button come forward when the settings give way.
     void show();
     // The help pane lies over the preview: it gives way.
     void beginPreviews();
-    void showPreview(const QString& path);
+    // The size previews are decoded at.
+    QSize previewSize() const;
+    // A picture decoded for the preview; a null image shows the file's name instead.
+    void showPreview(const QString& path, const QImage& image);
     void setCaption(const QString& caption);
     // The "Processing n of count" line comes up with its count; the help pane gives way.
     void beginPages(int count);

@@ -112,7 +112,11 @@ SettingsBinding::SettingsBinding(GenerationSettings& settings, const MainWindowF
     bindScale();
     m_entries[Setting::TextColor] = {[this] { m_background.showTextColor(); }, {}};
 
-    m_settings.addObserver([this](Setting which) { settingChanged(which); });
+    m_settings.addObserver([this](Setting which) {
+        if (!m_running) {
+            settingChanged(which);
+        }
+    });
 }
 
 void SettingsBinding::showAll() {

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <atomic>
 #include <functional>
 #include <map>
 #include <optional>
@@ -29,6 +30,10 @@ public:
 
     // Shows every value the model holds now, whether or not it ever changed.
     void showAll();
+    // While a run goes on its own thread, the model's changes (made on that thread) do not
+    // reach the controls, which are put away until the program ends; a run that hands the
+    // window back is followed by showAll().
+    void setRunning(bool running) { m_running = running; }
 
 private:
     // One setting's binding: how its value shows, and what follows a change of it once the
@@ -62,6 +67,7 @@ private:
     std::map<const QObject*, std::function<void(const QString&)>> m_writers;
     // True while a value is being shown: the controls' signals then are no edits.
     bool m_showing = false;
+    std::atomic<bool> m_running = false;
 };
 
 // The scale text for a slider position: position / 500 in the shortest decimal form.

@@ -14,10 +14,12 @@ void useOptionColors(QWidget* widget) {
 }
 
 void paintBackground(QPainter& painter, const QRect& rect) {
+    // Deep enough that the yellow and white text of 10 and 11 pixels reads at 4.5 : 1 or
+    // better everywhere, the light corner included.
     QLinearGradient ground(rect.topLeft(), rect.bottomRight());
-    ground.setColorAt(0.0, QColor(0, 150, 150));
-    ground.setColorAt(0.55, QColor(0, 128, 128));
-    ground.setColorAt(1.0, QColor(0, 96, 104));
+    ground.setColorAt(0.0, QColor(0, 108, 108));
+    ground.setColorAt(0.55, QColor(0, 96, 96));
+    ground.setColorAt(1.0, QColor(0, 80, 88));
     painter.fillRect(rect, ground);
     // A faint diagonal weave keeps the large areas from looking flat.
     painter.setPen(QColor(255, 255, 255, 10));
@@ -30,10 +32,10 @@ const char* const kOptionText = "color: rgb(255, 255, 0); background: transparen
 const char* const kTitleText = "color: white; font-weight: bold; background: transparent;";
 const char* const kSkinnedButton =
     "QPushButton { color: rgb(255, 255, 0); font-weight: bold;"
-    " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #27a5a5, stop:1 #005f66);"
+    " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #137070, stop:1 #004a50);"
     " border: 1px solid #003c40; border-radius: 7px; padding: 2px; }"
     "QPushButton:hover { background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
-    " stop:0 #3cbcbc, stop:1 #007078); }"
+    " stop:0 #1a7a7a, stop:1 #00555c); }"
     "QPushButton:pressed { background: #004f55; }";
 const char* const kSphereButton =
     "QPushButton { border: 1px solid #333; border-radius: 15px;"

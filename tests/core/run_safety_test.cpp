@@ -55,6 +55,41 @@ TEST_F(RunSafetyTest, FailedRunLeavesTheEarlierGalleryAsItWas) {
     EXPECT_EQ(site("test0001.jpg"), "new");
 }
 
+// A stop asked for while a run copies or places pictures ends it after that file, leaving
+// the gallery as a failure does, and the host is polled no more.
+TEST_F(RunSafetyTest, StoppedRunLeavesTheEarlierGalleryAsItWas) {
+    class StoppingHost : public ScriptedHost {
+    public:
+        bool stopRequested() override {
+            ++polls;
+            return polls == stopAt;
+        }
+        int polls = 0;
+        int stopAt = 0;
+    };
+    addPictures(3);
+    ASSERT_EQ(run(), RunOutcome::Finished);
+    const auto before = siteFiles();
+    m_settings.setPicturesPerPage(PageLayout::Six);
+    // The first poll follows the first copied picture; the fourth comes as the first
+    // picture is placed on its page.
+    for (const int stopAt : {1, 4}) {
+        StoppingHost host;
+        host.stopAt = stopAt;
+        EXPECT_THROW(GalleryRun(m_settings, host, m_dir.str("app")).run(), RunStopped);
+        EXPECT_EQ(host.polls, stopAt);
+        EXPECT_EQ(siteFiles(), before);
+        EXPECT_FALSE(leftovers());
+    }
+    // Into an empty folder too.
+    fs::remove_all(m_dir.path() / "site");
+    fs::create_directories(m_dir.path() / "site");
+    StoppingHost host;
+    host.stopAt = 2;
+    EXPECT_THROW(GalleryRun(m_settings, host, m_dir.str("app")).run(), RunStopped);
+    EXPECT_TRUE(fs::is_empty(m_dir.path() / "site"));
+}
+
 // A gallery folder that held nothing is written straight into; a failed run leaves it empty.
 TEST_F(RunSafetyTest, FailedRunIntoAnEmptyFolderLeavesItEmpty) {
     addPictures(3);

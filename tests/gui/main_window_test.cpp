@@ -8,6 +8,7 @@
 #include "gui_test_support.h"
 #include "hyperlink_picker.h"
 #include "main_window.h"
+#include "window_fixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,56 +28,8 @@ namespace vistrel {
 namespace fs = std::filesystem;
 using PickerState = BackgroundPanel::PickerState;
 
-class MainWindowTest : public QObject {
+class MainWindowTest : public test::WindowFixture {
     Q_OBJECT
-
-private:
-    std::unique_ptr<test::TempDir> m_dir;
-    std::unique_ptr<GenerationSettings> m_settings;
-    std::unique_ptr<test::ScriptedDialogs> m_dialogs;
-    std::unique_ptr<MainWindow> m_window;
-    int m_ended = 0;
-    QString m_opened;
-
-    QString app(const QString& name = QString()) const {
-        const QString folder = QString::fromStdString(m_dir->str("app"));
-        return name.isEmpty() ? folder : folder + '/' + name;
-    }
-    template <typename T> T* child(const char* name) const {
-        T* found = m_window->findChild<T*>(name);
-        if (found == nullptr) {
-            qFatal("no control named %s", name);
-        }
-        return found;
-    }
-    void click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton); }
-    void clickListItem(QListWidget* list, const QString& text) {
-        const auto items = list->findItems(text, Qt::MatchExactly);
-        QVERIFY(!items.isEmpty());
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                          list->visualItemRect(items.front()).center());
-    }
-    static bool near(const QColor& actual, const QColor& expected) {
-        return std::abs(actual.red() - expected.red()) < 8 &&
-               std::abs(actual.green() - expected.green()) < 8 &&
-               std::abs(actual.blue() - expected.blue()) < 8;
-    }
-    QColor samplePixel() const {
-        return child<QLabel>(controls::kSample)->pixmap().toImage().pixelColor(1, 1);
-    }
-    QString helpName() const { return QFileInfo(m_window->helpPane().currentPage()).fileName(); }
-    void makeWindow(int samplePictures = 3) {
-        m_dir = std::make_unique<test::TempDir>();
-        test::makeGuiAppFolder(m_dir->path() / "app", samplePictures);
-        m_settings = std::make_unique<GenerationSettings>();
-        m_dialogs = std::make_unique<test::ScriptedDialogs>();
-        m_window = std::make_unique<MainWindow>(*m_settings, *m_dialogs, app());
-        m_window->setEndProgram([this] { ++m_ended; });
-        m_window->setOpenUrl([this](const QString& path) { m_opened = path; });
-        m_window->show();
-        m_ended = 0;
-        m_opened.clear();
-    }
 
 private slots:
     void init() { makeWindow(); }
@@ -410,7 +363,8 @@ private slots:
         BackgroundPicker* picker = m_window->backgroundPanel().picker();
         QVERIFY(picker->isVisible());
         QCOMPARE(picker->folderList()->folder(), app("sample images"));
-        QCOMPARE(picker->selectionBox()->text(), QString("Text1"));
+        // The box starts with the current background, however it was set.
+        QCOMPARE(picker->selectionBox()->text(), app("marb0"));
         // While the picker is open typing changes only the text.
         child<QLineEdit>(controls::kBackground)->setText(app("cloth044.jpg"));
         QVERIFY(sample->pixmap().isNull());
@@ -494,15 +448,15 @@ private slots:
 
     void settingsThatCannotRunLeaveTheWindowAsItWas() {
         click(child<QCheckBox>(controls::kJpgBox));
-        click(child<QPushButton>(controls::kGenerate));
+        generate();
         QCOMPARE(m_dialogs->messages.size(), size_t(1));
         QVERIFY(m_dialogs->messages[0].text.contains("picture type"));
         click(child<QCheckBox>(controls::kJpgBox));
         child<QLineEdit>(controls::kScale)->setText("0");
-        click(child<QPushButton>(controls::kGenerate));
+        generate();
         child<QLineEdit>(controls::kScale)->setText("1");
         child<QLineEdit>(controls::kSourceFolder)->setText(app("missing"));
-        click(child<QPushButton>(controls::kGenerate));
+        generate();
         QCOMPARE(m_dialogs->messages.size(), size_t(3));
         QVERIFY(m_dialogs->messages[2].text.contains(app("missing")));
         QCOMPARE(m_ended, 0);
@@ -512,7 +466,7 @@ private slots:
 
     void failingRunIsReportedAndEndsTheProgram() {
         fs::remove(m_dir->path() / "app" / "homebutt.gif");
-        click(child<QPushButton>(controls::kGenerate));
+        generate();
         QCOMPARE(m_dialogs->messages.size(), size_t(1));
         QCOMPARE(m_dialogs->messages[0].title, QString("Error"));
         QVERIFY(m_dialogs->messages[0].text.contains("homebutt.gif"));
@@ -535,7 +489,7 @@ private slots:
         child<QLineEdit>(controls::kPageTitle)->setText("Garden");
         child<QLineEdit>(controls::kFilePrefix)->setText("garden");
         child<QLineEdit>(controls::kScale)->setText("0.5");
-        click(child<QPushButton>(controls::kGenerate));
+        generate();
 
         QCOMPARE(m_ended, 1);
         QCOMPARE(m_opened, app("testweb/garden0.htm"));
@@ -560,7 +514,7 @@ private slots:
             }
             return true;
         };
-        click(child<QPushButton>(controls::kGenerate));
+        generate();
         QCOMPARE(shownWhileAsked, QString("cannot display sample2.jpg"));
         QCOMPARE(m_ended, 1);
         QVERIFY(m_dialogs->messages.empty());
@@ -590,7 +544,7 @@ private slots:
                 picker.findChild<QPushButton*>(controls::kLinkPickerCancel)->click();
             }
         };
-        click(child<QPushButton>(controls::kGenerate));
+        generate();
         QCOMPARE(m_ended, 1);
         QCOMPARE(m_dialogs->questions.size(), size_t(4));
         QCOMPARE(m_dialogs->questions[0].text, QString("Overwrite Existing Project File?"));

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "run_error.h"
+#include "run_host.h"
+
+namespace vistrel {
+
+// Ends the run between two files when its host asked for that.
+inline void stopIfRequested(RunHost& host) {
+    if (host.stopRequested()) {
+        throw RunStopped();
+    }
+}
+
+} // namespace vistrel

@@ -1,0 +1,41 @@
+#include "dialog_place.h"
+
+#include "control_names.h"
+
+#include <QDialog>
+#include <QWidget>
+#include <algorithm>
+
+namespace vistrel {
+
+QPoint dialogPosition(QSize dialog, const QRect& window, const QRect& avoid) {
+    const int top = window.top() + (window.height() - dialog.height()) / 2;
+    if (avoid.isEmpty() || !avoid.intersects(window)) {
+        return {window.left() + (window.width() - dialog.width()) / 2, top};
+    }
+    const int rightRoom = window.right() - avoid.right();
+    const int leftRoom = avoid.left() - window.left();
+    if (rightRoom >= leftRoom) {
+        const int centre = avoid.right() + 1 + rightRoom / 2;
+        return {std::max(centre - dialog.width() / 2, avoid.right() + 1), top};
+    }
+    const int centre = window.left() + leftRoom / 2;
+    return {std::min(centre - dialog.width() / 2, avoid.left() - dialog.width()), top};
+}
+
+void placeDialog(QDialog& dialog, QWidget* parent) {
+    if (parent == nullptr) {
+        return;
+    }
+    QWidget* window = parent->window();
+    QRect avoid;
+    if (const QWidget* preview = window->findChild<QWidget*>(controls::kPreview);
+        preview != nullptr && preview->isVisible()) {
+        avoid = QRect(preview->mapToGlobal(QPoint(0, 0)), preview->size());
+    }
+    dialog.adjustSize();
+    const QRect frame(window->mapToGlobal(QPoint(0, 0)), window->size());
+    dialog.move(dialogPosition(dialog.size(), frame, avoid));
+}
+
+} // namespace vistrel

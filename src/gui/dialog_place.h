@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+class QDialog;
+class QWidget;
+
+namespace vistrel {
+
+// Where a dialog of this size opens: centred over window, or, when avoid (a part of the
+// window the dialog asks about, such as the run's preview) is not empty, centred over the
+// wider part of the window beside it and never over it. All in screen coordinates.
+QPoint dialogPosition(QSize dialog, const QRect& window, const QRect& avoid);
+
+// Moves dialog to its place over parent's window, beside the run's preview while it shows.
+void placeDialog(QDialog& dialog, QWidget* parent);
+
+} // namespace vistrel

@@ -1,0 +1,357 @@
+// The window as a user drives it during runs, by keyboard, and as it reads: stopping a
+// run, the checks before a run, keys, pickers, places and contrast.
+
+#include "background_picker.h"
+#include "batch_command.h"
+#include "contrast_probe.h"
+#include "dialog_place.h"
+#include "file_list.h"
+#include "focus_ring.h"
+#include "folder_list.h"
+#include "hyperlink_picker.h"
+#include "preview_loader.h"
+#include "window_fixture.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTextBrowser>
+#include <QTimer>
+#include <mutex>
+#include <sstream>
+
+namespace vistrel {
+
+using test::fs::path;
+
+class WindowBehaviourTest : public test::WindowFixture {
+    Q_OBJECT
+
+    void activate() {
+        QApplication::setActiveWindow(m_window.get());
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    }
+    // The texts of the window's visible controls that another visible one overlaps.
+    QStringList overlappingTexts() const {
+        QList<QWidget*> texts;
+        for (QWidget* widget :
+             m_window->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            const auto* label = qobject_cast<QLabel*>(widget);
+            const bool hasText = (label != nullptr && !label->text().isEmpty()) ||
+                                 qobject_cast<QAbstractButton*>(widget) != nullptr;
+            if (widget->isVisible() && hasText) {
+                texts.append(widget);
+            }
+        }
+        QStringList found;
+        for (QWidget* text : texts) {
+            for (QWidget* other :
+                 m_window->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+                // Places measured in twips may share a pixel's edge.
+                const QRect common = other->geometry().intersected(text->geometry());
+                if (other != text && other->isVisible() && other != m_window->focusRing() &&
+                    common.width() > 2 && common.height() > 2) {
+                    found << text->objectName() + " under " + other->objectName();
+                }
+            }
+        }
+        return found;
+    }
+
+private slots:
+    void init() { makeWindow(); }
+    void cleanup() {
+        m_window.reset();
+        m_dialogs.reset();
+        m_settings.reset();
+        m_dir.reset();
+    }
+
+    void stopEndsTheRunAndKeepsTheEarlierGallery() {
+        // By the Stop button and by the window's close button alike.
+        for (const bool byCloseButton : {false, true}) {
+            makeWindow(4);
+            const path site = m_dir->path() / "app" / "testweb";
+            std::ostringstream out;
+            std::ostringstream err;
+            QCOMPARE(BatchCommand(app().toStdString(), out, err, false)
+                         .run({"generate", "--per-page", "6", "--title", "Before"}),
+                     0);
+            auto before = test::snapshot(site);
+            before.erase(".vistrel.lock");
+
+            click(child<QCheckBox>(controls::kAskForEachPicture));
+            child<QLineEdit>(controls::kPageTitle)->setText("After");
+            int asked = 0;
+            bool stopShown = false;
+            m_dialogs->answer = [&](const QString& text) {
+                if (text == "Use this picture?" && ++asked == 2) {
+                    auto* stop = child<QPushButton>(controls::kStop);
+                    stopShown = stop->isVisible() && stop->isEnabled();
+                    if (byCloseButton) {
+                        m_window->close();
+                    } else {
+                        click(stop);
+                    }
+                }
+                return true;
+            };
+            generate();
+            QVERIFY(stopShown);
+            QCOMPARE(asked, 2);
+            QCOMPARE(m_dialogs->messages.size(), size_t(1));
+            QCOMPARE(m_dialogs->messages[0].text,
+                     QString("The run was stopped; the gallery is as it was."));
+            QCOMPARE(m_ended, 1);
+            QVERIFY(m_opened.isEmpty());
+            // The lock is the runs' own, not the gallery's.
+            auto after = test::snapshot(site);
+            after.erase(".vistrel.lock");
+            QVERIFY(after == before);
+        }
+    }
+
+    void sourceWithoutPicturesOfTheKindIsRefused() {
+        click(child<QCheckBox>(controls::kGifBox));
+        generate();
+        QCOMPARE(m_dialogs->messages.size(), size_t(1));
+        QCOMPARE(m_dialogs->messages[0].text,
+                 QString("The folder \"%1\" holds no GIF pictures. Choose a folder with such "
+                         "pictures or another picture type.")
+                     .arg(app("sample images")));
+        QCOMPARE(m_ended, 0);
+        QVERIFY(child<QPushButton>(controls::kGenerate)->isVisible());
+        QVERIFY(test::fs::is_empty(m_dir->path() / "app" / "testweb"));
+    }
+
+    void previewsDecodeAtDisplaySizeAndSkipToTheLatest() {
+        const QString big = app("big.jpg");
+        test::savePicture(big.toStdString(), Qt::darkCyan, 1200, 900);
+        const QImage image = decodePreview(big, QSize(361, 263));
+        QCOMPARE(image.size(), QSize(350, 263));
+        QVERIFY(decodePreview(app("instruct.html"), QSize(361, 263)).isNull());
+
+        // The first decode waits until every request is in: of the rest, only the last one
+        // is decoded.
+        std::mutex gate;
+        gate.lock();
+        QStringList delivered;
+        {
+            PreviewLoader loader(QSize(100, 75), [&](const QString& path, const QImage&) {
+                const std::lock_guard hold(gate);
+                delivered << path;
+            });
+            for (int i = 0; i < 20; ++i) {
+                loader.request(big + "?" + QString::number(i));
+            }
+            gate.unlock();
+            loader.waitUntilDelivered();
+        }
+        QVERIFY(delivered.size() <= 2);
+        QCOMPARE(delivered.back(), big + "?19");
+    }
+
+    void pickersAnswerTheKeyboard() {
+        // Hyperlink picker: the highlighted file, chosen with Space or with Enter (which
+        // also presses Done), counts like a click.
+        HyperlinkPicker* picker = m_window->hyperlinkPicker();
+        picker->prepare(app("sample images"));
+        FileList* files = picker->fileList();
+        for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
+            // Shown without its modal loop: a hidden dialog has no default button.
+            picker->show();
+            picker->beginShowing();
+            QSignalSpy accepted(picker, &QDialog::accepted);
+            files->setCurrentRow(0);
+            QTest::keyClick(files, Qt::Key_Down);
+            QTest::keyClick(files, key);
+            if (key == Qt::Key_Space) {
+                QCOMPARE(accepted.count(), 0);
+                picker->findChild<QPushButton*>(controls::kLinkPickerDone)->click();
+            }
+            QCOMPARE(accepted.count(), 1);
+            QCOMPARE(QString::fromStdString(picker->result().clickedFile),
+                     app("sample images/sample2.jpg"));
+        }
+
+        // Folder lists: typing jumps to a name, Enter opens it (without pressing Done).
+        test::fs::create_directories(m_dir->path() / "app" / "sample images" / "alpha");
+        test::fs::create_directories(m_dir->path() / "app" / "sample images" / "zebra");
+        FolderList* folders = picker->folderList();
+        folders->refresh();
+        picker->beginShowing();
+        QSignalSpy accepted(picker, &QDialog::accepted);
+        QTest::keyClicks(folders, "ze");
+        QCOMPARE(folders->currentItem()->text(), QString("zebra"));
+        QTest::keyClick(folders, Qt::Key_Return);
+        QCOMPARE(folders->folder(), app("sample images/zebra"));
+        QCOMPARE(accepted.count(), 0);
+
+        auto* source = child<FolderList>(controls::kSourceFolderList);
+        source->refresh();
+        QTest::keyClicks(source, "al");
+        QTest::keyClick(source, Qt::Key_Enter);
+        QCOMPARE(m_settings->sourceFolder(), m_dir->str("app/sample images/alpha"));
+    }
+
+    void tabReachesTilesAndTitlesWithAFocusFrame() {
+        activate();
+        child<QWidget>(controls::kSourceDrive)->setFocus();
+        QStringList reached;
+        for (int i = 0; i < 60; ++i) {
+            QWidget* focused = QApplication::focusWidget();
+            QVERIFY(focused != nullptr);
+            reached << focused->objectName();
+            // The frame shows around every control the focus reaches.
+            QCOMPARE(m_window->focusRing()->target(), focused);
+            const QRect frame = m_window->focusRing()->geometry();
+            QVERIFY(frame.contains(focused->geometry().adjusted(-2, -2, 2, 2)));
+            QTest::keyClick(focused, Qt::Key_Tab);
+        }
+        for (const char* name :
+             {controls::kSatinTile, controls::kMarbleTile, controls::kPlantTile,
+              controls::kBlueClothTile, controls::kSourceFolderLabel, controls::kPageTitleLabel,
+              controls::kBackgroundLabel, controls::kScaleSliderLabel, controls::kGenerate}) {
+            QVERIFY2(reached.contains(name), name);
+        }
+        // Space on a tile chooses it; Enter on a title shows its help.
+        child<QWidget>(controls::kPlantTile)->setFocus();
+        QTest::keyClick(child<QWidget>(controls::kPlantTile), Qt::Key_Space);
+        QCOMPARE(m_settings->background(), m_dir->str("app/natfl004.jpg"));
+        child<QWidget>(controls::kPageTitleLabel)->setFocus();
+        QTest::keyClick(child<QWidget>(controls::kPageTitleLabel), Qt::Key_Return);
+        QCOMPARE(helpName(), QString("title.html"));
+    }
+
+    void accessKeysPressTheButtonsAndOptions() {
+        activate();
+        // An access key clicks a moment later, as a shown press.
+        QTest::keyClick(m_window.get(), Qt::Key_K, Qt::AltModifier);
+        QTRY_VERIFY(m_settings->keepNames() == Choice::On);
+        QTest::keyClick(m_window.get(), Qt::Key_I, Qt::AltModifier);
+        QTRY_VERIFY(m_settings->pictureKind() == ImageKind::Gif);
+        QTest::keyClick(m_window.get(), Qt::Key_J, Qt::AltModifier);
+        QTRY_VERIFY(m_settings->pictureKind() == ImageKind::Jpg);
+        QTest::keyClick(m_window.get(), Qt::Key_G, Qt::AltModifier);
+        QTRY_COMPARE_WITH_TIMEOUT(m_ended, 1, 20000);
+        QVERIFY(!m_window->isRunning());
+        QCOMPARE(m_opened, app("testweb/test0.htm"));
+    }
+
+    void pickersKeepWhatIsCurrentUnlessSomethingIsChosen() {
+        // Background picker: starts with the background; Done with an emptied box keeps it.
+        click(child<QPushButton>(controls::kBackgroundBrowser));
+        BackgroundPicker* background = m_window->backgroundPanel().picker();
+        QCOMPARE(background->selectionBox()->text(), app("image2.jpg"));
+        background->selectionBox()->clear();
+        click(background->findChild<QPushButton*>(controls::kBackgroundPickerDone));
+        QCOMPARE(m_settings->background(), m_dir->str("app/image2.jpg"));
+        QVERIFY(!child<QLabel>(controls::kSample)->pixmap().isNull());
+
+        // Hyperlink picker: empty for each picture, or the record's stored link.
+        HyperlinkPicker* picker = m_window->hyperlinkPicker();
+        auto* name = picker->findChild<QLineEdit*>(controls::kLinkPickerName);
+        auto* done = picker->findChild<QPushButton*>(controls::kLinkPickerDone);
+        picker->prepare(app("sample images"));
+        picker->beginShowing();
+        clickListItem(picker->fileList(), "sample1.jpg");
+        done->click();
+        picker->beginShowing();
+        QCOMPARE(name->text(), QString());
+        picker->setLinkName("stored.htm");
+        picker->beginShowing();
+        QCOMPARE(name->text(), QString("stored.htm"));
+        done->click();
+        QVERIFY(picker->result().clickedFile.empty());
+
+        // A typed name is used when it names a file, in the folder shown or as a full path.
+        const std::pair<QString, QString> typed[] = {
+            {"sample3.jpg", app("sample images/sample3.jpg")},
+            {app("cloth044.jpg"), app("cloth044.jpg")},
+            {"missing.htm", QString()},
+        };
+        for (const auto& [text, chosen] : typed) {
+            picker->beginShowing();
+            QSignalSpy accepted(picker, &QDialog::accepted);
+            name->setText(text);
+            done->click();
+            QCOMPARE(QString::fromStdString(picker->result().clickedFile), chosen);
+            QCOMPARE(accepted.count(), chosen.isEmpty() ? 0 : 1);
+        }
+        QCOMPARE(m_dialogs->messages.size(), size_t(1));
+        QVERIFY(m_dialogs->messages[0].text.contains("\"missing.htm\""));
+    }
+
+    void noTextLiesOverAnotherAfterReopening() {
+        QCOMPARE(overlappingTexts(), QStringList());
+        const std::string site = m_dir->str("app/testweb");
+        test::writeFile(m_dir->path() / "app" / "testweb" / "trip.pdx",
+                        "1,\"trip0001.jpg\",\"/pics\",\"" + site +
+                            "\",0,0,\"2\",\"trip\",\"T\",\"First image caption\",\"image2.jpg\","
+                            "0,\"\"\r\n");
+        child<FileList>(controls::kProjectList)->refresh();
+        click(child<QCheckBox>(controls::kModifyExisting));
+        clickListItem(child<FileList>(controls::kProjectList), "trip.pdx");
+        QVERIFY(!child<QLabel>(controls::kFilePrefixLabel)->isVisible());
+        QVERIFY(child<QLabel>(controls::kHelpHint)->isVisible());
+        QCOMPARE(overlappingTexts(), QStringList());
+    }
+
+    void dialogsOpenOverTheWindowBesideThePreview() {
+        const QRect window(100, 50, 675, 490);
+        const QRect preview(124, 226, 361, 263);
+        struct Case {
+            QSize dialog;
+            QRect avoid;
+            QPoint expected;
+        };
+        const Case cases[] = {
+            {{200, 100}, QRect(), {337, 245}}, // centred over the window
+            {{200, 100}, preview, {530, 245}}, // centred in the room beside the preview
+            {{400, 100}, preview, {485, 245}}, // wider than that room: against its edge
+            {{200, 100}, QRect(500, 226, 250, 263), {200, 245}}, // the wider room is left
+        };
+        for (const Case& c : cases) {
+            QCOMPARE(dialogPosition(c.dialog, window, c.avoid), c.expected);
+        }
+
+        // A real question during a run.
+        m_window->runStarted();
+        QRect asked;
+        QTimer::singleShot(0, [&asked] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            asked = dialog->geometry();
+            dialog->close();
+        });
+        QtDialogService().askYesNo(m_window.get(), "Use this picture?", "Image selection");
+        const QWidget* shown = child<QWidget>(controls::kPreview);
+        const QRect previewOnScreen(shown->mapToGlobal(QPoint(0, 0)), shown->size());
+        QVERIFY(!asked.isEmpty());
+        QVERIFY(!asked.intersects(previewOnScreen));
+        const QRect windowOnScreen(m_window->mapToGlobal(QPoint(0, 0)), m_window->size());
+        QVERIFY(std::abs(asked.center().y() - windowOnScreen.center().y()) <= 2);
+    }
+
+    void everyLabelReadsAtFourAndAHalfToOne() {
+        QCOMPARE(test::lowContrastTexts(*m_window), QStringList());
+        // The run display, with its progress line; and the background picker.
+        m_window->runStarted();
+        for (const char* name : {controls::kProcessingLabel, controls::kPictureNumber,
+                                 controls::kOfLabel, controls::kPictureCount}) {
+            child<QLabel>(name)->show();
+        }
+        child<QLabel>(controls::kPictureNumber)->setText("1");
+        child<QLabel>(controls::kPictureCount)->setText("150");
+        child<QLabel>(controls::kPreviewCaption)->setText("First image caption");
+        QCOMPARE(test::lowContrastTexts(*m_window), QStringList());
+        makeWindow();
+        click(child<QPushButton>(controls::kBackgroundBrowser));
+        QCOMPARE(test::lowContrastTexts(*m_window->backgroundPanel().picker()), QStringList());
+    }
+};
+
+} // namespace vistrel
+
+QTEST_MAIN(vistrel::WindowBehaviourTest)
+#include "window_behaviour_test.moc"
