@@ -4,21 +4,21 @@
 #include "generation_settings.h"
 #include "image_kind.h"
 
-#include <algorithm>
-#include <cctype>
-
 namespace vistrel {
 
 std::string missingPicturesMessage(const GenerationSettings& settings) {
     const auto kind = settings.pictureKind();
     const std::string& folder = settings.sourceFolder();
-    if (!kind || folder.empty() || !listFiles(folder, imageKindWildcards(*kind)).empty()) {
+    if (!kind || folder.empty() ||
+        !listFiles(folder, imageKindWildcards(*kind, settings.webReady())).empty()) {
         return {};
     }
-    std::string kindName = imageKindExtension(*kind);
-    std::transform(kindName.begin(), kindName.end(), kindName.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return "The folder \"" + folder + "\" holds no " + kindName +
+    if (*kind == ImageKind::All) {
+        return "The folder \"" + folder +
+               "\" holds no pictures of a type Vistrel can publish. Choose a folder with "
+               "pictures.";
+    }
+    return "The folder \"" + folder + "\" holds no " + imageKindLabel(*kind) +
            " pictures. Choose a folder with such pictures or another picture type.";
 }
 

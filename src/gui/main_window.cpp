@@ -236,9 +236,11 @@ void MainWindow::runFinished(std::exception_ptr failure, const QString& tocPath)
     } catch (const SettingsError& error) {
         // Nothing was touched: the window stays for another try.
         m_binding.showAll();
+        m_pictureOptions->showAll();
         m_dialogs.showMessage(this, fromStd(error.what()), QString());
     } catch (const GalleryBusyError& error) {
         m_binding.showAll();
+        m_pictureOptions->showAll();
         m_dialogs.showMessage(this, fromStd(error.what()), QString());
     } catch (const RunStopped& error) {
         m_dialogs.showMessage(this, fromStd(error.what()), "Stopped");

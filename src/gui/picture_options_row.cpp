@@ -13,6 +13,7 @@
 #include <QPalette>
 #include <QPointer>
 #include <QStandardItemModel>
+#include <QThread>
 #include <array>
 
 namespace vistrel {
@@ -50,7 +51,7 @@ PictureOptionsRow::PictureOptionsRow(QWidget& window, GenerationSettings& settin
     QWidget* w = &window;
     // A type that waits for web-ready copies looks it.
     QPalette waiting = form.bmpBox()->palette();
-    waiting.setColor(QPalette::Disabled, QPalette::WindowText, QColor(170, 190, 170));
+    waiting.setColor(QPalette::Disabled, QPalette::WindowText, QColor(235, 235, 235));
     form.bmpBox()->setPalette(waiting);
     // Under the help pane's hint and the web-ready box, in the window's last band.
     auto* kindsLabel = optionLabel(w, "More picture types:", controls::kMoreKindsLabel,
@@ -95,9 +96,11 @@ PictureOptionsRow::PictureOptionsRow(QWidget& window, GenerationSettings& settin
         m_help.show("order.html");
     });
     // The model may outlive the window; a change after the window is gone shows nowhere.
+    // A run changes the model on its own thread while these controls are put away; the
+    // window shows every value again when it takes them back.
     QPointer<PictureOptionsRow> row(this);
     settings.addObserver([row](Setting which) {
-        if (row) {
+        if (row && QThread::currentThread() == row->thread()) {
             row->settingChanged(which);
         }
     });

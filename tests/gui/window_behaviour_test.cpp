@@ -334,7 +334,8 @@ private slots:
     }
 
     void everyLabelReadsAtFourAndAHalfToOne() {
-        QCOMPARE(test::lowContrastTexts(*m_window), QStringList());
+        QVERIFY2(test::lowContrastTexts(*m_window).isEmpty(),
+                 qPrintable(test::lowContrastTexts(*m_window).join("; ")));
         // The run display, with its progress line; and the background picker.
         m_window->runStarted();
         for (const char* name : {controls::kProcessingLabel, controls::kPictureNumber,
@@ -344,10 +345,13 @@ private slots:
         child<QLabel>(controls::kPictureNumber)->setText("1");
         child<QLabel>(controls::kPictureCount)->setText("150");
         child<QLabel>(controls::kPreviewCaption)->setText("First image caption");
-        QCOMPARE(test::lowContrastTexts(*m_window), QStringList());
+        QVERIFY2(test::lowContrastTexts(*m_window).isEmpty(),
+                 qPrintable(test::lowContrastTexts(*m_window).join("; ")));
         makeWindow();
         click(child<QPushButton>(controls::kBackgroundBrowser));
-        QCOMPARE(test::lowContrastTexts(*m_window->backgroundPanel().picker()), QStringList());
+        QVERIFY2(
+            test::lowContrastTexts(*m_window->backgroundPanel().picker()).isEmpty(),
+            qPrintable(test::lowContrastTexts(*m_window->backgroundPanel().picker()).join("; ")));
     }
 };
 
