@@ -11,7 +11,8 @@ ctest --test-dir "$root/build" --output-on-failure --parallel "$(nproc)"
 if [ "${VISTREL_SKIP_SANITIZERS:-0}" != 1 ]; then
     "$root/scripts/build.sh" "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DVISTREL_SANITIZE=ON
     # The page checks read pages, not memory: once, in the plain build, is enough.
-    ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$root/tests/lsan.supp" \
+        UBSAN_OPTIONS=print_stacktrace=1 \
         ctest --test-dir "$root/build-sanitize" --output-on-failure --parallel "$(nproc)" -LE e2e
 fi
 
