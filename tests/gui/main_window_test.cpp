@@ -28,12 +28,7 @@ class MainWindowTest : public test::WindowFixture {
 
 private slots:
     void init() { makeWindow(); }
-    void cleanup() {
-        m_window.reset();
-        m_dialogs.reset();
-        m_settings.reset();
-        m_dir.reset();
-    }
+    void cleanup() { discardWindow(); }
 
     void startupDefaults() {
         QVERIFY(child<QCheckBox>(controls::kJpgBox)->isChecked());

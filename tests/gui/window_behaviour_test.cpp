@@ -61,12 +61,7 @@ class WindowBehaviourTest : public test::WindowFixture {
 
 private slots:
     void init() { makeWindow(); }
-    void cleanup() {
-        m_window.reset();
-        m_dialogs.reset();
-        m_settings.reset();
-        m_dir.reset();
-    }
+    void cleanup() { discardWindow(); }
 
     void stopEndsTheRunAndKeepsTheEarlierGallery() {
         // By the Stop button and by the window's close button alike.

@@ -29,12 +29,7 @@ class WindowDialogsTest : public test::WindowFixture {
 
 private slots:
     void init() { makeWindow(); }
-    void cleanup() {
-        m_window.reset();
-        m_dialogs.reset();
-        m_settings.reset();
-        m_dir.reset();
-    }
+    void cleanup() { discardWindow(); }
 
     void colourDialogCancelChangesNothing() {
         m_dialogs->colors = {0x0000FF, std::nullopt};

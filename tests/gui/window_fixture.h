@@ -61,6 +61,13 @@ protected:
         return child<QLabel>(controls::kSample)->pixmap().toImage().pixelColor(1, 1);
     }
     QString helpName() const { return QFileInfo(m_window->helpPane().currentPage()).fileName(); }
+    // The window and everything it was made on, in the order they depend on each other.
+    void discardWindow() {
+        m_window.reset();
+        m_dialogs.reset();
+        m_settings.reset();
+        m_dir.reset();
+    }
     void makeWindow(int samplePictures = 3) {
         m_dir = std::make_unique<TempDir>();
         makeGuiAppFolder(m_dir->path() / "app", samplePictures);

@@ -26,12 +26,7 @@ class WindowRunTest : public test::WindowFixture {
 
 private slots:
     void init() { makeWindow(); }
-    void cleanup() {
-        m_window.reset();
-        m_dialogs.reset();
-        m_settings.reset();
-        m_dir.reset();
-    }
+    void cleanup() { discardWindow(); }
 
     void settingsThatCannotRunLeaveTheWindowAsItWas() {
         click(child<QCheckBox>(controls::kJpgBox));
