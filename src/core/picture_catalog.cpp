@@ -54,34 +54,35 @@ std::string sidecarCaption(const std::string& folder, const std::string& name) {
 
 } // namespace
 
-PictureCatalog catalogPictures(const std::string& folder, const std::vector<std::string>& names,
+PictureCatalog catalogPictures(const std::string& folder, std::vector<std::string> names,
                                PictureOrder order, CaptionSource captions,
                                const std::function<MetadataReader&()>& reader) {
     const bool wantCaptions = captions == CaptionSource::Metadata;
     const bool wantDates = order == PictureOrder::DateTaken;
     PictureCatalog catalog;
+    catalog.entries.reserve(names.size());
     std::vector<DatedName> dated;
-    for (const std::string& name : names) {
-        const std::string path = joinPath(folder, name);
-        CatalogEntry entry{name, {}};
+    for (std::string& name : names) {
+        CatalogEntry entry;
         std::optional<std::int64_t> time;
+        const std::string path = wantCaptions || wantDates ? joinPath(folder, name) : std::string();
         if (wantCaptions || wantDates) {
             const PictureMetadata metadata = reader().read(path);
             if (metadata.damaged && wantCaptions && metadata.caption.empty()) {
                 ++catalog.metadataFallbacks;
             }
-            entry.caption = metadata.caption;
+            if (wantCaptions) {
+                entry.caption = metadata.caption;
+            }
             time = metadata.takenAt;
         }
         if (wantCaptions && entry.caption.empty()) {
             entry.caption = sidecarCaption(folder, name);
         }
-        if (!wantCaptions) {
-            entry.caption.clear();
-        }
         if (wantDates) {
             dated.push_back({name, time ? time : modificationTime(path), catalog.entries.size()});
         }
+        entry.name = std::move(name);
         catalog.entries.push_back(std::move(entry));
     }
 

@@ -26,7 +26,7 @@ struct PictureCatalog {
 // when captions come from the pictures: the first of the metadata's caption (see
 // PictureMetadata), the text of "NAME.txt" or "STEM.txt" beside the picture, and otherwise
 // none. names come in listing order. reader() is called only when metadata is needed, once.
-PictureCatalog catalogPictures(const std::string& folder, const std::vector<std::string>& names,
+PictureCatalog catalogPictures(const std::string& folder, std::vector<std::string> names,
                                PictureOrder order, CaptionSource captions,
                                const std::function<MetadataReader&()>& reader);
 

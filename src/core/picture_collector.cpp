@@ -101,9 +101,9 @@ CollectionResult PictureCollector::collectPictures() {
     const auto noReader = []() -> MetadataReader& {
         throw std::logic_error("collectPictures needs a metadata reader for these settings");
     };
-    PictureCatalog catalog =
-        catalogPictures(source, sourceNames, m_settings.pictureOrder(), m_settings.captionSource(),
-                        m_reader ? m_reader : std::function<MetadataReader&()>(noReader));
+    PictureCatalog catalog = catalogPictures(
+        source, std::move(sourceNames), m_settings.pictureOrder(), m_settings.captionSource(),
+        m_reader ? m_reader : std::function<MetadataReader&()>(noReader));
     result.metadataFallbacks = catalog.metadataFallbacks;
 
     copyFixedImages();
@@ -158,8 +158,14 @@ CollectionResult PictureCollector::collectPictures() {
             }
             published.insert(copyName);
             result.copiedPictures.push_back(copyName);
-            result.sourcePaths.push_back(sourcePath);
-            result.captions.push_back(entry.caption);
+            // Only web-ready copies read the sources again, and only captions from the
+            // pictures need keeping: a classic run's memory stays flat.
+            if (m_settings.webReady()) {
+                result.sourcePaths.push_back(sourcePath);
+            }
+            if (m_settings.captionSource() == CaptionSource::Metadata) {
+                result.captions.push_back(entry.caption);
+            }
             ++result.nextNumber;
         }
         m_host.collectionProgress(++processed, listed);

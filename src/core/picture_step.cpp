@@ -58,11 +58,15 @@ bool PictureStep::placePicture() {
          m_settings.filePrefix(), m_settings.pageTitle(), m_state.caption.text,
          extractFileName(m_settings.background()), m_settings.textColor(), m_state.link.target});
     m_state.out.toc.writeEntry(m_state.out.pageFileName, pageCaption(), m_settings.textColor());
-    // A file name is already plain text; a typed caption is the author's HTML.
-    const bool nameCaption = m_state.caption.text == m_state.cursor.currentPicture;
-    m_state.out.placed.push_back(
-        {m_state.cursor.currentPicture, m_state.cursor.currentSource, pageCaption(),
-         nameCaption ? m_state.caption.text : textFromHtml(m_state.caption.text), ""});
+    // Only web-ready pages are written from the placed pictures; classic pages stream, so
+    // a classic run's memory stays flat however many pictures it places.
+    if (m_settings.webReady()) {
+        // A file name is already plain text; a typed caption is the author's HTML.
+        const bool nameCaption = m_state.caption.text == m_state.cursor.currentPicture;
+        m_state.out.placed.push_back(
+            {m_state.cursor.currentPicture, m_state.cursor.currentSource, pageCaption(),
+             nameCaption ? m_state.caption.text : textFromHtml(m_state.caption.text), ""});
+    }
     m_state.cursor.positionPlaced = true;
     return true;
 }
@@ -191,12 +195,14 @@ void PictureStep::advancePicture() {
         readNextRecord();
         return;
     }
+    // Sources and own captions are kept only by runs that use them.
+    const auto entryOf = [this](const std::vector<std::string>& entries) {
+        return m_state.cursor.nextPicture < entries.size() ? entries[m_state.cursor.nextPicture]
+                                                           : std::string();
+    };
     if (m_state.cursor.nextPicture < m_state.cursor.pictures.size()) {
-        m_state.cursor.currentSource = m_state.cursor.pictureSources[m_state.cursor.nextPicture];
-        m_state.cursor.ownCaption =
-            m_state.cursor.nextPicture < m_state.cursor.pictureCaptions.size()
-                ? m_state.cursor.pictureCaptions[m_state.cursor.nextPicture]
-                : std::string();
+        m_state.cursor.currentSource = entryOf(m_state.cursor.pictureSources);
+        m_state.cursor.ownCaption = entryOf(m_state.cursor.pictureCaptions);
         m_state.cursor.currentPicture = m_state.cursor.pictures[m_state.cursor.nextPicture++];
     } else {
         m_state.cursor.currentPicture.clear();
