@@ -54,7 +54,7 @@ PictureOptionsRow::PictureOptionsRow(QWidget& window, GenerationSettings& settin
     waiting.setColor(QPalette::Disabled, QPalette::WindowText, QColor(235, 235, 235));
     form.bmpBox()->setPalette(waiting);
     // Under the help pane's hint and the web-ready box, in the window's last band.
-    auto* kindsLabel = optionLabel(w, "More picture types:", controls::kMoreKindsLabel,
+    auto* kindsLabel = optionLabel(w, "More picture &types:", controls::kMoreKindsLabel,
                                    twipsRect(360, 7005, 1800, 285));
     m_moreKinds = place(new QComboBox(w), controls::kMoreKinds, twipsRect(2220, 6975, 2700, 315));
     kindsLabel->setBuddy(m_moreKinds);
@@ -66,7 +66,7 @@ PictureOptionsRow::PictureOptionsRow(QWidget& window, GenerationSettings& settin
                             "only), or every type at once");
 
     m_captionsFromPictures =
-        place(new QCheckBox("Captions from pictures", w), controls::kCaptionsFromPictures,
+        place(new QCheckBox("Captions &from pictures", w), controls::kCaptionsFromPictures,
               twipsRect(5160, 6975, 2520, 285));
     m_captionsFromPictures->setToolTip(
         "Take each caption from the picture's own description (XMP, IPTC or EXIF) or a .txt "
@@ -74,7 +74,7 @@ PictureOptionsRow::PictureOptionsRow(QWidget& window, GenerationSettings& settin
     skin::useOptionColors(m_captionsFromPictures);
 
     auto* orderLabel =
-        optionLabel(w, "Order:", controls::kOrderLabel, twipsRect(7740, 7005, 660, 285));
+        optionLabel(w, "&Order:", controls::kOrderLabel, twipsRect(7740, 7005, 660, 285));
     m_order = place(new QComboBox(w), controls::kOrder, twipsRect(8400, 6975, 1215, 315));
     orderLabel->setBuddy(m_order);
     m_order->addItems({"Name", "Natural", "Date taken"});

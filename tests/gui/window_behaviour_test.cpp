@@ -228,6 +228,15 @@ private slots:
         QTRY_VERIFY(m_settings->pictureKind() == ImageKind::Gif);
         QTest::keyClick(m_window.get(), Qt::Key_J, Qt::AltModifier);
         QTRY_VERIFY(m_settings->pictureKind() == ImageKind::Jpg);
+        QTest::keyClick(m_window.get(), Qt::Key_F, Qt::AltModifier);
+        QTRY_VERIFY(m_settings->captionSource() == CaptionSource::Metadata);
+        QTest::keyClick(m_window.get(), Qt::Key_F, Qt::AltModifier);
+        QTRY_VERIFY(m_settings->captionSource() == CaptionSource::FileName);
+        // The lists' labels take the focus to them.
+        QTest::keyClick(m_window.get(), Qt::Key_T, Qt::AltModifier);
+        QTRY_COMPARE(QApplication::focusWidget()->objectName(), QString(controls::kMoreKinds));
+        QTest::keyClick(m_window.get(), Qt::Key_O, Qt::AltModifier);
+        QTRY_COMPARE(QApplication::focusWidget()->objectName(), QString(controls::kOrder));
         QTest::keyClick(m_window.get(), Qt::Key_G, Qt::AltModifier);
         QTRY_COMPARE_WITH_TIMEOUT(m_ended, 1, 20000);
         QVERIFY(!m_window->isRunning());
