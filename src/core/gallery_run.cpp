@@ -11,6 +11,7 @@
 #include "picture_step.h"
 #include "run_error.h"
 #include "run_host.h"
+#include "run_messages.h"
 #include "web_ready_output.h"
 
 #include <filesystem>
@@ -329,13 +330,10 @@ void GalleryRun::finishRun() {
     removeStalePages();
     m_lock.release();
     if (!m_renamedPictures.empty()) {
-        m_host.showMessage(renamedPicturesText(), "Pictures renamed");
+        m_host.showMessage(renamedPicturesMessage(m_renamedPictures), "Pictures renamed");
     }
     if (m_metadataFallbacks > 0) {
-        m_host.showMessage(std::to_string(m_metadataFallbacks) +
-                               " pictures have metadata that could not be read; their captions "
-                               "come from their .txt files or their names.",
-                           "Captions");
+        m_host.showMessage(metadataFallbacksMessage(m_metadataFallbacks), "Captions");
     }
     m_host.runEnded(tocPath());
 }
@@ -372,15 +370,6 @@ void GalleryRun::removeStalePages() {
             std::filesystem::remove(path, ignored);
         }
     }
-}
-
-std::string GalleryRun::renamedPicturesText() const {
-    std::string text = "These pictures have the name of one of the gallery's own images, so "
-                       "they were published under another name:";
-    for (const auto& [own, published] : m_renamedPictures) {
-        text += "\n" + own + " -> " + published;
-    }
-    return text;
 }
 
 void GalleryRun::cleanUpAfterFailure() noexcept {

@@ -79,7 +79,6 @@ private:
     void finishRun();
     void writeGalleryOptions();
     void removeStalePages();
-    std::string renamedPicturesText() const;
     void cleanUpAfterFailure() noexcept;
 
     GenerationSettings& m_settings;

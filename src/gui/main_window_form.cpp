@@ -34,12 +34,6 @@ constexpr TilePlace kTilePlaces[] = {
     {controls::kBlueClothTile, "paper006.gif", "Blue Cloth Background", 9000},
 };
 
-template <typename W> W* place(W* widget, const char* name, const QRect& rect) {
-    widget->setObjectName(name);
-    widget->setGeometry(rect);
-    return widget;
-}
-
 } // namespace
 
 MainWindowForm::MainWindowForm(QWidget& window) : m_window(window) {

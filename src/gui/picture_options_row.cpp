@@ -31,12 +31,6 @@ QString webReadyOnlyTip(ImageKind kind) {
            "copies. Tick \"Web-ready pictures\" to choose them.";
 }
 
-template <typename T> T* place(T* widget, const char* name, const QRect& rect) {
-    widget->setObjectName(name);
-    widget->setGeometry(rect);
-    return widget;
-}
-
 QLabel* optionLabel(QWidget* window, const char* text, const char* name, const QRect& rect) {
     auto* label = place(new QLabel(text, window), name, rect);
     label->setStyleSheet(skin::kOptionText);

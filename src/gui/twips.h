@@ -14,4 +14,11 @@ inline QRect twipsRect(int left, int top, int width, int height) {
     return {twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height)};
 }
 
+// Names a control (help pages and tests find it by its name) and puts it at its place.
+template <typename W> W* place(W* widget, const char* name, const QRect& rect) {
+    widget->setObjectName(name);
+    widget->setGeometry(rect);
+    return widget;
+}
+
 } // namespace vistrel

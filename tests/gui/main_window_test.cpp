@@ -26,6 +26,20 @@ using PickerState = BackgroundPanel::PickerState;
 class MainWindowTest : public test::WindowFixture {
     Q_OBJECT
 
+    // Reopens a one-picture project PREFIX.pdx of the default destination whose options file
+    // holds options.
+    void reopenProjectWithOptions(const std::string& prefix, const std::string& options) {
+        const std::string site = m_dir->str("app/testweb");
+        test::writeFile(m_dir->path() / "app" / "testweb" / (prefix + ".pdx"),
+                        "1,\"" + prefix + "0001.jpg\",\"/pics\",\"" + site + "\",0,0,\"2\",\"" +
+                            prefix + "\",\"T\",\"c\",\"image2.jpg\",0,\"\"\r\n");
+        test::writeFile(m_dir->path() / "app" / "testweb" / (prefix + ".options"), options);
+        child<FileList>(controls::kProjectList)->refresh();
+        click(child<QCheckBox>(controls::kModifyExisting));
+        clickListItem(child<FileList>(controls::kProjectList),
+                      QString::fromStdString(prefix + ".pdx"));
+    }
+
 private slots:
     void init() { makeWindow(); }
     void cleanup() { discardWindow(); }
@@ -130,15 +144,7 @@ private slots:
         // A reopened project brings its own choices back.
         m_settings->applyStartupDefaults(app().toStdString());
         QVERIFY(!captions->isChecked());
-        const std::string site = m_dir->str("app/testweb");
-        test::writeFile(m_dir->path() / "app" / "testweb" / "own.pdx",
-                        "1,\"own0001.jpg\",\"/pics\",\"" + site +
-                            "\",0,0,\"2\",\"own\",\"T\",\"c\",\"image2.jpg\",0,\"\"\r\n");
-        test::writeFile(m_dir->path() / "app" / "testweb" / "own.options",
-                        "captions=metadata\norder=natural\n");
-        child<FileList>(controls::kProjectList)->refresh();
-        click(child<QCheckBox>(controls::kModifyExisting));
-        clickListItem(child<FileList>(controls::kProjectList), "own.pdx");
+        reopenProjectWithOptions("own", "captions=metadata\norder=natural\n");
         QVERIFY(captions->isChecked());
         QCOMPARE(order->currentText(), QString("Natural"));
     }
@@ -254,15 +260,7 @@ private slots:
         QVERIFY(!box->isChecked());
 
         // A reopened project brings its own choice back.
-        const std::string site = m_dir->str("app/testweb");
-        test::writeFile(m_dir->path() / "app" / "testweb" / "web.pdx",
-                        "1,\"web0001.jpg\",\"/pics\",\"" + site +
-                            "\",0,0,\"12\",\"web\",\"T\",\"c\",\"image2.jpg\",0,\"\"\r\n");
-        test::writeFile(m_dir->path() / "app" / "testweb" / "web.options",
-                        "web-ready=yes\ndisplay-size=900\n");
-        child<FileList>(controls::kProjectList)->refresh();
-        click(child<QCheckBox>(controls::kModifyExisting));
-        clickListItem(child<FileList>(controls::kProjectList), "web.pdx");
+        reopenProjectWithOptions("web", "web-ready=yes\ndisplay-size=900\n");
         QVERIFY(box->isChecked());
         QCOMPARE(m_settings->displaySize(), 900);
     }

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vistrel {
+
+// What a finished run tells the user besides its table of contents.
+
+// Pictures published under another name than their own, as (own name, published name).
+std::string
+renamedPicturesMessage(const std::vector<std::pair<std::string, std::string>>& renamedPictures);
+
+// Pictures whose metadata could not be read, so that their caption came from the next source.
+std::string metadataFallbacksMessage(int fallbacks);
+
+} // namespace vistrel
