@@ -64,23 +64,22 @@ PictureCatalog catalogPictures(const std::string& folder, std::vector<std::strin
     std::vector<DatedName> dated;
     for (std::string& name : names) {
         CatalogEntry entry;
-        std::optional<std::int64_t> time;
-        const std::string path = wantCaptions || wantDates ? joinPath(folder, name) : std::string();
         if (wantCaptions || wantDates) {
+            const std::string path = joinPath(folder, name);
             const PictureMetadata metadata = reader().read(path);
-            if (metadata.damaged && wantCaptions && metadata.caption.empty()) {
-                ++catalog.metadataFallbacks;
-            }
             if (wantCaptions) {
                 entry.caption = metadata.caption;
+                if (metadata.damaged && metadata.caption.empty()) {
+                    ++catalog.metadataFallbacks;
+                }
             }
-            time = metadata.takenAt;
+            if (wantDates) {
+                dated.push_back({name, metadata.takenAt ? metadata.takenAt : modificationTime(path),
+                                 catalog.entries.size()});
+            }
         }
         if (wantCaptions && entry.caption.empty()) {
             entry.caption = sidecarCaption(folder, name);
-        }
-        if (wantDates) {
-            dated.push_back({name, time ? time : modificationTime(path), catalog.entries.size()});
         }
         entry.name = std::move(name);
         catalog.entries.push_back(std::move(entry));
