@@ -73,7 +73,7 @@ void applyOptions(const GenerateOptions& options, GenerationSettings& settings) 
     if (options.displaySize) {
         settings.setDisplaySize(*options.displaySize);
     }
-    settings.setPublishOriginals(!options.noOriginals);
+    settings.setPublishOriginals(false);
     settings.setCaptionSource(
         captionSourceFromWord(options.captions).value_or(CaptionSource::FileName));
     settings.setPictureOrder(pictureOrderFromWord(options.order).value_or(PictureOrder::Name));

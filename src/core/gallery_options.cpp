@@ -42,6 +42,7 @@ std::string formatGalleryOptions(const GalleryOptions& options) {
            "\n"
            "originals=" +
            std::string(options.publishOriginals ? "yes" : "no") + "\n" +
+           "keep-location=" + std::string(options.keepLocation ? "yes" : "no") + "\n" +
            "captions=" + captionSourceWord(options.captions) + "\n" +
            "order=" + pictureOrderWord(options.order) + "\n";
 }
@@ -124,6 +125,8 @@ GalleryOptions readGalleryOptions(const std::string& path) {
             options.webReady = yesNo();
         } else if (key == "originals") {
             options.publishOriginals = yesNo();
+        } else if (key == "keep-location") {
+            options.keepLocation = yesNo();
         } else if (key == "captions") {
             const auto source = captionSourceFromWord(value);
             if (!source) {
@@ -152,13 +155,14 @@ GalleryOptions readGalleryOptions(const std::string& path) {
 
 GalleryOptions galleryOptionsOf(const GenerationSettings& settings) {
     return {settings.webReady(), settings.displaySize(), settings.publishOriginals(),
-            settings.captionSource(), settings.pictureOrder()};
+            settings.keepLocation(), settings.captionSource(), settings.pictureOrder()};
 }
 
 void applyGalleryOptions(const GalleryOptions& options, GenerationSettings& settings) {
     settings.setWebReady(options.webReady);
     settings.setDisplaySize(options.displaySize);
     settings.setPublishOriginals(options.publishOriginals);
+    settings.setKeepLocation(options.keepLocation);
     settings.setCaptionSource(options.captions);
     settings.setPictureOrder(options.order);
 }

@@ -15,7 +15,8 @@ class GenerationSettings;
 struct GalleryOptions {
     bool webReady = false;
     int displaySize = 1600;
-    bool publishOriginals = true;
+    bool publishOriginals = false;
+    bool keepLocation = false;
     CaptionSource captions = CaptionSource::FileName;
     PictureOrder order = PictureOrder::Name;
 

@@ -72,7 +72,9 @@ void GenerationSettings::applyStartupDefaults(const std::string& appFolder) {
     setScale(1.0);
     setWebReady(false);
     setDisplaySize(kDefaultDisplaySize);
-    setPublishOriginals(true);
+    setPublishOriginals(false);
+    setKeepLocation(false);
+    setMaxPixels(kDefaultMaxPixels);
     setCaptionSource(CaptionSource::FileName);
     setPictureOrder(PictureOrder::Name);
 }

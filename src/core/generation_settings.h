@@ -25,6 +25,8 @@ int choiceNumber(Choice choice);
 Choice choiceFromNumber(int number);
 
 inline constexpr int kDefaultDisplaySize = 1600;
+// A picture whose header claims more pixels than this (all frames together) is not decoded.
+inline constexpr long long kDefaultMaxPixels = 200'000'000;
 
 // Names the value that changed.
 enum class Setting {
@@ -46,6 +48,7 @@ enum class Setting {
     WebReady,
     CaptionSource,
     PictureOrder,
+    PublishOriginals,
 };
 
 // Everything a run is made from. A run reads each value at the moment it needs it, and a
@@ -150,8 +153,17 @@ public:
     int displaySize() const { return m_displaySize; }
     void setDisplaySize(int value) { m_displaySize = value; }
     // Whether a web-ready gallery also publishes the originals (linked from the display copy).
+    // Off by default: originals carry the place a picture was taken and camera serials.
     bool publishOriginals() const { return m_publishOriginals; }
-    void setPublishOriginals(bool value) { m_publishOriginals = value; }
+    void setPublishOriginals(bool value) {
+        assign(m_publishOriginals, value, Setting::PublishOriginals);
+    }
+    // Whether published originals keep their recording place and serial numbers as they are.
+    bool keepLocation() const { return m_keepLocation; }
+    void setKeepLocation(bool value) { m_keepLocation = value; }
+    // Web-ready runs leave out pictures whose header claims more pixels than this.
+    long long maxPixels() const { return m_maxPixels; }
+    void setMaxPixels(long long value) { m_maxPixels = value; }
 
     // Where a new run takes each picture's default caption from.
     CaptionSource captionSource() const { return m_captionSource; }
@@ -202,7 +214,9 @@ private:
     std::optional<double> m_scale;
     bool m_webReady = false;
     int m_displaySize = kDefaultDisplaySize;
-    bool m_publishOriginals = true;
+    bool m_publishOriginals = false;
+    bool m_keepLocation = false;
+    long long m_maxPixels = kDefaultMaxPixels;
     CaptionSource m_captionSource = CaptionSource::FileName;
     PictureOrder m_pictureOrder = PictureOrder::Name;
 };

@@ -102,6 +102,7 @@ TEST_F(PictureKindsRun, WebReadyRunConvertsEveryKind) {
                   << '\n';
     }
     m_settings.setWebReady(true);
+    m_settings.setPublishOriginals(true);
     m_settings.setPictureKind(ImageKind::All);
     m_settings.setKeepNames(Choice::On);
     GalleryRun galleryRun(m_settings, m_host, m_dir.str("app"));

@@ -70,6 +70,7 @@ protected:
 
 TEST_F(WebReadyRunTest, CopiesThumbnailsAndModernPagesAreStagedTogether) {
     addPictures(3);
+    m_settings.setPublishOriginals(true);
     ASSERT_EQ(makeRun().run(), RunOutcome::Finished);
     for (const char* file : {"web/test0001.jpg", "thumbs/test0001.jpg", "thumbs/test0001@2x.jpg",
                              "test0001.jpg", "test0.htm", "test1.htm", "test2.htm"}) {
@@ -197,8 +198,8 @@ TEST_F(WebReadyRunTest, PicturesKeepTheirProportionsInsideTheBox) {
 TEST(GalleryOptions, ReadsWhatItWritesAndRefusesBadValues) {
     TempDir dir;
     for (const GalleryOptions& options :
-         {GalleryOptions{true, 1024, false, CaptionSource::Metadata, PictureOrder::DateTaken},
-          GalleryOptions{false, 1600, true, CaptionSource::FileName, PictureOrder::Natural}}) {
+         {GalleryOptions{true, 1024, false, false, CaptionSource::Metadata, PictureOrder::DateTaken},
+          GalleryOptions{false, 1600, true, true, CaptionSource::FileName, PictureOrder::Natural}}) {
         writeFile(dir.path() / "g.options", formatGalleryOptions(options) + "future-key=1\n");
         EXPECT_EQ(readGalleryOptions(dir.str("g.options")), options);
     }

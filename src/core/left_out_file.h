@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vistrel {
+
+// Why a file of the source folder was not published.
+enum class LeftOutReason {
+    // A symbolic link whose target lies outside the source folder (or nowhere).
+    LinkOutside,
+    // Not a regular file: a FIFO, a device, a socket.
+    NotRegular,
+    // Named like a picture but no picture: empty, text, cut short, or undecodable.
+    NotPicture,
+    // Its header claims more pixels than the run allows.
+    TooLarge,
+};
+
+// One file a run left out, by its name in the source folder.
+struct LeftOutFile {
+    std::string name;
+    LeftOutReason reason;
+    // The library's or the system's words, when there are any.
+    std::string detail;
+};
+
+using LeftOutFiles = std::vector<LeftOutFile>;
+
+} // namespace vistrel
