@@ -12,9 +12,12 @@
 #include "run_error.h"
 #include "run_host.h"
 #include "run_messages.h"
+#include "web_copies.h"
 #include "web_ready_output.h"
 
+#include <fcntl.h>
 #include <filesystem>
+#include <unistd.h>
 
 namespace vistrel {
 
@@ -56,6 +59,13 @@ PictureBox currentPictureBox(const GenerationSettings& settings, PageLayout layo
 }
 
 // True when the folder holds nothing but the run's own lock and staging leftovers.
+// Files an earlier run published that this one does not; never a folder, never followed.
+void removeEarlierFiles(const std::string& folder, const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+        ::unlinkat(AT_FDCWD, joinPath(folder, name).c_str(), 0);
+    }
+}
+
 bool holdsNoFile(const std::string& folder) {
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
@@ -160,6 +170,12 @@ RunOutcome GalleryRun::runCourse() {
     } else {
         collectPictures();
     }
+    if (m_settings.webReady()) {
+        makeWebCopies();
+    } else if (modify) {
+        putOriginalsInPlace({});
+    }
+    checkSomethingToPublish();
 
     m_state.cursor.pictureNumber = 0;
     m_state.out.pageNumber = 0;
@@ -221,6 +237,7 @@ void GalleryRun::collectPictures() {
     m_state.cursor.pictureSources = std::move(collection.sourcePaths);
     m_state.out.protectedNames = std::move(collection.protectedNames);
     m_renamedPictures = std::move(collection.renamedPictures);
+    m_leftOut.insert(m_leftOut.end(), collection.leftOut.begin(), collection.leftOut.end());
     m_state.caption.defaultText = "First image caption";
 }
 
@@ -231,7 +248,9 @@ void GalleryRun::countRecords() {
     // Reading every record here checks the whole project before any output is written.
     m_state.out.workingCopy.open(m_state.out.workingCopyPath, m_state.out.selectedProjectPath);
     m_state.cursor.nextNumber = 1;
+    m_recordPictures.clear();
     while (m_step.readNextRecord()) {
+        m_recordPictures.push_back(m_state.cursor.currentPicture);
         ++m_state.cursor.nextNumber;
     }
     m_state.out.workingCopy.close();
@@ -318,15 +337,12 @@ void GalleryRun::finishRun() {
     m_state.out.page.close();
     m_state.out.workingCopy.close();
     if (m_settings.webReady()) {
-        if (!m_processor) {
-            m_processor = loadPictureProcessor(m_appFolder);
-        }
-        WebReadyOutput output(m_settings, m_host, m_state.out, *m_processor);
-        m_state.out.pagesWritten = output.write();
-        m_undecodable = output.undecodable();
+        m_state.out.pagesWritten = WebReadyOutput(m_settings, m_state.out, m_webCopies).write();
     }
     writeGalleryOptions();
+    const std::vector<std::string> removals = commitPublished();
     m_state.out.staging.commit(m_settings.filePrefix() + ".pdx");
+    removeEarlierFiles(m_state.out.galleryFolder, removals);
     removeStalePages();
     m_lock.release();
     if (!m_renamedPictures.empty()) {
@@ -334,6 +350,9 @@ void GalleryRun::finishRun() {
     }
     if (m_metadataFallbacks > 0) {
         m_host.showMessage(metadataFallbacksMessage(m_metadataFallbacks), "Captions");
+    }
+    if (!m_leftOut.empty()) {
+        m_host.showMessage(leftOutMessage(m_leftOut, m_settings.maxPixels()), "Files left out");
     }
     m_host.runEnded(tocPath());
 }

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "gallery_lock.h"
+#include "left_out_file.h"
 #include "page_layout.h"
 #include "picture_metadata.h"
 #include "picture_step.h"
 #include "run_state.h"
 
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +19,7 @@ namespace vistrel {
 class GenerationSettings;
 class PictureProcessor;
 class RunHost;
+struct WebCopySet;
 
 // How a run ended. Every way ends the program through the host.
 enum class RunOutcome {
@@ -59,8 +63,8 @@ public:
     // Pictures whose metadata could not be read, so that their caption came from the next
     // source.
     int metadataFallbacks() const { return m_metadataFallbacks; }
-    // Web-ready run: pictures whose copies could not be made; their pages show the original.
-    int undecodablePictures() const { return m_undecodable; }
+    // Files of the source folder the run did not publish, and why.
+    const LeftOutFiles& leftOutFiles() const { return m_leftOut; }
 
     // Checks what a run needs of the settings; throws SettingsError with a message that
     // says what to change.
@@ -79,6 +83,12 @@ private:
     void finishRun();
     void writeGalleryOptions();
     void removeStalePages();
+    // What a run publishes besides its pages (gallery_run_publish.cpp).
+    void makeWebCopies();
+    void dropLeftOutPictures(const std::set<std::string>& names);
+    void putOriginalsInPlace(const std::map<std::string, std::string>& originalSources);
+    void checkSomethingToPublish() const;
+    std::vector<std::string> commitPublished();
     void cleanUpAfterFailure() noexcept;
 
     GenerationSettings& m_settings;
@@ -91,7 +101,12 @@ private:
     std::unique_ptr<PictureProcessor> m_processor;
     std::unique_ptr<MetadataReader> m_metadataReader;
     int m_metadataFallbacks = 0;
-    int m_undecodable = 0;
+    LeftOutFiles m_leftOut;
+    // Modify run: the records' pictures in file order.
+    std::vector<std::string> m_recordPictures;
+    // Web-ready run: each published picture's copies.
+    std::map<std::string, WebCopySet> m_webCopies;
+    std::set<std::string> m_publishedCopies;
 };
 
 } // namespace vistrel

@@ -10,6 +10,8 @@ namespace vistrel {
 // are not UTF-8) resolves to that file and cannot end the attribute. Plain names are
 // returned unchanged.
 std::string encodeUrlName(std::string_view name);
+// The bytes encodeUrlName encoded; a '%' not followed by two hex digits stays as it is.
+std::string decodeUrlName(std::string_view text);
 
 // Text from the file system (a file name shown as a caption) as page text: & < > " escaped,
 // control characters and every non-ASCII character written as numeric references (a byte

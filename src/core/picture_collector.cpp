@@ -6,12 +6,16 @@
 #include "path_helpers.h"
 #include "picture_catalog.h"
 #include "project_file_reader.h"
+#include "published_manifest.h"
 #include "run_host.h"
 #include "run_stop.h"
 #include "staging_area.h"
 
 #include <array>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
+#include <sys/stat.h>
 
 namespace vistrel {
 
@@ -19,6 +23,17 @@ namespace {
 
 constexpr std::array<const char*, 3> kNavigationImages = {"p2hnext.gif", "p2hprev.gif",
                                                           "homebutt.gif"};
+
+// True when both files can be read and hold the same bytes.
+bool sameContent(const std::string& left, const std::string& right) {
+    std::ifstream a(left, std::ios::binary);
+    std::ifstream b(right, std::ios::binary);
+    if (!a || !b) {
+        return false;
+    }
+    return std::equal(std::istreambuf_iterator<char>(a), std::istreambuf_iterator<char>(),
+                      std::istreambuf_iterator<char>(b), std::istreambuf_iterator<char>());
+}
 
 } // namespace
 
@@ -45,6 +60,50 @@ bool PictureCollector::isFixedImageName(const std::string& name) {
         }
     }
     return false;
+}
+
+// In a folder that is both source and gallery, a file of the user's under the name of one
+// of the gallery's fixed images would be written over: the run stops before that. The
+// gallery's own are those its manifest lists, those of a gallery made before manifests were
+// kept, and any that hold exactly what the run would write there.
+void PictureCollector::refuseOwnFilesAtFixedNames() const {
+    const std::string& folder = m_settings.destinationFolder();
+    const auto manifest = PublishedManifest::read(
+        joinPath(folder, PublishedManifest::fileName(m_settings.filePrefix())));
+    const bool olderGallery =
+        !manifest && fileExists(joinPath(folder, m_settings.filePrefix() + ".pdx"));
+    std::vector<std::string> own;
+    for (const char* name :
+         {"image2.jpg", "Image2.jpg", "p2hnext.gif", "p2hprev.gif", "homebutt.gif"}) {
+        const std::string path = joinPath(folder, name);
+        struct stat status {};
+        if (::lstat(path.c_str(), &status) != 0 || olderGallery ||
+            (manifest && manifest->contains(name))) {
+            continue;
+        }
+        const std::string& background = m_settings.background();
+        const std::string wouldWrite =
+            std::string(name).ends_with(".gif")                    ? joinPath(m_appFolder, name)
+            : background.find(kPathSeparator) == std::string::npos ? joinPath(folder, background)
+                                                                   : background;
+        if (!S_ISREG(status.st_mode) || !sameContent(path, wouldWrite)) {
+            own.emplace_back(name);
+        }
+    }
+    if (own.empty()) {
+        return;
+    }
+    std::string names;
+    for (std::size_t i = 0; i < own.size(); ++i) {
+        names += (i == 0 ? "" : i + 1 == own.size() ? " and " : ", ") + own[i];
+    }
+    throw RunError(
+        "The folder \"" + folder + "\" holds your own " + names + ", and the gallery needs " +
+            (own.size() == 1 ? "this name" : "these names") +
+            " for its background and buttons. Choose another folder for the web site, "
+            "or rename " +
+            (own.size() == 1 ? "that file." : "those files."),
+        joinPath(folder, own.front()), "a file of the user's has a name the gallery needs");
 }
 
 void PictureCollector::copyFixedImages() {
@@ -91,6 +150,7 @@ CollectionResult PictureCollector::collectPictures() {
     const bool oneFolder = sameFile(source, destination);
     const bool keepNames = m_settings.keepNames() != Choice::Off;
     if (oneFolder) {
+        refuseOwnFilesAtFixedNames();
         const std::set<std::string> earlier = keepNames ? std::set<std::string>() : earlierCopies();
         std::erase_if(sourceNames, [&](const std::string& name) {
             return isFixedImageName(name) || earlier.contains(name);
@@ -117,6 +177,7 @@ CollectionResult PictureCollector::collectPictures() {
     // case-sensitive here and on most web servers.
     copyToNewFile(background, m_staging.stage("Image2.jpg"));
 
+    const bool publishesOriginals = !m_settings.webReady() || m_settings.publishOriginals();
     std::set<std::string> published;
     const auto taken = [&](const std::string& name) {
         return isFixedImageName(name) || published.contains(name) ||
@@ -151,8 +212,9 @@ CollectionResult PictureCollector::collectPictures() {
                                                                       : result.extension);
                 } while (copyName != name && taken(copyName));
             }
-            // A copy an earlier run made of the same file stays as it is.
-            if (!(oneFolder && copyName == name) &&
+            // A copy an earlier run made of the same file stays as it is; a web-ready gallery
+            // without originals needs none.
+            if (publishesOriginals && !(oneFolder && copyName == name) &&
                 !isUpToDateCopy(sourcePath, joinPath(destination, copyName))) {
                 copyToNewFile(sourcePath, m_staging.stage(copyName));
             }

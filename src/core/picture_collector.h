@@ -1,6 +1,7 @@
 #pragma once
 
 #include "image_kind.h"
+#include "left_out_file.h"
 #include "picture_metadata.h"
 
 #include <functional>
@@ -28,6 +29,8 @@ struct CollectionResult {
     std::vector<std::string> captions;
     // Pictures whose metadata could not be read.
     int metadataFallbacks = 0;
+    // Files named like pictures that the run does not publish.
+    LeftOutFiles leftOut;
     // One more than the number of copied pictures.
     int nextNumber = 1;
     // Pictures published under another name than their own, as (own name, published name):
@@ -68,6 +71,7 @@ public:
 
 private:
     void copyFixedImages();
+    void refuseOwnFilesAtFixedNames() const;
     std::set<std::string> earlierCopies() const;
 
     GenerationSettings& m_settings;

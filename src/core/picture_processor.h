@@ -2,7 +2,9 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vistrel {
@@ -10,21 +12,28 @@ namespace vistrel {
 // One picture to make web copies of.
 struct PictureJob {
     std::string sourcePath;
-    // Paths without extension; the processor adds the extension of the kind it writes. The
-    // 2x thumbnail gets "@2x" before its extension.
+    // Paths without extension; the processor adds the extension of the kind it writes.
     std::string displayStem;
     std::string thumbStem;
+    std::string thumb2xStem;
     // The display copy's long edge is at most this; a smaller picture is never enlarged.
     int displayLongEdge = 1600;
     // The box, in CSS pixels, that the 1x thumbnail must fit inside.
     int thumbWidth = 0;
     int thumbHeight = 0;
+    // A picture whose header claims more pixels than this (all frames) is not decoded; 0: no
+    // limit.
+    long long maxPixels = 0;
 };
+
+// Why a picture gave no copies.
+enum class PictureFailure { None, NotPicture, TooLarge };
 
 struct PictureOutcome {
     // False when the picture could not be decoded; error says why and nothing was written.
     bool ok = false;
     std::string error;
+    PictureFailure failure = PictureFailure::None;
     // The original's size once its EXIF orientation is applied; one frame of an animation.
     int width = 0;
     int height = 0;
@@ -57,6 +66,9 @@ public:
     virtual std::vector<PictureOutcome>
     process(const std::vector<PictureJob>& jobs,
             const std::function<void(int done, int total)>& progress) = 0;
+
+    // The pixel size of a copy made earlier, from its header; empty when it cannot be read.
+    virtual std::optional<std::pair<int, int>> pixelSize(const std::string& path) = 0;
 };
 
 // A processor built on libvips that runs threads pictures at once (0: one per core). It is

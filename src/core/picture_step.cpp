@@ -180,6 +180,7 @@ void PictureStep::finishLink() {
             copyToNewFile(target, m_state.out.staging.stage(linkName));
         }
         m_state.link.captionAnchor = anchorFor(linkName);
+        m_state.out.linkedNames.insert(linkName);
         if (m_state.cursor.positionPlaced && !m_state.out.placed.empty() &&
             linkName != m_state.cursor.currentPicture) {
             m_state.out.placed.back().link = linkName;

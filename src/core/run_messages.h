@@ -1,5 +1,7 @@
 #pragma once
 
+#include "left_out_file.h"
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,5 +16,8 @@ renamedPicturesMessage(const std::vector<std::pair<std::string, std::string>>& r
 
 // Pictures whose metadata could not be read, so that their caption came from the next source.
 std::string metadataFallbacksMessage(int fallbacks);
+
+// Files of the source folder a run did not publish, one sentence per reason, naming a few.
+std::string leftOutMessage(const LeftOutFiles& files, long long maxPixels);
 
 } // namespace vistrel

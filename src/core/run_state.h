@@ -92,6 +92,8 @@ struct RunOutputs {
     int pageNumber = 0;
     std::string pageFileName;
     int pagesWritten = 0;
+    // The files the captions link to, by their names beside the pages.
+    std::set<std::string> linkedNames;
     // Every placed picture in page order.
     std::vector<PlacedPicture> placed;
 

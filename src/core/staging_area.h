@@ -32,6 +32,9 @@ public:
     // Takes a staged file back: it will not be put in place.
     void unstage(const std::string& name);
 
+    // The names staged so far, in the order they were first staged.
+    const std::vector<std::string>& stagedNames() const { return m_names; }
+
     // Where the file `name` of the gallery is now: staged by this run, or in the gallery.
     std::string currentPath(const std::string& name) const;
     // A path in the staging folder for the run's own use, never moved into place.

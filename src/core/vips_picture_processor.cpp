@@ -273,7 +273,7 @@ public:
         }
         add(displayCopy, m_job.displayStem, outcome.displayFile, outcome.displayWidth,
             outcome.displayHeight);
-        add(thumb2xCopy, m_job.thumbStem + "@2x", outcome.thumb2xFile, outcome.thumb2xWidth,
+        add(thumb2xCopy, m_job.thumb2xStem, outcome.thumb2xFile, outcome.thumb2xWidth,
             outcome.thumb2xHeight);
         add(thumbCopy, m_job.thumbStem, outcome.thumbFile, outcome.thumbWidth, outcome.thumbHeight);
     }
@@ -345,6 +345,17 @@ public:
             // libvips keeps buffers for each thread that used it.
             [] { vips_thread_shutdown(); }, progress);
         return outcomes;
+    }
+
+    std::optional<std::pair<int, int>> pixelSize(const std::string& path) override {
+        try {
+            const VImage header = PictureBytes(path).header();
+            return std::make_pair(header.width(), vips_image_get_page_height(header.get_image()));
+        } catch (const vips::VError& error) {
+            vipsReason(error);
+        } catch (const UnreadablePicture&) {
+        }
+        return std::nullopt;
     }
 
 private:

@@ -1,133 +1,154 @@
 #include "web_copy_cache.h"
 
 #include "html_text.h"
-#include "path_helpers.h"
 
-#include <fstream>
+#include <cerrno>
+#include <fcntl.h>
+#include <filesystem>
 #include <sstream>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace vistrel {
 
 namespace {
 
-constexpr char kHeader[] = "# vistrel web copies 1";
+constexpr char kHeader[] = "# vistrel web copies 2";
+constexpr std::size_t kMaxBytes = 256 * 1024 * 1024;
 
-std::string percentDecoded(const std::string& text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size()) {
-            out.push_back(static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16)));
-            i += 2;
-        } else {
-            out.push_back(text[i]);
-        }
+// The cache's bytes; nothing for a link, a FIFO or anything but a regular file.
+std::optional<std::string> readCacheFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        return std::nullopt;
     }
-    return out;
+    struct stat status {};
+    std::optional<std::string> bytes;
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
+        static_cast<std::size_t>(status.st_size) <= kMaxBytes) {
+        bytes.emplace(static_cast<std::size_t>(status.st_size), '\0');
+        std::size_t done = 0;
+        while (done < bytes->size()) {
+            const ssize_t got = ::read(fd, bytes->data() + done, bytes->size() - done);
+            if (got < 0 && errno == EINTR) {
+                continue;
+            }
+            if (got <= 0) {
+                break;
+            }
+            done += static_cast<std::size_t>(got);
+        }
+        bytes->resize(done);
+    }
+    ::close(fd);
+    return bytes;
 }
 
-bool isRegularFile(const std::string& path) {
-    struct stat status {};
-    return ::lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+// A name read back must stay inside the gallery.
+bool isInsideName(const std::string& name) {
+    return !name.empty() && name.front() != '/' && name.find("..") == std::string::npos &&
+           name.find('\0') == std::string::npos;
 }
 
 } // namespace
+
+std::optional<FileIdentity> identityOf(const std::string& path) {
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        return std::nullopt;
+    }
+    return FileIdentity{status.st_size, status.st_mtim.tv_sec, status.st_mtim.tv_nsec};
+}
+
+std::string PictureFolderIndex::find(const FileIdentity& identity) {
+    if (!m_listed && !m_folder.empty()) {
+        m_listed = true;
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(m_folder, error)) {
+            const std::string path = entry.path().string();
+            if (const auto found = identityOf(path)) {
+                m_files.emplace_back(*found, path);
+            }
+        }
+    }
+    std::string match;
+    for (const auto& [candidate, path] : m_files) {
+        if (candidate == identity) {
+            // Two files alike in size and time cannot be told apart: neither is taken.
+            if (!match.empty()) {
+                return {};
+            }
+            match = path;
+        }
+    }
+    return match;
+}
 
 std::string WebCopyCache::fileName(const std::string& prefix) {
     return "." + prefix + ".webcopies";
 }
 
-std::optional<WebCopyCache::Key> WebCopyCache::keyOf(const PictureJob& job) {
-    struct stat status {};
-    if (::stat(job.sourcePath.c_str(), &status) != 0) {
-        return std::nullopt;
-    }
-    return Key{job.sourcePath,      status.st_size, status.st_mtim.tv_sec, status.st_mtim.tv_nsec,
-               job.displayLongEdge, job.thumbWidth, job.thumbHeight};
-}
-
 void WebCopyCache::load(const std::string& path) {
     m_entries.clear();
-    std::ifstream in(path, std::ios::binary);
+    const std::optional<std::string> text = readCacheFile(path);
+    if (!text) {
+        return;
+    }
+    std::istringstream in(*text);
     std::string line;
     if (!std::getline(in, line) || line != kHeader) {
         return;
     }
-    // One picture a line: the key, then what was made; names percent-encoded, so that any
-    // byte of a name survives.
+    // One picture a line: its name and what its copies were made from and of, then the
+    // copies; names percent-encoded, so that any byte of a name survives.
     while (std::getline(in, line)) {
         std::istringstream fields(line);
-        std::string source, display, thumb, thumb2x;
-        Key key;
-        PictureOutcome outcome;
-        auto& [keySource, size, seconds, nanoseconds, edge, boxWidth, boxHeight] = key;
-        if (!(fields >> source >> size >> seconds >> nanoseconds >> edge >> boxWidth >> boxHeight >>
-              display >> thumb >> thumb2x >> outcome.width >> outcome.height >>
+        std::string name, display, thumb, thumb2x;
+        Entry entry;
+        PictureOutcome& outcome = entry.outcome;
+        if (!(fields >> name >> entry.source.size >> entry.source.seconds >>
+              entry.source.nanoseconds >> entry.displayLongEdge >> entry.thumbWidth >>
+              entry.thumbHeight >> display >> thumb >> thumb2x >> outcome.width >> outcome.height >>
               outcome.displayWidth >> outcome.displayHeight >> outcome.thumbWidth >>
               outcome.thumbHeight >> outcome.thumb2xWidth >> outcome.thumb2xHeight)) {
             m_entries.clear();
             return;
         }
-        try {
-            keySource = percentDecoded(source);
-            outcome.displayFile = percentDecoded(display);
-            outcome.thumbFile = percentDecoded(thumb);
-            outcome.thumb2xFile = thumb2x == "-" ? "" : percentDecoded(thumb2x);
-        } catch (const std::exception&) {
-            m_entries.clear();
-            return;
+        outcome.displayFile = decodeUrlName(display);
+        outcome.thumbFile = decodeUrlName(thumb);
+        outcome.thumb2xFile = thumb2x == "-" ? "" : decodeUrlName(thumb2x);
+        name = decodeUrlName(name);
+        if (!isInsideName(outcome.displayFile) || !isInsideName(outcome.thumbFile) ||
+            (!outcome.thumb2xFile.empty() && !isInsideName(outcome.thumb2xFile))) {
+            continue;
         }
         outcome.ok = true;
-        m_entries[key] = outcome;
+        m_entries[name] = entry;
     }
 }
 
-std::optional<PictureOutcome> WebCopyCache::find(const PictureJob& job,
-                                                 const std::string& galleryFolder) const {
-    const auto key = keyOf(job);
-    if (!key) {
-        return std::nullopt;
-    }
-    const auto found = m_entries.find(*key);
-    if (found == m_entries.end()) {
-        return std::nullopt;
-    }
-    const PictureOutcome& outcome = found->second;
-    const std::string web = joinPath(galleryFolder, "web");
-    const std::string thumbs = joinPath(galleryFolder, "thumbs");
-    if (!isRegularFile(joinPath(web, outcome.displayFile)) ||
-        !isRegularFile(joinPath(thumbs, outcome.thumbFile)) ||
-        (!outcome.thumb2xFile.empty() && !isRegularFile(joinPath(thumbs, outcome.thumb2xFile)))) {
-        return std::nullopt;
-    }
-    return outcome;
+const WebCopyCache::Entry* WebCopyCache::find(const std::string& pictureName) const {
+    const auto found = m_entries.find(pictureName);
+    return found == m_entries.end() ? nullptr : &found->second;
 }
 
-void WebCopyCache::add(const PictureJob& job, const PictureOutcome& outcome) {
-    const auto key = keyOf(job);
-    if (!key || !outcome.ok) {
-        return;
-    }
-    PictureOutcome named = outcome;
-    named.displayFile = extractFileName(outcome.displayFile);
-    named.thumbFile = extractFileName(outcome.thumbFile);
-    named.thumb2xFile = extractFileName(outcome.thumb2xFile);
-    m_entries[*key] = named;
+void WebCopyCache::put(const std::string& pictureName, const Entry& entry) {
+    m_entries[pictureName] = entry;
 }
 
 std::string WebCopyCache::text() const {
     std::string text = std::string(kHeader) + "\n";
-    for (const auto& [key, outcome] : m_entries) {
-        const auto& [source, size, seconds, nanoseconds, edge, boxWidth, boxHeight] = key;
+    for (const auto& [name, entry] : m_entries) {
+        const PictureOutcome& outcome = entry.outcome;
         const std::vector<std::string> fields = {
-            encodeUrlName(source),
-            std::to_string(size),
-            std::to_string(seconds),
-            std::to_string(nanoseconds),
-            std::to_string(edge),
-            std::to_string(boxWidth),
-            std::to_string(boxHeight),
+            encodeUrlName(name),
+            std::to_string(entry.source.size),
+            std::to_string(entry.source.seconds),
+            std::to_string(entry.source.nanoseconds),
+            std::to_string(entry.displayLongEdge),
+            std::to_string(entry.thumbWidth),
+            std::to_string(entry.thumbHeight),
             encodeUrlName(outcome.displayFile),
             encodeUrlName(outcome.thumbFile),
             outcome.thumb2xFile.empty() ? "-" : encodeUrlName(outcome.thumb2xFile),

@@ -2,39 +2,72 @@
 
 #include "picture_processor.h"
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
-#include <tuple>
+#include <utility>
+#include <vector>
 
 namespace vistrel {
 
-// What an earlier web-ready run made of each picture, so that a run over unchanged pictures
-// with unchanged sizes makes no copy again. A copy is reused only while its source has the
-// same path, size and modification time, the display size and thumbnail box are the same,
-// and every file it wrote is still in the gallery. Kept as a hidden file in the gallery.
+// Which file a picture's copies were made from: its size and modification time. A published
+// original keeps both of its source file, so the original in the gallery and the picture in
+// the source folder answer alike.
+struct FileIdentity {
+    std::int64_t size = 0;
+    std::int64_t seconds = 0;
+    std::int64_t nanoseconds = 0;
+
+    bool operator==(const FileIdentity&) const = default;
+};
+
+// The identity of a regular file (a link is not followed); empty when there is none.
+std::optional<FileIdentity> identityOf(const std::string& path);
+
+// The regular files of a folder by identity, listed once: where a picture that left the
+// gallery can be found again when its source is still where it was.
+class PictureFolderIndex {
+public:
+    explicit PictureFolderIndex(std::string folder) : m_folder(std::move(folder)) {}
+    // The one file of that identity; empty when there is none, or more than one.
+    std::string find(const FileIdentity& identity);
+
+private:
+    std::string m_folder;
+    bool m_listed = false;
+    std::vector<std::pair<FileIdentity, std::string>> m_files;
+};
+
+// What earlier web-ready runs made of each published picture, so that a run over unchanged
+// pictures with unchanged sizes makes no copy again, and a gallery without its originals can
+// still be laid out. Keyed by the picture's published name: no path or name of the source
+// folder is kept, as the file lies in the published folder.
 class WebCopyCache {
 public:
-    // The cache file of the gallery whose pages start with prefix.
+    struct Entry {
+        FileIdentity source;
+        int displayLongEdge = 0;
+        int thumbWidth = 0;
+        int thumbHeight = 0;
+        // File names relative to the gallery folder (web/..., thumbs/..., thumbs2x/...).
+        PictureOutcome outcome;
+    };
+
+    // The cache file of the gallery whose files start with prefix.
     static std::string fileName(const std::string& prefix);
 
-    // Reads the cache; a missing or damaged file gives an empty one.
+    // Reads the cache; a missing, damaged or older file, or one that is no regular file,
+    // gives an empty one.
     void load(const std::string& path);
 
-    // The outcome of an earlier run for this job, its file names relative to the folders
-    // web/ and thumbs/ of galleryFolder; empty when the picture must be made again.
-    std::optional<PictureOutcome> find(const PictureJob& job,
-                                       const std::string& galleryFolder) const;
-    // Records an outcome whose files are named (any folder) as the processor wrote them.
-    void add(const PictureJob& job, const PictureOutcome& outcome);
+    const Entry* find(const std::string& pictureName) const;
+    void put(const std::string& pictureName, const Entry& entry);
 
     std::string text() const;
 
 private:
-    using Key = std::tuple<std::string, long long, long long, long long, int, int, int>;
-    static std::optional<Key> keyOf(const PictureJob& job);
-
-    std::map<Key, PictureOutcome> m_entries;
+    std::map<std::string, Entry> m_entries;
 };
 
 } // namespace vistrel

@@ -1,31 +1,29 @@
 #pragma once
 
+#include <map>
+#include <string>
+
 namespace vistrel {
 
 class GenerationSettings;
-class PictureProcessor;
-class RunHost;
 struct RunOutputs;
+struct WebCopySet;
 
-// Turns the pictures a run placed into a web-ready gallery: display copies and thumbnails
-// in web/ and thumbs/, and the modern pages and table of contents in place of the classic
-// ones. Everything goes into the run's staging area like the rest of the run.
+// Writes the web-ready pages and table of contents of the pictures a run placed, from the
+// copies made of them, in place of the classic ones. Everything goes into the run's staging
+// area like the rest of the run.
 class WebReadyOutput {
 public:
-    WebReadyOutput(const GenerationSettings& settings, RunHost& host, RunOutputs& outputs,
-                   PictureProcessor& processor);
+    WebReadyOutput(const GenerationSettings& settings, RunOutputs& outputs,
+                   const std::map<std::string, WebCopySet>& copies);
 
     // Writes it all; returns the number of gallery pages.
     int write();
-    // Pictures that could not be decoded: their pages show the original.
-    int undecodable() const { return m_undecodable; }
 
 private:
     const GenerationSettings& m_settings;
-    RunHost& m_host;
     RunOutputs& m_outputs;
-    PictureProcessor& m_processor;
-    int m_undecodable = 0;
+    const std::map<std::string, WebCopySet>& m_copies;
 };
 
 } // namespace vistrel

@@ -132,6 +132,7 @@ TEST_F(ModifyRunTest, ReusedCaptionsAskNothingAndKeepEmptyOnes) {
               "1,\"a.jpg\",\"s\",\"" + m_dir.str("site") +
                   "\",1,0,\"2\",\"test\",\"T\",\"\",\"image2.jpg\",0,\"" + m_dir.str("site") +
                   "/a.jpg\"\r\n");
+    writeFile(m_dir.path() / "site" / "a.jpg", "a.jpg");
     selectProject("test.pdx");
     run();
     EXPECT_TRUE(m_host.prompts.empty());
@@ -220,6 +221,9 @@ TEST_F(ModifyRunTest, RecordsArePlacedOnceEachInFileOrder) {
         {5, 4, 3, 2, 1}, {-5, 0, 5, 6, 7}, {1, 5, 100, 101, 102}, {1, 1, 1, 1, 1},
     };
     const std::vector<std::string> names = {"e.jpg", "a.jpg", "d.jpg", "b.jpg", "c.jpg"};
+    for (const std::string& name : names) {
+        writeFile(m_dir.path() / "site" / name, name);
+    }
     for (const auto& numbers : numberings) {
         std::string project;
         for (std::size_t i = 0; i < names.size(); ++i) {

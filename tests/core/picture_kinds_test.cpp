@@ -108,7 +108,7 @@ TEST_F(PictureKindsRun, WebReadyRunConvertsEveryKind) {
     GalleryRun galleryRun(m_settings, m_host, m_dir.str("app"));
     galleryRun.setPictureProcessor(std::move(processor));
     ASSERT_EQ(galleryRun.run(), RunOutcome::Finished);
-    EXPECT_EQ(galleryRun.undecodablePictures(), 0);
+    EXPECT_TRUE(galleryRun.leftOutFiles().empty());
     EXPECT_EQ(galleryRun.pictureCount(), static_cast<int>(expected.size()));
     for (const std::string& name : expected) {
         const std::string stem = name.substr(0, name.find('.'));

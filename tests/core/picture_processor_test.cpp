@@ -90,6 +90,7 @@ protected:
         const std::string stem = std::filesystem::path(file).stem().string();
         job.displayStem = m_dir.str("web/" + stem);
         job.thumbStem = m_dir.str("thumbs/" + stem);
+        job.thumb2xStem = m_dir.str("thumbs/" + stem + "@2x");
         job.thumbWidth = kBoxWidth;
         job.thumbHeight = kBoxHeight;
         return job;

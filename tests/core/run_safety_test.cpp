@@ -119,7 +119,10 @@ TEST_F(RunSafetyTest, KilledRunLeavesTheEarlierGalleryAndTheNextRunClearsUp) {
     ASSERT_TRUE(WIFSIGNALED(status));
     auto after = siteFiles();
     // What the killed run had staged is hidden away; nothing of the gallery changed.
-    std::erase_if(after, [](const auto& file) { return file.first.starts_with("."); });
+    std::erase_if(after, [](const auto& file) {
+        return file.first.starts_with(StagingArea::kFolderName) ||
+               file.first == GalleryLock::kFileName;
+    });
     EXPECT_EQ(after, before);
     EXPECT_TRUE(siteHas(StagingArea::kFolderName));
     ASSERT_EQ(run(), RunOutcome::Finished);

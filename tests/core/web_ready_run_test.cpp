@@ -6,6 +6,7 @@
 #include "run_fixture.h"
 
 #include <cstdio>
+#include <optional>
 #include <regex>
 
 namespace vistrel {
@@ -39,16 +40,35 @@ public:
                 outcome.height = height;
                 outcome.displayFile = job.displayStem + ".jpg";
                 outcome.thumbFile = job.thumbStem + ".jpg";
-                outcome.thumb2xFile = job.thumbStem + "@2x.jpg";
-                for (const std::string& file :
-                     {outcome.displayFile, outcome.thumbFile, outcome.thumb2xFile}) {
-                    writeFile(file, "copy of " + job.sourcePath);
+                outcome.thumb2xFile = job.thumb2xStem + ".jpg";
+                outcome.displayWidth = width;
+                outcome.displayHeight = height;
+                outcome.thumbWidth = outcome.thumb2xWidth = 10;
+                outcome.thumbHeight = outcome.thumb2xHeight = 8;
+                // Each copy says its size on its first line, as a header would.
+                writeFile(outcome.displayFile, std::to_string(width) + " " +
+                                                   std::to_string(height) + "\ncopy of " +
+                                                   job.sourcePath);
+                for (const std::string& file : {outcome.thumbFile, outcome.thumb2xFile}) {
+                    writeFile(file, "10 8\ncopy of " + job.sourcePath);
                 }
+            } else {
+                outcome.failure = PictureFailure::NotPicture;
+                outcome.error = "not a picture";
             }
             outcomes.push_back(outcome);
             progress(static_cast<int>(outcomes.size()), static_cast<int>(jobs.size()));
         }
         return outcomes;
+    }
+
+    std::optional<std::pair<int, int>> pixelSize(const std::string& path) override {
+        int width = 0;
+        int height = 0;
+        if (std::sscanf(readFile(path).c_str(), "%d %d", &width, &height) != 2) {
+            return std::nullopt;
+        }
+        return std::make_pair(width, height);
     }
 };
 
@@ -72,7 +92,7 @@ TEST_F(WebReadyRunTest, CopiesThumbnailsAndModernPagesAreStagedTogether) {
     addPictures(3);
     m_settings.setPublishOriginals(true);
     ASSERT_EQ(makeRun().run(), RunOutcome::Finished);
-    for (const char* file : {"web/test0001.jpg", "thumbs/test0001.jpg", "thumbs/test0001@2x.jpg",
+    for (const char* file : {"web/test0001.jpg", "thumbs/test0001.jpg", "thumbs2x/test0001.jpg",
                              "test0001.jpg", "test0.htm", "test1.htm", "test2.htm"}) {
         EXPECT_TRUE(siteHas(file)) << file;
     }
@@ -98,10 +118,12 @@ TEST_F(WebReadyRunTest, WithoutOriginalsNothingFullSizeIsPublished) {
     ASSERT_EQ(run.run(), RunOutcome::Finished);
     EXPECT_FALSE(siteHas("test0001.jpg"));
     EXPECT_FALSE(siteHas("test0002.jpg"));
-    // A picture the decoder cannot read is still shown, as it is.
-    EXPECT_EQ(run.undecodablePictures(), 1);
-    EXPECT_EQ(site("test0003.jpg"), "broken");
-    EXPECT_NE(site("test2.htm").find("test0003.jpg"), std::string::npos);
+    // A picture the decoder cannot read is left out and said, never published.
+    ASSERT_EQ(run.leftOutFiles().size(), 1U);
+    EXPECT_EQ(run.leftOutFiles()[0].name, "pic03.jpg");
+    EXPECT_EQ(run.pictureCount(), 2);
+    EXPECT_FALSE(siteHas("test0003.jpg"));
+    EXPECT_FALSE(siteHas("test2.htm"));
 }
 
 TEST_F(WebReadyRunTest, RegeneratingKeepsTheGallerysOptionsAndAClassicRunSwitchesBack) {
@@ -145,7 +167,7 @@ TEST_F(WebReadyRunTest, UnchangedPicturesAreNotMadeAgain) {
 
     writeFile(m_dir.path() / "src" / "pic02.jpg", "changed picture");
     EXPECT_EQ(again(), std::vector<std::string>{"pic02.jpg"});
-    fs::remove(m_dir.path() / "site" / "thumbs" / "test0003@2x.jpg");
+    fs::remove(m_dir.path() / "site" / "thumbs2x" / "test0003.jpg");
     EXPECT_EQ(again(), std::vector<std::string>{"pic03.jpg"});
     m_settings.setDisplaySize(1200);
     EXPECT_EQ(again().size(), 3U);
@@ -198,8 +220,10 @@ TEST_F(WebReadyRunTest, PicturesKeepTheirProportionsInsideTheBox) {
 TEST(GalleryOptions, ReadsWhatItWritesAndRefusesBadValues) {
     TempDir dir;
     for (const GalleryOptions& options :
-         {GalleryOptions{true, 1024, false, false, CaptionSource::Metadata, PictureOrder::DateTaken},
-          GalleryOptions{false, 1600, true, true, CaptionSource::FileName, PictureOrder::Natural}}) {
+         {GalleryOptions{true, 1024, false, false, CaptionSource::Metadata,
+                         PictureOrder::DateTaken},
+          GalleryOptions{false, 1600, true, true, CaptionSource::FileName,
+                         PictureOrder::Natural}}) {
         writeFile(dir.path() / "g.options", formatGalleryOptions(options) + "future-key=1\n");
         EXPECT_EQ(readGalleryOptions(dir.str("g.options")), options);
     }

@@ -59,7 +59,11 @@ std::string readFile(const fs::path& path) {
 std::map<std::string, std::string> snapshot(const fs::path& folder) {
     std::map<std::string, std::string> files;
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-        if (entry.is_regular_file()) {
+        const std::string name = entry.path().filename().string();
+        // The manifest of published files holds their times, which differ from run to run;
+        // the files it lists are compared themselves.
+        const bool manifest = name.starts_with(".") && name.ends_with(".published");
+        if (entry.is_regular_file() && !manifest) {
             files[fs::relative(entry.path(), folder).string()] = readFile(entry.path());
         }
     }

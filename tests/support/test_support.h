@@ -29,7 +29,8 @@ private:
 void writeFile(const std::filesystem::path& path, const std::string& content);
 std::string readFile(const std::filesystem::path& path);
 
-// Every file below folder with its content, keyed by its path relative to folder.
+// Every file below folder with its content, keyed by its path relative to folder; the
+// manifest of published files is left out.
 std::map<std::string, std::string> snapshot(const std::filesystem::path& folder);
 
 // The names of the files in folder, sorted by plain bytes.

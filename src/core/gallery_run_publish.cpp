@@ -1,0 +1,230 @@
+// What a run publishes besides its pages: the web copies, the originals, and the manifest
+// that lets the next run take away what this one no longer publishes.
+
+#include "file_operations.h"
+#include "gallery_run.h"
+#include "generation_settings.h"
+#include "path_helpers.h"
+#include "picture_collector.h"
+#include "picture_processor.h"
+#include "published_manifest.h"
+#include "run_error.h"
+#include "run_host.h"
+#include "run_messages.h"
+#include "web_copies.h"
+#include "web_copy_cache.h"
+
+#include <algorithm>
+
+namespace vistrel {
+
+namespace {
+
+std::string namedList(const std::vector<std::string>& names) {
+    std::string text;
+    for (std::size_t i = 0; i < names.size() && i < 3; ++i) {
+        text += (i == 0 ? "" : ", ") + names[i];
+    }
+    return text + (names.size() > 3 ? ", ..." : "");
+}
+
+} // namespace
+
+void GalleryRun::makeWebCopies() {
+    if (!m_processor) {
+        m_processor = loadPictureProcessor(m_appFolder);
+    }
+    const bool modify = m_state.modifyRun;
+    const PageLayout layout = m_settings.picturesPerPage().value_or(PageLayout::Two);
+    WebCopyPlan plan;
+    plan.galleryFolder = m_state.out.galleryFolder;
+    plan.prefix = m_settings.filePrefix();
+    plan.recordedSourceFolder = modify ? m_settings.sourceFolder() : std::string();
+    plan.thumbBox =
+        scaledPictureBox(layout, m_settings.scale().value_or(1.0)).value_or(PictureBox{1, 1});
+    plan.displaySize = m_settings.displaySize();
+    plan.maxPixels = m_settings.maxPixels();
+
+    const std::vector<std::string>& names = modify ? m_recordPictures : m_state.cursor.pictures;
+    std::vector<WebCopyRequest> requests;
+    requests.reserve(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        std::string source;
+        if (!modify) {
+            source = m_state.cursor.pictureSources[i];
+        } else if (const std::string own = joinPath(plan.galleryFolder, names[i]);
+                   identityOf(own)) {
+            // A link planted in the gallery is no picture of it: identityOf takes regular
+            // files only.
+            source = own;
+        }
+        requests.push_back({names[i], source, modify ? names[i] : extractFileName(source)});
+    }
+    WebCopies copies(plan, m_host, m_state.out.staging, *m_processor);
+    const std::vector<std::optional<WebCopySet>> sets = copies.make(requests);
+    m_publishedCopies = copies.publishedFiles();
+
+    std::set<std::string> dropped;
+    std::map<std::string, std::string> originalSources;
+    for (std::size_t i = 0; i < sets.size(); ++i) {
+        if (sets[i]) {
+            m_webCopies.emplace(names[i], *sets[i]);
+            originalSources[names[i]] = sets[i]->originalPath;
+        } else {
+            dropped.insert(names[i]);
+        }
+    }
+    if (modify && !copies.leftOut().empty()) {
+        const LeftOutFile& first = copies.leftOut().front();
+        const std::string path = joinPath(plan.galleryFolder, first.name);
+        throw RunError("The gallery's picture \"" + path + "\" cannot be read: " + first.detail,
+                       path, first.detail);
+    }
+    m_leftOut.insert(m_leftOut.end(), copies.leftOut().begin(), copies.leftOut().end());
+    dropLeftOutPictures(dropped);
+    if (m_settings.publishOriginals()) {
+        putOriginalsInPlace(originalSources);
+    }
+}
+
+void GalleryRun::dropLeftOutPictures(const std::set<std::string>& names) {
+    if (names.empty()) {
+        return;
+    }
+    PictureCursor& cursor = m_state.cursor;
+    std::vector<std::string> pictures, sources, captions;
+    for (std::size_t i = 0; i < cursor.pictures.size(); ++i) {
+        if (names.contains(cursor.pictures[i])) {
+            m_state.out.staging.unstage(cursor.pictures[i]);
+            continue;
+        }
+        pictures.push_back(cursor.pictures[i]);
+        if (i < cursor.pictureSources.size()) {
+            sources.push_back(cursor.pictureSources[i]);
+        }
+        if (i < cursor.pictureCaptions.size()) {
+            captions.push_back(cursor.pictureCaptions[i]);
+        }
+    }
+    cursor.pictures = std::move(pictures);
+    cursor.pictureSources = std::move(sources);
+    cursor.pictureCaptions = std::move(captions);
+    cursor.nextNumber = static_cast<int>(cursor.pictures.size()) + 1;
+}
+
+void GalleryRun::putOriginalsInPlace(const std::map<std::string, std::string>& originalSources) {
+    const std::vector<std::string>& names =
+        m_state.modifyRun ? m_recordPictures : m_state.cursor.pictures;
+    StagingArea& staging = m_state.out.staging;
+    // Classic pages show the originals; a gallery that holds none can take them again from the
+    // pictures' folder its project records, while they are the same size and time.
+    WebCopyCache cache;
+    PictureFolderIndex recorded(m_state.modifyRun ? m_settings.sourceFolder() : std::string());
+    bool cacheLoaded = false;
+    std::vector<std::string> missing;
+    for (const std::string& name : names) {
+        if (identityOf(staging.currentPath(name))) {
+            continue;
+        }
+        std::string source;
+        if (const auto known = originalSources.find(name); known != originalSources.end()) {
+            source = known->second;
+        } else if (m_state.modifyRun) {
+            if (!cacheLoaded) {
+                cache.load(joinPath(m_state.out.galleryFolder,
+                                    WebCopyCache::fileName(m_settings.filePrefix())));
+                cacheLoaded = true;
+            }
+            if (const WebCopyCache::Entry* entry = cache.find(name)) {
+                source = recorded.find(entry->source);
+            }
+        }
+        if (source.empty()) {
+            missing.push_back(name);
+        } else {
+            copyToNewFile(source, staging.stage(name));
+        }
+    }
+    if (!missing.empty()) {
+        const std::string problem = "holds no original of " + std::to_string(missing.size()) +
+                                    (missing.size() == 1 ? " picture (" : " pictures (") +
+                                    namedList(missing) + ")";
+        throw RunError("The gallery \"" + m_state.out.galleryFolder + "\" " + problem +
+                           ", and the pictures' folder \"" + m_settings.sourceFolder() +
+                           "\" no longer has them. Pages that show the originals need them: "
+                           "run generate again with the pictures' folder.",
+                       m_state.out.galleryFolder, problem);
+    }
+}
+
+void GalleryRun::checkSomethingToPublish() const {
+    // A folder without pictures is refused before a run starts; here every picture it had
+    // was left out.
+    if (!m_state.modifyRun && m_state.cursor.pictures.empty() && !m_leftOut.empty()) {
+        const std::string left = m_leftOut.empty()
+                                     ? std::string()
+                                     : " " + leftOutMessage(m_leftOut, m_settings.maxPixels());
+        throw RunError("No picture of \"" + m_settings.sourceFolder() +
+                           "\" could be published; nothing was written." + left,
+                       m_settings.sourceFolder(), "no picture to publish");
+    }
+}
+
+std::vector<std::string> GalleryRun::commitPublished() {
+    StagingArea& staging = m_state.out.staging;
+    const std::string manifestName = PublishedManifest::fileName(m_settings.filePrefix());
+    const std::string& folder = m_state.out.galleryFolder;
+    const auto earlier = PublishedManifest::read(joinPath(folder, manifestName));
+
+    // What the gallery holds of this program after the run: everything staged, the copies it
+    // kept, and the originals it shows that are its own copies, never a file of the source
+    // folder.
+    std::set<std::string> published(staging.stagedNames().begin(), staging.stagedNames().end());
+    published.insert(m_publishedCopies.begin(), m_publishedCopies.end());
+    const bool showsOriginals = !m_settings.webReady() || m_settings.publishOriginals();
+    if (showsOriginals) {
+        for (const std::string& name :
+             m_state.modifyRun ? m_recordPictures : m_state.cursor.pictures) {
+            const bool ours = m_state.modifyRun ? (earlier && earlier->contains(name))
+                                                : !m_state.out.protectedNames.contains(name);
+            if (ours) {
+                published.insert(name);
+            }
+        }
+    }
+    // A modify run writes neither the fixed images nor the link files again: the earlier
+    // run's stay published while the pages use them.
+    if (earlier) {
+        for (const auto& [name, identity] : *earlier) {
+            if (PictureCollector::isFixedImageName(name) ||
+                m_state.out.linkedNames.contains(name)) {
+                published.insert(name);
+            }
+        }
+    }
+    for (const std::string& name : m_state.out.protectedNames) {
+        published.erase(name);
+    }
+    published.erase(manifestName);
+    PublishedManifest::Files files;
+    for (const std::string& name : published) {
+        // Staged files keep their times when they are moved into place.
+        if (const auto identity = identityOf(staging.currentPath(name))) {
+            files.emplace(name, *identity);
+        }
+    }
+    writeNewFile(staging.stage(manifestName), PublishedManifest::format(files));
+
+    std::vector<std::string> removals;
+    if (earlier) {
+        for (const auto& [name, identity] : *earlier) {
+            if (!published.contains(name) && !m_state.out.protectedNames.contains(name) &&
+                identityOf(joinPath(folder, name)) == identity) {
+                removals.push_back(name);
+            }
+        }
+    }
+    return removals;
+}
+
+} // namespace vistrel

@@ -1,0 +1,199 @@
+#include "web_copies.h"
+
+#include "file_operations.h"
+#include "path_helpers.h"
+#include "run_error.h"
+#include "run_host.h"
+#include "run_stop.h"
+#include "staging_area.h"
+
+#include <algorithm>
+
+namespace vistrel {
+
+namespace {
+
+// A name's stem, unique among the stems given before: a.jpg and a.jpeg would both be "a".
+std::string uniqueStem(const std::string& name, std::set<std::string>& used) {
+    const auto point = name.rfind('.');
+    std::string stem = point == std::string::npos || point == 0 ? name : name.substr(0, point);
+    std::string candidate = stem;
+    for (int number = 1; !used.insert(candidate).second; ++number) {
+        candidate = stem + "-" + std::to_string(number);
+    }
+    return candidate;
+}
+
+std::string stemOf(const std::string& file) {
+    const std::string name = extractFileName(file);
+    const auto point = name.rfind('.');
+    return point == std::string::npos || point == 0 ? name : name.substr(0, point);
+}
+
+// "N pictures (a.jpg, b.jpg, c.jpg, ...)" for a message.
+std::string namedCount(const std::vector<std::string>& names) {
+    std::string text =
+        std::to_string(names.size()) + (names.size() == 1 ? " picture (" : " pictures (");
+    for (std::size_t i = 0; i < names.size() && i < 3; ++i) {
+        text += (i == 0 ? "" : ", ") + names[i];
+    }
+    return text + (names.size() > 3 ? ", ...)" : ")");
+}
+
+} // namespace
+
+WebCopies::WebCopies(const WebCopyPlan& plan, RunHost& host, StagingArea& staging,
+                     PictureProcessor& processor)
+    : m_plan(plan), m_host(host), m_staging(staging), m_processor(processor),
+      m_recorded(plan.recordedSourceFolder) {}
+
+int WebCopies::displayLongEdge() const {
+    return std::max({m_plan.displaySize, 2 * m_plan.thumbBox.width, 2 * m_plan.thumbBox.height});
+}
+
+bool WebCopies::cachedCopiesHold(const PictureOutcome& outcome) {
+    const auto holds = [&](const std::string& file, int width, int height) {
+        if (!identityOf(joinPath(m_plan.galleryFolder, file))) {
+            return false;
+        }
+        // A hand-edited size would lay the page out wrong: the file itself has the last word.
+        const auto size = m_processor.pixelSize(joinPath(m_plan.galleryFolder, file));
+        return size && size->first == width && size->second == height;
+    };
+    return holds(outcome.displayFile, outcome.displayWidth, outcome.displayHeight) &&
+           holds(outcome.thumbFile, outcome.thumbWidth, outcome.thumbHeight) &&
+           (outcome.thumb2xFile.empty() ||
+            holds(outcome.thumb2xFile, outcome.thumb2xWidth, outcome.thumb2xHeight));
+}
+
+std::vector<std::optional<WebCopySet>>
+WebCopies::make(const std::vector<WebCopyRequest>& requests) {
+    const int edge = displayLongEdge();
+    const PictureBox box = m_plan.thumbBox;
+    const std::string cacheName = WebCopyCache::fileName(m_plan.prefix);
+    WebCopyCache earlier;
+    earlier.load(joinPath(m_plan.galleryFolder, cacheName));
+
+    for (const char* folder : {kDisplayFolder, kThumbFolder, kThumb2xFolder}) {
+        m_staging.stageFolder(folder);
+    }
+
+    std::vector<std::optional<WebCopySet>> sets(requests.size());
+    std::vector<FileIdentity> identities(requests.size());
+    std::vector<std::size_t> toMake;
+    std::vector<std::string> pixelSources(requests.size());
+    std::vector<std::string> missing;
+    std::set<std::string> stems;
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+        const WebCopyRequest& request = requests[i];
+        const WebCopyCache::Entry* entry = earlier.find(request.name);
+        std::optional<FileIdentity> identity =
+            request.sourcePath.empty() ? std::nullopt : identityOf(request.sourcePath);
+        std::string source = identity ? request.sourcePath : std::string();
+        if (!identity && entry && !m_plan.recordedSourceFolder.empty()) {
+            source = m_recorded.find(entry->source);
+            if (!source.empty()) {
+                identity = entry->source;
+            }
+        }
+        const bool sameSizes = entry && entry->displayLongEdge == edge &&
+                               entry->thumbWidth == box.width && entry->thumbHeight == box.height;
+        if (entry && sameSizes && (!identity || entry->source == *identity) &&
+            cachedCopiesHold(entry->outcome)) {
+            sets[i] = WebCopySet{entry->outcome, source};
+            identities[i] = entry->source;
+            stems.insert(stemOf(entry->outcome.displayFile));
+            continue;
+        }
+        if (source.empty() && entry &&
+            identityOf(joinPath(m_plan.galleryFolder, entry->outcome.displayFile))) {
+            // Neither the original nor its picture is left: the display copy is the best
+            // there is, and sizes it down for the new layout.
+            pixelSources[i] = joinPath(m_plan.galleryFolder, entry->outcome.displayFile);
+            identities[i] = entry->source;
+        } else if (!source.empty()) {
+            pixelSources[i] = source;
+            identities[i] = *identity;
+        } else {
+            missing.push_back(request.name);
+            continue;
+        }
+        sets[i] = WebCopySet{{}, source};
+        toMake.push_back(i);
+    }
+    if (!missing.empty()) {
+        const std::string where =
+            m_plan.recordedSourceFolder.empty()
+                ? std::string()
+                : " nor in the pictures' folder \"" + m_plan.recordedSourceFolder + "\"";
+        const std::string problem = "holds no copies of " + namedCount(missing);
+        throw RunError("The gallery \"" + m_plan.galleryFolder + "\" " + problem +
+                           ", and they are not in the gallery" + where +
+                           ". Run generate again with the pictures' folder.",
+                       m_plan.galleryFolder, problem);
+    }
+
+    std::vector<PictureJob> jobs;
+    for (const std::size_t i : toMake) {
+        const std::string stem = uniqueStem(requests[i].name, stems);
+        PictureJob job;
+        job.sourcePath = pixelSources[i];
+        job.displayStem = m_staging.scratch(std::string(kDisplayFolder) + "/" + stem);
+        job.thumbStem = m_staging.scratch(std::string(kThumbFolder) + "/" + stem);
+        job.thumb2xStem = m_staging.scratch(std::string(kThumb2xFolder) + "/" + stem);
+        job.displayLongEdge = edge;
+        job.thumbWidth = box.width;
+        job.thumbHeight = box.height;
+        job.maxPixels = m_plan.maxPixels;
+        jobs.push_back(std::move(job));
+    }
+    const std::vector<PictureOutcome> made = m_processor.process(jobs, [this](int done, int total) {
+        m_host.webCopiesMade(done, total);
+        stopIfRequested(m_host);
+    });
+
+    for (std::size_t j = 0; j < toMake.size(); ++j) {
+        const std::size_t i = toMake[j];
+        PictureOutcome outcome = made[j];
+        if (!outcome.ok) {
+            m_leftOut.push_back({requests[i].shownName,
+                                 outcome.failure == PictureFailure::TooLarge
+                                     ? LeftOutReason::TooLarge
+                                     : LeftOutReason::NotPicture,
+                                 outcome.error});
+            sets[i].reset();
+            continue;
+        }
+        const auto place = [&](const char* folder, std::string& file) {
+            if (!file.empty()) {
+                file = std::string(folder) + "/" + extractFileName(file);
+                m_staging.stage(file);
+            }
+        };
+        place(kDisplayFolder, outcome.displayFile);
+        place(kThumbFolder, outcome.thumbFile);
+        place(kThumb2xFolder, outcome.thumb2xFile);
+        sets[i]->outcome = outcome;
+    }
+
+    // Only the pictures of this run stay in the cache.
+    WebCopyCache current;
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+        if (!sets[i]) {
+            continue;
+        }
+        const PictureOutcome& outcome = sets[i]->outcome;
+        current.put(requests[i].name, {identities[i], edge, box.width, box.height, outcome});
+        for (const std::string* file :
+             {&outcome.displayFile, &outcome.thumbFile, &outcome.thumb2xFile}) {
+            if (!file->empty()) {
+                m_published.insert(*file);
+            }
+        }
+    }
+    writeNewFile(m_staging.stage(cacheName), current.text());
+    m_published.insert(cacheName);
+    return sets;
+}
+
+} // namespace vistrel

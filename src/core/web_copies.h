@@ -1,0 +1,85 @@
+#pragma once
+
+#include "left_out_file.h"
+#include "page_layout.h"
+#include "picture_processor.h"
+#include "web_copy_cache.h"
+
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace vistrel {
+
+class RunHost;
+class StagingArea;
+
+// One published picture of a web-ready run, before its copies are made.
+struct WebCopyRequest {
+    // Its name in the gallery (the published original's name, whether or not originals are
+    // published), and the file its pixels are read from: the source picture in a new run,
+    // the gallery's original in a modify run; empty when there is none.
+    std::string name;
+    std::string sourcePath;
+    // The name the user knows it by, for messages: its name in the source folder.
+    std::string shownName;
+};
+
+// What the run needs to make the copies.
+struct WebCopyPlan {
+    std::string galleryFolder;
+    std::string prefix;
+    // A modify run's recorded pictures' folder, where an original the gallery lacks may still
+    // be, the same size and time; empty in a new run.
+    std::string recordedSourceFolder;
+    PictureBox thumbBox{1, 1};
+    int displaySize = 1600;
+    long long maxPixels = 0;
+};
+
+// The copies of one picture, file names relative to the gallery folder.
+struct WebCopySet {
+    PictureOutcome outcome;
+    // Where the original's bytes are, for a run that publishes originals: the source file,
+    // the gallery's own original, or one found again in the recorded pictures' folder.
+    std::string originalPath;
+};
+
+// The make stage of a web-ready run: the display copy and both thumbnails of every picture,
+// reused from the copies cache while the picture and the sizes are unchanged, made in
+// parallel otherwise. A gallery without originals is laid out again from its copies; a
+// picture that cannot be read is left out and said, never published.
+class WebCopies {
+public:
+    WebCopies(const WebCopyPlan& plan, RunHost& host, StagingArea& staging,
+              PictureProcessor& processor);
+
+    // The copies of each request, in order; empty for a picture left out (see leftOut()).
+    // Throws RunError naming the pictures when a modify run finds neither the copies nor the
+    // picture of some of them.
+    std::vector<std::optional<WebCopySet>> make(const std::vector<WebCopyRequest>& requests);
+
+    const LeftOutFiles& leftOut() const { return m_leftOut; }
+    // Every copy the gallery will hold and the cache file: what the run publishes of them.
+    const std::set<std::string>& publishedFiles() const { return m_published; }
+    // The long edge display copies are made at: never smaller than the largest thumbnail.
+    int displayLongEdge() const;
+
+    static constexpr const char* kDisplayFolder = "web";
+    static constexpr const char* kThumbFolder = "thumbs";
+    static constexpr const char* kThumb2xFolder = "thumbs2x";
+
+private:
+    bool cachedCopiesHold(const PictureOutcome& outcome);
+
+    WebCopyPlan m_plan;
+    RunHost& m_host;
+    StagingArea& m_staging;
+    PictureProcessor& m_processor;
+    LeftOutFiles m_leftOut;
+    std::set<std::string> m_published;
+    PictureFolderIndex m_recorded;
+};
+
+} // namespace vistrel
