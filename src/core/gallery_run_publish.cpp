@@ -182,9 +182,10 @@ std::vector<std::string> GalleryRun::commitPublished() {
     std::set<std::string> published(staging.stagedNames().begin(), staging.stagedNames().end());
     published.insert(m_publishedCopies.begin(), m_publishedCopies.end());
     const bool showsOriginals = !m_settings.webReady() || m_settings.publishOriginals();
+    const std::vector<std::string>& pictures =
+        m_state.modifyRun ? m_recordPictures : m_state.cursor.pictures;
     if (showsOriginals) {
-        for (const std::string& name :
-             m_state.modifyRun ? m_recordPictures : m_state.cursor.pictures) {
+        for (const std::string& name : pictures) {
             const bool ours = m_state.modifyRun ? (earlier && earlier->contains(name))
                                                 : !m_state.out.protectedNames.contains(name);
             if (ours) {
@@ -196,8 +197,11 @@ std::vector<std::string> GalleryRun::commitPublished() {
     // run's stay published while the pages use them.
     if (earlier) {
         for (const auto& [name, identity] : *earlier) {
-            if (PictureCollector::isFixedImageName(name) ||
-                m_state.out.linkedNames.contains(name)) {
+            // A caption linking to its own picture keeps no original the run does not show.
+            const bool linkedFile =
+                m_state.out.linkedNames.contains(name) &&
+                std::find(pictures.begin(), pictures.end(), name) == pictures.end();
+            if (PictureCollector::isFixedImageName(name) || linkedFile) {
                 published.insert(name);
             }
         }

@@ -1,6 +1,7 @@
 // A web-ready run around a stand-in decoder: what it stages, publishes and keeps for the
 // next run. The real decoder has tests of its own.
 
+#include "fake_picture_processor.h"
 #include "gallery_options.h"
 #include "picture_processor.h"
 #include "run_fixture.h"
@@ -14,63 +15,6 @@ namespace {
 
 using namespace test;
 namespace fs = std::filesystem;
-
-// Writes a small file per output and reports every picture as 300 x 200, or undecodable
-// when its content says so.
-class FakeProcessor : public PictureProcessor {
-public:
-    std::vector<PictureJob>* seen = nullptr;
-
-    std::vector<PictureOutcome> process(const std::vector<PictureJob>& jobs,
-                                        const std::function<void(int, int)>& progress) override {
-        std::vector<PictureOutcome> outcomes;
-        for (const PictureJob& job : jobs) {
-            if (seen != nullptr) {
-                seen->push_back(job);
-            }
-            PictureOutcome outcome;
-            const std::string content = readFile(job.sourcePath);
-            if (content != "broken") {
-                // A picture whose content reads "W H" has that oriented size.
-                int width = 300;
-                int height = 200;
-                std::sscanf(content.c_str(), "%d %d", &width, &height);
-                outcome.ok = true;
-                outcome.width = width;
-                outcome.height = height;
-                outcome.displayFile = job.displayStem + ".jpg";
-                outcome.thumbFile = job.thumbStem + ".jpg";
-                outcome.thumb2xFile = job.thumb2xStem + ".jpg";
-                outcome.displayWidth = width;
-                outcome.displayHeight = height;
-                outcome.thumbWidth = outcome.thumb2xWidth = 10;
-                outcome.thumbHeight = outcome.thumb2xHeight = 8;
-                // Each copy says its size on its first line, as a header would.
-                writeFile(outcome.displayFile, std::to_string(width) + " " +
-                                                   std::to_string(height) + "\ncopy of " +
-                                                   job.sourcePath);
-                for (const std::string& file : {outcome.thumbFile, outcome.thumb2xFile}) {
-                    writeFile(file, "10 8\ncopy of " + job.sourcePath);
-                }
-            } else {
-                outcome.failure = PictureFailure::NotPicture;
-                outcome.error = "not a picture";
-            }
-            outcomes.push_back(outcome);
-            progress(static_cast<int>(outcomes.size()), static_cast<int>(jobs.size()));
-        }
-        return outcomes;
-    }
-
-    std::optional<std::pair<int, int>> pixelSize(const std::string& path) override {
-        int width = 0;
-        int height = 0;
-        if (std::sscanf(readFile(path).c_str(), "%d %d", &width, &height) != 2) {
-            return std::nullopt;
-        }
-        return std::make_pair(width, height);
-    }
-};
 
 class WebReadyRunTest : public RunFixture {
 protected:

@@ -1,8 +1,11 @@
 #include "test_support.h"
 
+#include "html_text.h"
+
 #include <algorithm>
 #include <fstream>
 #include <random>
+#include <regex>
 #include <spawn.h>
 #include <sstream>
 #include <stdexcept>
@@ -68,6 +71,46 @@ std::map<std::string, std::string> snapshot(const fs::path& folder) {
         }
     }
     return files;
+}
+
+std::vector<std::string> brokenLocalLinks(const fs::path& folder) {
+    static const std::regex attribute(R"re((href|src|srcset)=("([^"]*)"|([^ >"]+)))re",
+                                      std::regex::icase);
+    std::vector<std::string> broken;
+    for (const std::string& page : fileNames(folder)) {
+        if (!page.ends_with(".htm")) {
+            continue;
+        }
+        const std::string text = readFile(folder / page);
+        for (auto match = std::sregex_iterator(text.begin(), text.end(), attribute);
+             match != std::sregex_iterator(); ++match) {
+            const std::string value = (*match)[3].matched ? (*match)[3].str() : (*match)[4].str();
+            std::vector<std::string> targets;
+            if ((*match)[1].str() == "srcset") {
+                // "a.jpg 1x, b.jpg 2x": the first word of each candidate.
+                std::istringstream candidates(value);
+                std::string candidate;
+                while (std::getline(candidates, candidate, ',')) {
+                    std::istringstream words(candidate);
+                    std::string url;
+                    words >> url;
+                    targets.push_back(url);
+                }
+            } else {
+                targets.push_back(value);
+            }
+            for (std::string target : targets) {
+                target = target.substr(0, target.find_first_of("#?"));
+                if (target.empty() || target.find(':') != std::string::npos) {
+                    continue;
+                }
+                if (!fs::exists(folder / decodeUrlName(target))) {
+                    broken.push_back(page + ": " + target);
+                }
+            }
+        }
+    }
+    return broken;
 }
 
 std::vector<std::string> fileNames(const fs::path& folder) {

@@ -36,6 +36,11 @@ std::map<std::string, std::string> snapshot(const std::filesystem::path& folder)
 // The names of the files in folder, sorted by plain bytes.
 std::vector<std::string> fileNames(const std::filesystem::path& folder);
 
+// The local links of every page (*.htm) in folder that lead to no file: href, src and srcset
+// values, quoted or not, percent-decoded, as "page: target". Links with a scheme and
+// fragments alone are passed over.
+std::vector<std::string> brokenLocalLinks(const std::filesystem::path& folder);
+
 // An application folder with small stand-ins for the navigation images and the default
 // background, each holding its own name as content.
 void makeAppFolder(const std::filesystem::path& folder);
