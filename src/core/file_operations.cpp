@@ -1,5 +1,6 @@
 #include "file_operations.h"
 
+#include "descriptor.h"
 #include "run_error.h"
 
 #include <cerrno>
@@ -11,29 +12,6 @@
 namespace vistrel {
 
 namespace {
-
-// Closes the descriptor when it goes out of scope.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    ~Descriptor() {
-        if (m_fd >= 0) {
-            ::close(m_fd);
-        }
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return m_fd; }
-    // Closes now, so that a late write error shows.
-    int release() {
-        const int result = ::close(m_fd);
-        m_fd = -1;
-        return result;
-    }
-
-private:
-    int m_fd;
-};
 
 [[noreturn]] void failCopy(const std::string& source, const std::string& target,
                            const std::string& culprit, int errorNumber) {
@@ -164,6 +142,31 @@ bool sameFile(const std::string& left, const std::string& right) {
     struct stat b {};
     return ::stat(left.c_str(), &a) == 0 && ::stat(right.c_str(), &b) == 0 &&
            a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+std::optional<std::string> readFileAt(int folder, const std::string& name,
+                                      const std::string& path) {
+    Descriptor file(::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (!file.isOpen() && errno == ENOENT) {
+        return std::nullopt;
+    }
+    std::string text;
+    char buffer[1 << 14];
+    ssize_t got = file.isOpen() ? 1 : -1;
+    while (got > 0) {
+        got = ::read(file.get(), buffer, sizeof buffer);
+        if (got > 0) {
+            text.append(buffer, static_cast<std::size_t>(got));
+        } else if (got < 0 && errno == EINTR) {
+            got = 1;
+        }
+    }
+    if (got < 0) {
+        const int errorNumber = errno;
+        const std::string reason = std::strerror(errorNumber);
+        throw RunError("Cannot read \"" + path + "\": " + reason, path, reason, errorNumber);
+    }
+    return text;
 }
 
 } // namespace vistrel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace vistrel {
@@ -22,5 +23,9 @@ int createNewFile(const std::string& path);
 
 // Writes text as the whole of a file created new, like createNewFile; throws RunError.
 void writeNewFile(const std::string& path, const std::string& text);
+
+// The whole of the file `name` in the open folder `folder`, never read through a link;
+// nullopt when there is no such file. Throws RunError naming path, the file's full path.
+std::optional<std::string> readFileAt(int folder, const std::string& name, const std::string& path);
 
 } // namespace vistrel

@@ -132,6 +132,8 @@ RunOutcome GalleryRun::runCourse() {
     // was. A modify run's folder is the one that holds its project.
     m_state.out.galleryFolder = m_settings.destinationFolder();
     m_lock.acquire(m_state.out.galleryFolder);
+    // A commit a killed or failed run left is finished before anything reads the gallery.
+    StagingArea::finishInterrupted(m_state.out.galleryFolder);
 
     m_host.runStarted(m_settings.sourceFolder());
 

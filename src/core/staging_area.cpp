@@ -1,5 +1,7 @@
 #include "staging_area.h"
 
+#include "commit_journal.h"
+#include "file_operations.h"
 #include "path_helpers.h"
 #include "run_error.h"
 
@@ -19,40 +21,138 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr const char* kFilesName = "files";
+constexpr const char* kCreatedName = "created";
+// Entries of the created list: a kind and a name ended by NUL.
+constexpr char kCreatedFile = 'f';
+constexpr char kCreatedFolder = 'd';
+
 [[noreturn]] void fail(const std::string& action, const std::string& path, int errorNumber) {
     const std::string reason = std::strerror(errorNumber);
     throw RunError("Cannot " + action + " \"" + path + "\": " + reason, path, reason, errorNumber);
+}
+
+Descriptor openFolder(int at, const char* name) {
+    return Descriptor(::openat(at, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+}
+
+// Takes away what a direct run killed before its commit wrote into the gallery: the folder
+// held nothing before that run, so every name on its list is the run's own.
+void removeCreated(const CommitFolders& folders, std::string_view list) {
+    std::vector<std::string> madeFolders;
+    // A last entry without its NUL was cut short before its file was made.
+    for (std::size_t end = list.find('\0'); end != std::string_view::npos; end = list.find('\0')) {
+        const std::string entry(list.substr(0, end));
+        list.remove_prefix(end + 1);
+        const std::string name = entry.empty() ? "" : entry.substr(1);
+        if (!isGalleryFileName(name)) {
+            continue;
+        }
+        if (entry.front() == kCreatedFolder) {
+            madeFolders.push_back(name);
+        } else {
+            removeGalleryFile(folders, name);
+        }
+    }
+    // Emptied now, the folders go too; one that holds something else stays.
+    for (auto name = madeFolders.rbegin(); name != madeFolders.rend(); ++name) {
+        ::unlinkat(folders.gallery, name->c_str(), AT_REMOVEDIR);
+    }
+}
+
+// A folder where a file is to go would stop the moves half way, and a planted link where a
+// folder is would lead them out of the gallery: both are looked for before the journal.
+void checkTargets(const CommitFolders& folders, const CommitPlan& plan) {
+    for (const std::string& name : plan.folders) {
+        struct stat status {};
+        if (::fstatat(folders.gallery, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno != ENOENT) {
+                fail("use", joinPath(folders.galleryPath, name), errno);
+            }
+        } else if (!S_ISDIR(status.st_mode)) {
+            fail("use", joinPath(folders.galleryPath, name), ENOTDIR);
+        }
+    }
+    // One read of the gallery's listing answers for every name at once.
+    std::set<std::string> galleryFolders;
+    if (DIR* listing = ::fdopendir(::dup(folders.gallery))) {
+        while (const dirent* entry = ::readdir(listing)) {
+            if (entry->d_type == DT_DIR || entry->d_type == DT_UNKNOWN) {
+                galleryFolders.insert(entry->d_name);
+            }
+        }
+        ::closedir(listing);
+    }
+    for (const std::string& name : plan.moves) {
+        // Names inside the gallery's own folders (web/, thumbs/) are looked at one by one.
+        if (!galleryFolders.contains(name) && name.find('/') == std::string::npos) {
+            continue;
+        }
+        struct stat status {};
+        if (::fstatat(folders.gallery, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISDIR(status.st_mode)) {
+            fail("replace", joinPath(folders.galleryPath, name), EISDIR);
+        }
+    }
 }
 
 } // namespace
 
 void StagingArea::open(const std::string& galleryFolder, bool direct) {
     discard();
-    m_direct = direct;
+    finishInterrupted(galleryFolder);
     const std::string folder = joinPath(galleryFolder, kFolderName);
-    std::error_code error;
-    // remove_all takes a planted link away without following it.
-    fs::remove_all(folder, error);
-    if (error) {
-        fail("clear", folder, error.value());
-    }
     if (::mkdir(folder.c_str(), 0700) != 0) {
         fail("create", folder, errno);
     }
     m_gallery = galleryFolder;
     m_folder = folder;
-    m_names.clear();
-    m_staged.clear();
-    m_folders.clear();
+    m_files = joinPath(folder, kFilesName);
+    m_direct = direct;
+    if (::mkdir(m_files.c_str(), 0700) != 0) {
+        fail("create", m_files, errno);
+    }
+    if (direct) {
+        const std::string list = joinPath(folder, kCreatedName);
+        m_created.reset(::open(
+            list.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (!m_created.isOpen()) {
+            fail("create", list, errno);
+        }
+    }
+}
+
+bool StagingArea::isAside(const std::string& name) const {
+    // Reopening and regenerating start from the project file, so it never shows half made.
+    return !m_direct || (name.find('/') == std::string::npos && name.ends_with(".pdx"));
+}
+
+void StagingArea::noteCreated(char kind, const std::string& name) {
+    // Noted before the file is made, so that no file of the run goes unlisted. Not flushed:
+    // the list is for a kill, which loses no write made before it.
+    std::string entry(1, kind);
+    entry += name;
+    entry += '\0';
+    if (::write(m_created.get(), entry.data(), entry.size()) !=
+        static_cast<ssize_t>(entry.size())) {
+        fail("write", joinPath(m_folder, kCreatedName), errno != 0 ? errno : EIO);
+    }
 }
 
 std::string StagingArea::stage(const std::string& name) {
-    const std::string path = joinPath(m_direct ? m_gallery : m_folder, name);
-    if (m_staged.insert(name).second) {
-        m_names.push_back(name);
-    } else if (std::remove(path.c_str()) != 0 && errno != ENOENT) {
-        fail("replace", path, errno);
+    const bool aside = isAside(name);
+    const std::string path = joinPath(aside ? m_files : m_gallery, name);
+    if (m_staged.contains(name)) {
+        if (std::remove(path.c_str()) != 0 && errno != ENOENT) {
+            fail("replace", path, errno);
+        }
+        return path;
     }
+    if (!aside) {
+        noteCreated(kCreatedFile, name);
+    }
+    m_staged.insert(name);
+    m_names.push_back(name);
     return path;
 }
 
@@ -60,7 +160,10 @@ void StagingArea::stageFolder(const std::string& name) {
     if (std::find(m_folders.begin(), m_folders.end(), name) != m_folders.end()) {
         return;
     }
-    const std::string path = joinPath(m_direct ? m_gallery : m_folder, name);
+    if (m_direct) {
+        noteCreated(kCreatedFolder, name);
+    }
+    const std::string path = joinPath(m_direct ? m_gallery : m_files, name);
     if (::mkdir(path.c_str(), m_direct ? 0755 : 0700) != 0) {
         fail("create", path, errno);
     }
@@ -72,97 +175,69 @@ void StagingArea::unstage(const std::string& name) {
         return;
     }
     m_names.erase(std::find(m_names.begin(), m_names.end(), name));
-    const std::string path = joinPath(m_direct ? m_gallery : m_folder, name);
+    const std::string path = joinPath(isAside(name) ? m_files : m_gallery, name);
     if (std::remove(path.c_str()) != 0 && errno != ENOENT) {
         fail("remove", path, errno);
     }
 }
 
 std::string StagingArea::currentPath(const std::string& name) const {
-    return m_staged.contains(name) && !m_direct ? joinPath(m_folder, name)
-                                                : joinPath(m_gallery, name);
+    return m_staged.contains(name) && isAside(name) ? joinPath(m_files, name)
+                                                    : joinPath(m_gallery, name);
 }
 
 std::string StagingArea::scratch(const std::string& name) const {
-    return joinPath(m_folder, name);
+    return joinPath(m_files, name);
 }
 
-void StagingArea::commit(const std::string& lastName) {
-    if (m_direct) {
-        // Everything is in place already.
-        m_names.clear();
-        m_folders.clear();
-        discard();
-        return;
-    }
-    std::vector<std::string> order = m_names;
-    const auto last = std::find(order.begin(), order.end(), lastName);
-    if (last != order.end()) {
-        std::rotate(last, last + 1, order.end());
-    }
-    // Names are resolved against the two open folders, not walked from the root each time.
-    const int galleryFd = ::open(m_gallery.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    const int stagingFd = ::open(m_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    const auto closeBoth = [&] {
-        for (const int fd : {galleryFd, stagingFd}) {
-            if (fd >= 0) {
-                ::close(fd);
-            }
-        }
-    };
-    if (galleryFd < 0 || stagingFd < 0) {
-        const int errorNumber = errno;
-        closeBoth();
-        fail("open", galleryFd < 0 ? m_gallery : m_folder, errorNumber);
-    }
-    // A folder of the gallery must be a real folder: a planted link would lead the moves
-    // below out of the gallery.
-    for (const std::string& name : m_folders) {
-        struct stat status {};
-        if (::fstatat(galleryFd, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
-            if (errno != ENOENT || ::mkdirat(galleryFd, name.c_str(), 0755) != 0) {
-                const int errorNumber = errno;
-                closeBoth();
-                fail("create", joinPath(m_gallery, name), errorNumber);
-            }
-        } else if (!S_ISDIR(status.st_mode)) {
-            closeBoth();
-            fail("use", joinPath(m_gallery, name), ENOTDIR);
+void StagingArea::commit(const std::string& lastName, const std::vector<std::string>& removals) {
+    CommitPlan plan;
+    for (const std::string& name : m_names) {
+        if (isAside(name)) {
+            plan.moves.push_back(name);
         }
     }
-    // A folder where a file is to go would stop the moves half way: look for one first. One
-    // read of the gallery's listing answers for every name at once.
-    std::set<std::string> folders;
-    if (DIR* listing = ::fdopendir(::dup(galleryFd))) {
-        while (const dirent* entry = ::readdir(listing)) {
-            if (entry->d_type == DT_DIR || entry->d_type == DT_UNKNOWN) {
-                folders.insert(entry->d_name);
-            }
-        }
-        ::closedir(listing);
+    const auto last = std::find(plan.moves.begin(), plan.moves.end(), lastName);
+    if (last != plan.moves.end()) {
+        std::rotate(last, last + 1, plan.moves.end());
     }
-    for (const std::string& name : order) {
-        // Names inside the gallery's own folders (web/, thumbs/) are looked at one by one.
-        if (!folders.contains(name) && name.find('/') == std::string::npos) {
-            continue;
-        }
-        struct stat status {};
-        if (::fstatat(galleryFd, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
-            S_ISDIR(status.st_mode)) {
-            closeBoth();
-            fail("replace", joinPath(m_gallery, name), EISDIR);
+    // A direct run made its folders in the gallery already.
+    if (!m_direct) {
+        plan.folders = m_folders;
+    }
+    std::set<std::string> listed;
+    for (const std::string& name : removals) {
+        if (isGalleryFileName(name) && !m_staged.contains(name) && listed.insert(name).second) {
+            plan.removals.push_back(name);
         }
     }
-    // rename replaces whatever is at the target, a planted link included, and never writes
-    // through it.
-    for (const std::string& name : order) {
-        if (::renameat(stagingFd, name.c_str(), galleryFd, name.c_str()) != 0) {
-            const int errorNumber = errno;
-            closeBoth();
-            fail("put in place", joinPath(m_gallery, name), errorNumber);
-        }
+
+    const Descriptor gallery(::open(m_gallery.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!gallery.isOpen()) {
+        fail("open", m_gallery, errno);
     }
-    closeBoth();
+    const Descriptor staging = openFolder(gallery.get(), kFolderName);
+    const Descriptor files =
+        staging.isOpen() ? openFolder(staging.get(), kFilesName) : Descriptor();
+    if (!files.isOpen()) {
+        fail("open", m_files, errno);
+    }
+    const CommitFolders folders{m_gallery, gallery.get(), staging.get(), files.get()};
+    checkTargets(folders, plan);
+    // A direct run's gallery held nothing that a power cut could mix up: its journal only
+    // orders the steps against a kill, and flushing would cost the speed it is there for.
+    const bool durable = !m_direct;
+    writeCommitJournal(folders, plan, durable);
+    m_committing = true;
+    carryOutCommit(folders, plan, false, durable);
+    // The list before the journal: a list found without a journal means an unfinished run.
+    m_created.reset();
+    ::unlinkat(staging.get(), kCreatedName, 0);
+    dropCommitJournal(folders);
+    m_committing = false;
+    // Everything is in place: nothing of the gallery is the staging area's to remove.
+    m_names.clear();
+    m_folders.clear();
     discard();
 }
 
@@ -170,21 +245,69 @@ void StagingArea::discard() noexcept {
     if (m_folder.empty()) {
         return;
     }
-    std::error_code ignored;
-    // A gallery that held nothing is left holding nothing.
-    if (m_direct) {
-        for (const std::string& name : m_names) {
-            fs::remove(joinPath(m_gallery, name), ignored);
+    m_created.reset();
+    // From the journal on, the staging folder is the next run's to finish.
+    if (!m_committing) {
+        std::error_code ignored;
+        // A gallery that held nothing is left holding nothing.
+        if (m_direct) {
+            for (const std::string& name : m_names) {
+                if (!isAside(name)) {
+                    fs::remove(joinPath(m_gallery, name), ignored);
+                }
+            }
+            for (const std::string& name : m_folders) {
+                fs::remove(joinPath(m_gallery, name), ignored);
+            }
         }
-        for (const std::string& name : m_folders) {
-            fs::remove(joinPath(m_gallery, name), ignored);
-        }
+        fs::remove_all(m_folder, ignored);
     }
-    fs::remove_all(m_folder, ignored);
     m_folder.clear();
+    m_files.clear();
     m_names.clear();
     m_staged.clear();
     m_folders.clear();
+    m_committing = false;
+}
+
+void StagingArea::finishInterrupted(const std::string& galleryFolder) {
+    const std::string folder = joinPath(galleryFolder, kFolderName);
+    struct stat status {};
+    if (::lstat(folder.c_str(), &status) != 0) {
+        if (errno == ENOENT) {
+            return;
+        }
+        fail("use", folder, errno);
+    }
+    if (S_ISDIR(status.st_mode)) {
+        const Descriptor gallery(::open(galleryFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        const Descriptor staging =
+            gallery.isOpen() ? openFolder(gallery.get(), kFolderName) : Descriptor();
+        if (!staging.isOpen()) {
+            fail("open", folder, errno);
+        }
+        // Without its files folder a journal's moves are all made; any other failure to open
+        // it must not pass for that.
+        const Descriptor files = openFolder(staging.get(), kFilesName);
+        if (!files.isOpen() && errno != ENOENT) {
+            fail("open", joinPath(folder, kFilesName), errno);
+        }
+        const CommitFolders folders{galleryFolder, gallery.get(), staging.get(), files.get()};
+        if (const auto plan = readCommitJournal(folders)) {
+            carryOutCommit(folders, *plan, true, true);
+        } else if (const auto list =
+                       readFileAt(staging.get(), kCreatedName, joinPath(folder, kCreatedName))) {
+            removeCreated(folders, *list);
+        }
+        ::unlinkat(staging.get(), kCreatedName, 0);
+        dropCommitJournal(folders);
+    }
+    // remove_all takes a planted link away without following it.
+    std::error_code error;
+    fs::remove_all(folder, error);
+    if (error) {
+        fail("clear", folder, error.value());
+    }
 }
 
 } // namespace vistrel

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "descriptor.h"
+
 #include <set>
 #include <string>
 #include <vector>
@@ -9,7 +11,14 @@ namespace vistrel {
 // Where a run writes its files until it has written them all: a hidden folder inside the
 // gallery folder. Only a run that gets to the end moves its files into place, each by a
 // rename, the project file last; a run that fails or is killed before that leaves the
-// gallery's earlier files exactly as they were. The caller holds the gallery's lock.
+// gallery's earlier files exactly as they were. The moves are written down before the first
+// of them, so a commit cut short by a kill or a failed rename is finished by the next run:
+// the gallery is then the old one or the new one, never a mix. The caller holds the
+// gallery's lock.
+//
+// The staging folder holds the staged files under their gallery names in "files", and the
+// records that let the next run tidy up: the commit's "journal", and in a direct run the
+// list of the names it "created" in the gallery.
 class StagingArea {
 public:
     StagingArea() = default;
@@ -17,9 +26,11 @@ public:
     StagingArea(const StagingArea&) = delete;
     StagingArea& operator=(const StagingArea&) = delete;
 
-    // Makes a fresh staging folder in galleryFolder, removing one a killed run left. A
-    // direct area writes straight into the gallery: for a gallery folder that holds no file
-    // yet, where no earlier file can be harmed; a failed run removes what it wrote there.
+    // Makes a fresh staging folder in galleryFolder, after tidying up what a killed run left
+    // (finishInterrupted). A direct area writes straight into the gallery: for a gallery
+    // folder that holds no file yet, where no earlier file can be harmed; a failed run
+    // removes what it wrote there, and the next run what a killed one wrote. The project
+    // file (.pdx) is written aside even then, so that it too appears last and whole.
     void open(const std::string& galleryFolder, bool direct = false);
     bool isOpen() const { return !m_folder.empty(); }
 
@@ -40,21 +51,42 @@ public:
     // A path in the staging folder for the run's own use, never moved into place.
     std::string scratch(const std::string& name) const;
 
-    // Moves every staged file into place, lastName last. Any target that could not be
-    // replaced (a folder of that name) is found before the first move.
-    void commit(const std::string& lastName);
-    // Removes the staging folder and everything in it.
+    // Moves every staged file into place, lastName last, then takes away the gallery files
+    // named in removals (relative to the gallery, e.g. "web/a.jpg"): never through a link,
+    // passing over a name that is now a folder or already gone, one this commit puts in
+    // place, or one that would lead out of the gallery. Any target that could not be
+    // replaced (a folder of that name) is found before the first move. A move or removal
+    // that fails throws RunError and leaves the rest to the next run.
+    void commit(const std::string& lastName, const std::vector<std::string>& removals = {});
+    // Removes the staging folder and everything in it; in a direct run, the files it wrote
+    // too. A commit under way is left for the next run to finish.
     void discard() noexcept;
+
+    // Called once the gallery's lock is taken, before anything else: finishes the commit a
+    // killed or failed run left in galleryFolder, or takes away what a run killed before its
+    // commit left (its staging folder, and in a direct run the files it wrote). Throws
+    // RunError when that cannot be done; the gallery is then left for a later try.
+    static void finishInterrupted(const std::string& galleryFolder);
 
     static constexpr const char* kFolderName = ".vistrel-staging";
 
 private:
+    // True for a name whose file waits in the staging folder until the commit.
+    bool isAside(const std::string& name) const;
+    // Direct run: notes a name in the gallery before it is made there.
+    void noteCreated(char kind, const std::string& name);
+
     std::string m_gallery;
     std::string m_folder;
+    std::string m_files;
     std::vector<std::string> m_names;
     std::set<std::string> m_staged;
     std::vector<std::string> m_folders;
     bool m_direct = false;
+    // The list of names a direct run made in the gallery, open for appending.
+    Descriptor m_created;
+    // From the journal on, the staging folder is the next run's to finish.
+    bool m_committing = false;
 };
 
 } // namespace vistrel
