@@ -15,9 +15,8 @@
 #include "web_copies.h"
 #include "web_ready_output.h"
 
-#include <fcntl.h>
+#include <algorithm>
 #include <filesystem>
-#include <unistd.h>
 
 namespace vistrel {
 
@@ -59,13 +58,6 @@ PictureBox currentPictureBox(const GenerationSettings& settings, PageLayout layo
 }
 
 // True when the folder holds nothing but the run's own lock and staging leftovers.
-// Files an earlier run published that this one does not; never a folder, never followed.
-void removeEarlierFiles(const std::string& folder, const std::vector<std::string>& names) {
-    for (const std::string& name : names) {
-        ::unlinkat(AT_FDCWD, joinPath(folder, name).c_str(), 0);
-    }
-}
-
 bool holdsNoFile(const std::string& folder) {
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
@@ -342,10 +334,9 @@ void GalleryRun::finishRun() {
         m_state.out.pagesWritten = WebReadyOutput(m_settings, m_state.out, m_webCopies).write();
     }
     writeGalleryOptions();
-    const std::vector<std::string> removals = commitPublished();
-    m_state.out.staging.commit(m_settings.filePrefix() + ".pdx");
-    removeEarlierFiles(m_state.out.galleryFolder, removals);
-    removeStalePages();
+    std::vector<std::string> removals = commitPublished();
+    addStalePages(removals);
+    m_state.out.staging.commit(m_settings.filePrefix() + ".pdx", removals);
     m_lock.release();
     if (!m_renamedPictures.empty()) {
         m_host.showMessage(renamedPicturesMessage(m_renamedPictures), "Pictures renamed");
@@ -378,17 +369,19 @@ void GalleryRun::setPictureProcessor(std::unique_ptr<PictureProcessor> processor
     m_processor = std::move(processor);
 }
 
-void GalleryRun::removeStalePages() {
+void GalleryRun::addStalePages(std::vector<std::string>& removals) const {
+    // A gallery made before manifests were kept lists no page: pages past the new last one go
+    // when this program wrote them, any other file of that name stays.
     const std::string& folder = m_state.out.galleryFolder;
     for (int number = m_state.out.pagesWritten + 1;; ++number) {
-        const std::string path = joinPath(folder, pageName(m_settings.filePrefix(), number));
+        const std::string name = pageName(m_settings.filePrefix(), number);
+        const std::string path = joinPath(folder, name);
         if (!fileExists(path)) {
             return;
         }
-        // Only pages this program wrote go; any other file of that name stays.
-        if (isGeneratedGalleryPage(path)) {
-            std::error_code ignored;
-            std::filesystem::remove(path, ignored);
+        if (isGeneratedGalleryPage(path) &&
+            std::find(removals.begin(), removals.end(), name) == removals.end()) {
+            removals.push_back(name);
         }
     }
 }

@@ -82,7 +82,7 @@ private:
     void writeClosingSequence();
     void finishRun();
     void writeGalleryOptions();
-    void removeStalePages();
+    void addStalePages(std::vector<std::string>& removals) const;
     // What a run publishes besides its pages (gallery_run_publish.cpp).
     void makeWebCopies();
     void dropLeftOutPictures(const std::set<std::string>& names);

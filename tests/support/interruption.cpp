@@ -4,6 +4,7 @@
 #include "staging_area.h"
 #include "test_support.h"
 
+#include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -54,6 +55,17 @@ std::map<std::string, std::string> galleryFiles(const fs::path& folder) {
             files[name] = "link to " + fs::read_symlink(entry->path()).string();
         } else if (entry->is_regular_file() && name != GalleryLock::kFileName) {
             files[name] = readFile(entry->path());
+            // The manifest of published files holds their times, which differ from run to
+            // run: its names are what must be the old or the new ones.
+            if (name.starts_with(".") && name.ends_with(".published")) {
+                std::istringstream lines(files[name]);
+                std::string line;
+                std::string names;
+                while (std::getline(lines, line)) {
+                    names += (line.starts_with("#") ? line : line.substr(0, line.find(' '))) + "\n";
+                }
+                files[name] = names;
+            }
         }
     }
     return files;
@@ -63,7 +75,18 @@ void restoreFolder(const fs::path& folder, const std::map<std::string, std::stri
     fs::remove_all(folder);
     fs::create_directories(folder);
     for (const auto& [name, content] : files) {
-        writeFile(folder / name, content);
+        if (name.starts_with(".") && name.ends_with(".published")) {
+            // Written anew, no file keeps its time: the manifest's times are no loss.
+            std::istringstream lines(content);
+            std::string line;
+            std::string manifest;
+            while (std::getline(lines, line)) {
+                manifest += line + (line.starts_with("#") ? "\n" : " 0 0 0\n");
+            }
+            writeFile(folder / name, manifest);
+        } else {
+            writeFile(folder / name, content);
+        }
     }
 }
 
