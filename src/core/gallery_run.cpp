@@ -350,40 +350,12 @@ void GalleryRun::finishRun() {
     m_host.runEnded(tocPath());
 }
 
-void GalleryRun::writeGalleryOptions() {
-    // A gallery of the defaults needs no options file; one left by an earlier run is
-    // brought up to date so that regenerating keeps what this run chose.
-    const std::string name = m_settings.filePrefix() + ".options";
-    const GalleryOptions options = galleryOptionsOf(m_settings);
-    if (!differsFromClassic(options) && !fileExists(joinPath(m_state.out.galleryFolder, name))) {
-        return;
-    }
-    writeNewFile(m_state.out.staging.stage(name), formatGalleryOptions(options));
-}
-
 void GalleryRun::setMetadataReader(std::unique_ptr<MetadataReader> reader) {
     m_metadataReader = std::move(reader);
 }
 
 void GalleryRun::setPictureProcessor(std::unique_ptr<PictureProcessor> processor) {
     m_processor = std::move(processor);
-}
-
-void GalleryRun::addStalePages(std::vector<std::string>& removals) const {
-    // A gallery made before manifests were kept lists no page: pages past the new last one go
-    // when this program wrote them, any other file of that name stays.
-    const std::string& folder = m_state.out.galleryFolder;
-    for (int number = m_state.out.pagesWritten + 1;; ++number) {
-        const std::string name = pageName(m_settings.filePrefix(), number);
-        const std::string path = joinPath(folder, name);
-        if (!fileExists(path)) {
-            return;
-        }
-        if (isGeneratedGalleryPage(path) &&
-            std::find(removals.begin(), removals.end(), name) == removals.end()) {
-            removals.push_back(name);
-        }
-    }
 }
 
 void GalleryRun::cleanUpAfterFailure() noexcept {

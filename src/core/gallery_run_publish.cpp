@@ -2,6 +2,8 @@
 // that lets the next run take away what this one no longer publishes.
 
 #include "file_operations.h"
+#include "gallery_options.h"
+#include "gallery_page_writer.h"
 #include "gallery_run.h"
 #include "generation_settings.h"
 #include "path_helpers.h"
@@ -229,6 +231,34 @@ std::vector<std::string> GalleryRun::commitPublished() {
         }
     }
     return removals;
+}
+
+void GalleryRun::writeGalleryOptions() {
+    // A gallery of the defaults needs no options file; one left by an earlier run is
+    // brought up to date so that regenerating keeps what this run chose.
+    const std::string name = m_settings.filePrefix() + ".options";
+    const GalleryOptions options = galleryOptionsOf(m_settings);
+    if (!differsFromClassic(options) && !fileExists(joinPath(m_state.out.galleryFolder, name))) {
+        return;
+    }
+    writeNewFile(m_state.out.staging.stage(name), formatGalleryOptions(options));
+}
+
+void GalleryRun::addStalePages(std::vector<std::string>& removals) const {
+    // A gallery made before manifests were kept lists no page: pages past the new last one go
+    // when this program wrote them, any other file of that name stays.
+    const std::string& folder = m_state.out.galleryFolder;
+    for (int number = m_state.out.pagesWritten + 1;; ++number) {
+        const std::string name = m_settings.filePrefix() + std::to_string(number) + ".htm";
+        const std::string path = joinPath(folder, name);
+        if (!fileExists(path)) {
+            return;
+        }
+        if (isGeneratedGalleryPage(path) &&
+            std::find(removals.begin(), removals.end(), name) == removals.end()) {
+            removals.push_back(name);
+        }
+    }
 }
 
 } // namespace vistrel
