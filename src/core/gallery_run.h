@@ -5,6 +5,7 @@
 #include "page_layout.h"
 #include "picture_metadata.h"
 #include "picture_step.h"
+#include "published_manifest.h"
 #include "run_state.h"
 
 #include <map>
@@ -89,6 +90,7 @@ private:
     void putOriginalsInPlace(const std::map<std::string, std::string>& originalSources);
     void checkSomethingToPublish() const;
     std::vector<std::string> commitPublished();
+    std::optional<PublishedManifest::Files> publishedBeforeManifests() const;
     void cleanUpAfterFailure() noexcept;
 
     GenerationSettings& m_settings;

@@ -6,9 +6,11 @@
 #include "gallery_page_writer.h"
 #include "gallery_run.h"
 #include "generation_settings.h"
+#include "html_text.h"
 #include "path_helpers.h"
 #include "picture_collector.h"
 #include "picture_processor.h"
+#include "project_file_reader.h"
 #include "published_manifest.h"
 #include "run_error.h"
 #include "run_host.h"
@@ -17,6 +19,8 @@
 #include "web_copy_cache.h"
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 
 namespace vistrel {
 
@@ -30,7 +34,70 @@ std::string namedList(const std::vector<std::string>& names) {
     return text + (names.size() > 3 ? ", ..." : "");
 }
 
+// The files of the cache's copies, from any version of the cache: a line's eighth to tenth
+// words name the display copy and the thumbnails, in web/ and thumbs/ when bare.
+std::vector<std::string> copiesNamedByCache(const std::string& path) {
+    std::vector<std::string> names;
+    std::ifstream in(path, std::ios::binary);
+    std::string line;
+    if (!std::getline(in, line) || !line.starts_with("# vistrel web copies")) {
+        return names;
+    }
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::vector<std::string> fields(10);
+        for (std::string& field : fields) {
+            words >> field;
+        }
+        for (std::size_t i = 7; i < 10; ++i) {
+            const std::string name = decodeUrlName(fields[i]);
+            if (name.empty() || name == "-" || name.find("..") != std::string::npos) {
+                continue;
+            }
+            names.push_back(name.find('/') != std::string::npos ? name
+                            : i == 7                            ? "web/" + name
+                                                                : "thumbs/" + name);
+        }
+    }
+    return names;
+}
+
 } // namespace
+
+// A gallery made before manifests were kept: its project's pictures and the cache's copies
+// are the program's own files, taken as they are now. In a folder that is also the source
+// the project's pictures may be the user's, so none of them is counted.
+std::optional<PublishedManifest::Files> GalleryRun::publishedBeforeManifests() const {
+    const std::string& folder = m_state.out.galleryFolder;
+    const std::string project = joinPath(folder, m_settings.filePrefix() + ".pdx");
+    if (!fileExists(project)) {
+        return std::nullopt;
+    }
+    PublishedManifest::Files files;
+    const auto add = [&](const std::string& name) {
+        if (const auto identity = identityOf(joinPath(folder, name))) {
+            files.emplace(name, *identity);
+        }
+    };
+    try {
+        ProjectFileReader reader;
+        reader.open(project, project);
+        while (!reader.atEnd()) {
+            const ProjectRecord record = reader.readRecord();
+            if (!sameFile(record.sourceFolder, folder)) {
+                add(record.pictureName);
+            }
+        }
+    } catch (const RunError&) {
+        // A damaged project names nothing for certain.
+        return std::nullopt;
+    }
+    for (const std::string& name :
+         copiesNamedByCache(joinPath(folder, WebCopyCache::fileName(m_settings.filePrefix())))) {
+        add(name);
+    }
+    return files;
+}
 
 void GalleryRun::makeWebCopies() {
     if (!m_processor) {
@@ -176,7 +243,10 @@ std::vector<std::string> GalleryRun::commitPublished() {
     StagingArea& staging = m_state.out.staging;
     const std::string manifestName = PublishedManifest::fileName(m_settings.filePrefix());
     const std::string& folder = m_state.out.galleryFolder;
-    const auto earlier = PublishedManifest::read(joinPath(folder, manifestName));
+    auto earlier = PublishedManifest::read(joinPath(folder, manifestName));
+    if (!earlier) {
+        earlier = publishedBeforeManifests();
+    }
 
     // What the gallery holds of this program after the run: everything staged, the copies it
     // kept, and the originals it shows that are its own copies, never a file of the source
