@@ -221,6 +221,8 @@ void GalleryRun::collectPictures() {
     m_state.cursor.pictureSources = std::move(collection.sourcePaths);
     m_state.out.protectedNames = std::move(collection.protectedNames);
     m_renamedPictures = std::move(collection.renamedPictures);
+    m_leftOutFiles.insert(m_leftOutFiles.end(), collection.leftOut.begin(),
+                          collection.leftOut.end());
     m_state.caption.defaultText = "First image caption";
 }
 
@@ -331,6 +333,10 @@ void GalleryRun::finishRun() {
     m_lock.release();
     if (!m_renamedPictures.empty()) {
         m_host.showMessage(renamedPicturesMessage(m_renamedPictures), "Pictures renamed");
+    }
+    if (!m_leftOutFiles.empty()) {
+        m_host.showMessage(leftOutFilesMessage(m_leftOutFiles, m_settings.maxPixels()),
+                           kLeftOutFilesTitle);
     }
     if (m_metadataFallbacks > 0) {
         m_host.showMessage(metadataFallbacksMessage(m_metadataFallbacks), "Captions");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gallery_lock.h"
+#include "left_out_file.h"
 #include "page_layout.h"
 #include "picture_metadata.h"
 #include "picture_step.h"
@@ -61,6 +62,8 @@ public:
     int metadataFallbacks() const { return m_metadataFallbacks; }
     // Web-ready run: pictures whose copies could not be made; their pages show the original.
     int undecodablePictures() const { return m_undecodable; }
+    // Files named like pictures that the run did not publish, and why.
+    const LeftOutFiles& leftOutFiles() const { return m_leftOutFiles; }
 
     // Checks what a run needs of the settings; throws SettingsError with a message that
     // says what to change.
@@ -88,6 +91,7 @@ private:
     PictureStep m_step;
     GalleryLock m_lock;
     std::vector<std::pair<std::string, std::string>> m_renamedPictures;
+    LeftOutFiles m_leftOutFiles;
     std::unique_ptr<PictureProcessor> m_processor;
     std::unique_ptr<MetadataReader> m_metadataReader;
     int m_metadataFallbacks = 0;
