@@ -6,6 +6,7 @@
 #include "gallery_run.h"
 #include "generation_settings.h"
 #include "run_error.h"
+#include "run_messages.h"
 
 #include <CLI/CLI.hpp>
 #include <array>
@@ -337,8 +338,11 @@ int BatchCommand::runGallery(GenerationSettings& settings, const BatchHost::Opti
         m_err << " (" << run.metadataFallbacks()
               << " with unreadable metadata, captioned from the next source)";
     }
-    m_err << ", " << run.pagesWritten() << " gallery pages; table of contents: " << run.tocPath()
-          << '\n';
+    m_err << ", " << run.pagesWritten() << " gallery pages; table of contents: " << run.tocPath();
+    if (!run.leftOutFiles().empty()) {
+        m_err << "; " << leftOutFilesMessage(run.leftOutFiles(), settings.maxPixels());
+    }
+    m_err << '\n';
     return kDone;
 }
 

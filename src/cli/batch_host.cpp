@@ -1,5 +1,7 @@
 #include "batch_host.h"
 
+#include "run_messages.h"
+
 #include <ostream>
 #include <spawn.h>
 
@@ -27,6 +29,10 @@ bool BatchHost::askYesNo(const Question& question) {
 
 void BatchHost::showMessage(const std::string& text, const std::string& title) {
     endBar();
+    // The closing line says what was left out; once is enough.
+    if (title == kLeftOutFilesTitle) {
+        return;
+    }
     m_err << "vistrel: " << (title.empty() ? "" : title + ": ") << text << '\n';
 }
 

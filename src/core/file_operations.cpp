@@ -77,22 +77,27 @@ int createNewFile(const std::string& path) {
     return fd;
 }
 
-void copyToNewFile(const std::string& source, const std::string& target) {
-    Descriptor from(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
-    struct stat status {};
-    if (from.get() < 0 || ::fstat(from.get(), &status) != 0) {
-        failCopy(source, target, source, errno);
+void copyToNewFile(const std::string& source, const std::string& target, const LinkPolicy& links) {
+    const RegularFile from(source, links);
+    switch (from.problem()) {
+    case FileProblem::None:
+        break;
+    case FileProblem::Link:
+    case FileProblem::NotRegular:
+        throw from.error();
+    case FileProblem::Missing:
+    case FileProblem::TooLarge:
+    case FileProblem::Unreadable:
+        failCopy(source, target, source, from.errorNumber());
     }
-    if (!S_ISREG(status.st_mode)) {
-        failCopy(source, target, source, EISDIR);
-    }
+    const struct stat& status = from.status();
     const int created =
         ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (created < 0) {
         failCopy(source, target, target, errno);
     }
     Descriptor to(created);
-    if (!copyContents(from.get(), to.get(), status.st_size)) {
+    if (!copyContents(from.descriptor(), to.get(), status.st_size)) {
         // A read error is the source's fault; anything else (a full disk) the target's.
         const int errorNumber = errno;
         failCopy(source, target, errorNumber == EIO ? source : target, errorNumber);

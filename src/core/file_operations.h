@@ -1,14 +1,19 @@
 #pragma once
 
 #include <optional>
+#include "regular_file.h"
+
 #include <string>
 
 namespace vistrel {
 
 // Copies source into a file created new at target. The target is never opened through a
-// link or over an existing file, so a planted symbolic link cannot redirect the write.
-// Failures throw RunError naming the file at fault.
-void copyToNewFile(const std::string& source, const std::string& target);
+// link or over an existing file, so a planted symbolic link cannot redirect the write. The
+// source must be a regular file (a FIFO is refused, never waited on), and a link in its
+// place is followed only as links allows: by default not at all, as the gallery's own files
+// and resolved source pictures need. Failures throw RunError naming the file at fault.
+void copyToNewFile(const std::string& source, const std::string& target,
+                   const LinkPolicy& links = LinkPolicy::refuseLinks());
 
 // True when copy is a regular file (no link) of the source's size and modification time, as
 // copyToNewFile leaves it: a run need not copy it again.

@@ -1,16 +1,18 @@
 #include "gallery_options.h"
 
 #include "generation_settings.h"
+#include "regular_file.h"
 #include "run_error.h"
 
-#include <cerrno>
 #include <charconv>
-#include <cstring>
-#include <fstream>
+#include <sstream>
 
 namespace vistrel {
 
 namespace {
+
+// Far more than every key ever written; a larger file is not an options file.
+constexpr std::size_t kMaxOptionsBytes = 64 * 1024;
 
 std::string trimmed(const std::string& text) {
     const auto first = text.find_first_not_of(" \t\r");
@@ -90,14 +92,12 @@ std::optional<PictureOrder> pictureOrderFromWord(const std::string& word) {
 
 GalleryOptions readGalleryOptions(const std::string& path) {
     GalleryOptions options;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (errno == ENOENT) {
-            return options;
-        }
-        const std::string reason = std::strerror(errno);
-        throw RunError("Cannot read \"" + path + "\": " + reason, path, reason, errno);
+    // A link or a FIFO planted under the name is refused, never followed or waited on.
+    std::optional<std::string> text = readGalleryFile(path, kMaxOptionsBytes);
+    if (!text) {
+        return options;
     }
+    std::istringstream in(std::move(*text));
     std::string line;
     int lineNumber = 0;
     while (std::getline(in, line)) {
@@ -154,7 +154,7 @@ GalleryOptions readGalleryOptions(const std::string& path) {
 }
 
 GalleryOptions galleryOptionsOf(const GenerationSettings& settings) {
-    return {settings.webReady(), settings.displaySize(), settings.publishOriginals(),
+    return {settings.webReady(),     settings.displaySize(),   settings.publishOriginals(),
             settings.keepLocation(), settings.captionSource(), settings.pictureOrder()};
 }
 

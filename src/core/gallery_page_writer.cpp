@@ -2,10 +2,8 @@
 
 #include "color_store.h"
 #include "html_text.h"
+#include "regular_file.h"
 #include "web_page_writer.h"
-
-#include <filesystem>
-#include <fstream>
 
 namespace vistrel {
 
@@ -106,14 +104,12 @@ void GalleryPageWriter::writePageEnd() {
 }
 
 bool isGeneratedGalleryPage(const std::string& path) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(path, error))) {
+    // Anything but a regular file under a page's name (a link, a FIFO) is no page of ours.
+    const RegularFile file(path, LinkPolicy::refuseLinks());
+    if (!file.isOpen()) {
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
-    std::string start(1024, '\0');
-    in.read(start.data(), static_cast<std::streamsize>(start.size()));
-    start.resize(static_cast<std::size_t>(in.gcount()));
+    const std::string start = file.readAt(0, 1024).value_or(std::string());
     return start.starts_with(std::string("<html>\r\n<head>\r\n") + kGeneratorLine) ||
            (start.starts_with("<!doctype html>") &&
             start.find(kWebPageGeneratorLine) != std::string::npos);

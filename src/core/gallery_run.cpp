@@ -341,11 +341,12 @@ void GalleryRun::finishRun() {
     if (!m_renamedPictures.empty()) {
         m_host.showMessage(renamedPicturesMessage(m_renamedPictures), "Pictures renamed");
     }
+    if (!m_leftOut.empty()) {
+        m_host.showMessage(leftOutFilesMessage(m_leftOut, m_settings.maxPixels()),
+                           kLeftOutFilesTitle);
+    }
     if (m_metadataFallbacks > 0) {
         m_host.showMessage(metadataFallbacksMessage(m_metadataFallbacks), "Captions");
-    }
-    if (!m_leftOut.empty()) {
-        m_host.showMessage(leftOutMessage(m_leftOut, m_settings.maxPixels()), "Files left out");
     }
     m_host.runEnded(tocPath());
 }

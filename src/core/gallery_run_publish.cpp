@@ -232,7 +232,7 @@ void GalleryRun::checkSomethingToPublish() const {
     if (!m_state.modifyRun && m_state.cursor.pictures.empty() && !m_leftOut.empty()) {
         const std::string left = m_leftOut.empty()
                                      ? std::string()
-                                     : " " + leftOutMessage(m_leftOut, m_settings.maxPixels());
+                                     : " " + leftOutFilesMessage(m_leftOut, m_settings.maxPixels());
         throw RunError("No picture of \"" + m_settings.sourceFolder() +
                            "\" could be published; nothing was written." + left,
                        m_settings.sourceFolder(), "no picture to publish");

@@ -1,10 +1,10 @@
 #include "picture_catalog.h"
 
 #include "path_helpers.h"
+#include "regular_file.h"
 
 #include <algorithm>
 #include <ctime>
-#include <fstream>
 #include <sys/stat.h>
 
 namespace vistrel {
@@ -27,45 +27,47 @@ std::optional<std::int64_t> modificationTime(const std::string& path) {
                             local.tm_min, local.tm_sec);
 }
 
-std::string sidecarCaption(const std::string& folder, const std::string& name) {
+// A caption file is read only when it is what it claims to be: a link to a private file
+// elsewhere would publish its text, and a FIFO would hold the run.
+std::string sidecarCaption(const std::string& folder, const LinkPolicy& links,
+                           const std::string& name) {
     const auto point = name.rfind('.');
     std::vector<std::string> candidates = {name + ".txt"};
     if (point != std::string::npos && point > 0) {
         candidates.push_back(name.substr(0, point) + ".txt");
     }
     for (const std::string& candidate : candidates) {
-        std::ifstream in(joinPath(folder, candidate), std::ios::binary);
-        if (!in) {
+        FileRead read = readRegularFile(joinPath(folder, candidate), kMaxSidecarBytes, links);
+        if (!read.bytes) {
             continue;
         }
-        std::string bytes(kMaxSidecarBytes + 1, '\0');
-        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        bytes.resize(static_cast<std::size_t>(in.gcount()));
-        if (bytes.size() <= kMaxSidecarBytes) {
-            // A UTF-8 byte order mark is how some editors begin a text file.
-            if (bytes.starts_with("\xEF\xBB\xBF")) {
-                bytes.erase(0, 3);
-            }
-            return captionFromField(bytes);
+        std::string& bytes = *read.bytes;
+        // A UTF-8 byte order mark is how some editors begin a text file.
+        if (bytes.starts_with("\xEF\xBB\xBF")) {
+            bytes.erase(0, 3);
         }
+        return captionFromField(bytes);
     }
     return {};
 }
 
 } // namespace
 
-PictureCatalog catalogPictures(const std::string& folder, std::vector<std::string> names,
+PictureCatalog catalogPictures(const std::string& folder, std::vector<SourceFile> files,
                                PictureOrder order, CaptionSource captions,
                                const std::function<MetadataReader&()>& reader) {
     const bool wantCaptions = captions == CaptionSource::Metadata;
     const bool wantDates = order == PictureOrder::DateTaken;
     PictureCatalog catalog;
-    catalog.entries.reserve(names.size());
+    catalog.entries.reserve(files.size());
     std::vector<DatedName> dated;
-    for (std::string& name : names) {
+    const std::optional<LinkPolicy> links =
+        wantCaptions ? std::optional(LinkPolicy::linksWithin(folder)) : std::nullopt;
+    for (SourceFile& file : files) {
         CatalogEntry entry;
+        const std::string& name = file.name;
+        const std::string& path = file.path;
         if (wantCaptions || wantDates) {
-            const std::string path = joinPath(folder, name);
             const PictureMetadata metadata = reader().read(path);
             if (wantCaptions) {
                 entry.caption = metadata.caption;
@@ -79,9 +81,10 @@ PictureCatalog catalogPictures(const std::string& folder, std::vector<std::strin
             }
         }
         if (wantCaptions && entry.caption.empty()) {
-            entry.caption = sidecarCaption(folder, name);
+            entry.caption = sidecarCaption(folder, *links, name);
         }
-        entry.name = std::move(name);
+        entry.name = std::move(file.name);
+        entry.path = std::move(file.path);
         catalog.entries.push_back(std::move(entry));
     }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "directory_listing.h"
 #include "picture_metadata.h"
 #include "picture_order.h"
 
@@ -11,6 +12,8 @@ namespace vistrel {
 
 struct CatalogEntry {
     std::string name;
+    // Where the picture is read (see SourceFile).
+    std::string path;
     // Plain text from the picture or its .txt file; empty when the caption is the file name.
     std::string caption;
 };
@@ -24,9 +27,10 @@ struct PictureCatalog {
 
 // The pictures of a new run in the order it places them, each with the caption read from it
 // when captions come from the pictures: the first of the metadata's caption (see
-// PictureMetadata), the text of "NAME.txt" or "STEM.txt" beside the picture, and otherwise
-// none. names come in listing order. reader() is called only when metadata is needed, once.
-PictureCatalog catalogPictures(const std::string& folder, std::vector<std::string> names,
+// PictureMetadata), the text of "NAME.txt" or "STEM.txt" beside the picture (a regular file
+// of the folder, or a link to one inside it), and otherwise none. files come in listing
+// order. reader() is called only when metadata is needed, once.
+PictureCatalog catalogPictures(const std::string& folder, std::vector<SourceFile> files,
                                PictureOrder order, CaptionSource captions,
                                const std::function<MetadataReader&()>& reader);
 

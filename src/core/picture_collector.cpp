@@ -5,6 +5,7 @@
 #include "generation_settings.h"
 #include "path_helpers.h"
 #include "picture_catalog.h"
+#include "picture_signature.h"
 #include "project_file_reader.h"
 #include "published_manifest.h"
 #include "run_host.h"
@@ -108,7 +109,8 @@ void PictureCollector::refuseOwnFilesAtFixedNames() const {
 
 void PictureCollector::copyFixedImages() {
     for (const char* name : kNavigationImages) {
-        copyToNewFile(joinPath(m_appFolder, name), m_staging.stage(name));
+        copyToNewFile(joinPath(m_appFolder, name), m_staging.stage(name),
+                      LinkPolicy::followLinks());
     }
 }
 
@@ -133,6 +135,20 @@ std::set<std::string> PictureCollector::earlierCopies() const {
     return names;
 }
 
+// Classic pages show the files as they are: one that is empty, text or cut short would be a
+// broken image on its page. A look at its first and last bytes is enough to tell.
+void PictureCollector::leaveOutNonPictures(SourceListing& listing) const {
+    std::erase_if(listing.files, [&](const SourceFile& file) {
+        const auto signature = readPictureSignature(file.path);
+        if (!signature || *signature == PictureSignature::Picture) {
+            return false;
+        }
+        listing.leftOut.push_back(
+            {file.name, LeftOutReason::NotPicture, signatureDetail(*signature)});
+        return true;
+    });
+}
+
 CollectionResult PictureCollector::collectPictures() {
     const auto kind = m_settings.pictureKind();
     if (!kind) {
@@ -145,24 +161,36 @@ CollectionResult PictureCollector::collectPictures() {
     // folder being listed (source and destination the same) are never listed again.
     const std::string source = m_settings.sourceFolder();
     const std::string& destination = m_settings.destinationFolder();
-    std::vector<std::string> sourceNames =
-        listFiles(source, imageKindWildcards(*kind, m_settings.webReady()));
+    SourceListing listing =
+        listSourceFiles(source, imageKindWildcards(*kind, m_settings.webReady()));
     const bool oneFolder = sameFile(source, destination);
     const bool keepNames = m_settings.keepNames() != Choice::Off;
     if (oneFolder) {
         refuseOwnFilesAtFixedNames();
         const std::set<std::string> earlier = keepNames ? std::set<std::string>() : earlierCopies();
-        std::erase_if(sourceNames, [&](const std::string& name) {
-            return isFixedImageName(name) || earlier.contains(name);
-        });
-        result.protectedNames.insert(sourceNames.begin(), sourceNames.end());
+        const auto notTheUsers = [&](const auto& file) {
+            return isFixedImageName(file.name) || earlier.contains(file.name);
+        };
+        std::erase_if(listing.files, notTheUsers);
+        std::erase_if(listing.leftOut, notTheUsers);
+        // Left out or not, every file of the user's keeps its name.
+        for (const SourceFile& file : listing.files) {
+            result.protectedNames.insert(file.name);
+        }
+        for (const LeftOutFile& file : listing.leftOut) {
+            result.protectedNames.insert(file.name);
+        }
     }
+    if (!m_settings.webReady()) {
+        leaveOutNonPictures(listing);
+    }
+    result.leftOut = std::move(listing.leftOut);
 
     const auto noReader = []() -> MetadataReader& {
         throw std::logic_error("collectPictures needs a metadata reader for these settings");
     };
     PictureCatalog catalog = catalogPictures(
-        source, std::move(sourceNames), m_settings.pictureOrder(), m_settings.captionSource(),
+        source, std::move(listing.files), m_settings.pictureOrder(), m_settings.captionSource(),
         m_reader ? m_reader : std::function<MetadataReader&()>(noReader));
     result.metadataFallbacks = catalog.metadataFallbacks;
 
@@ -170,12 +198,14 @@ CollectionResult PictureCollector::collectPictures() {
     // A bare file name is what a reopened project leaves: a picture inside the destination
     // folder, never one of the working directory.
     const std::string& bkgrnd = m_settings.background();
-    const std::string background =
-        bkgrnd.find(kPathSeparator) == std::string::npos ? joinPath(destination, bkgrnd) : bkgrnd;
-    copyToNewFile(background, m_staging.stage("image2.jpg"));
+    const bool galleryOwn = bkgrnd.find(kPathSeparator) == std::string::npos;
+    const std::string background = galleryOwn ? joinPath(destination, bkgrnd) : bkgrnd;
+    // A background the user chose may be a link; the gallery's own copy never is one.
+    const LinkPolicy links = galleryOwn ? LinkPolicy::refuseLinks() : LinkPolicy::followLinks();
+    copyToNewFile(background, m_staging.stage("image2.jpg"), links);
     // Gallery pages name the background with a capital I, and file names are
     // case-sensitive here and on most web servers.
-    copyToNewFile(background, m_staging.stage("Image2.jpg"));
+    copyToNewFile(background, m_staging.stage("Image2.jpg"), links);
 
     const bool publishesOriginals = !m_settings.webReady() || m_settings.publishOriginals();
     std::set<std::string> published;
@@ -189,7 +219,7 @@ CollectionResult PictureCollector::collectPictures() {
     int number = 0;
     for (const CatalogEntry& entry : catalog.entries) {
         const std::string& name = entry.name;
-        const std::string sourcePath = joinPath(source, name);
+        const std::string& sourcePath = entry.path;
         bool accepted = true;
         if (m_settings.askForEachPicture() == Choice::On) {
             m_host.pictureShown(sourcePath);

@@ -15,6 +15,7 @@ namespace vistrel {
 class GenerationSettings;
 class RunHost;
 class StagingArea;
+struct SourceListing;
 
 // What a new run's collection leaves for the page phase.
 struct CollectionResult {
@@ -29,8 +30,6 @@ struct CollectionResult {
     std::vector<std::string> captions;
     // Pictures whose metadata could not be read.
     int metadataFallbacks = 0;
-    // Files named like pictures that the run does not publish.
-    LeftOutFiles leftOut;
     // One more than the number of copied pictures.
     int nextNumber = 1;
     // Pictures published under another name than their own, as (own name, published name):
@@ -39,11 +38,16 @@ struct CollectionResult {
     // Files of the source folder inside the gallery folder (the two are one folder): the run
     // must never write over them.
     std::set<std::string> protectedNames;
+    // Files named like pictures that were not published: links that lead outside the source
+    // folder, special files, and in a classic run files that are no picture.
+    LeftOutFiles leftOut;
 };
 
 // Fills the staging area of a new run: the fixed images, then every accepted picture of the
 // chosen kind, in the chosen order, under its own name or a numbered new one. No file of the source
-// folder is ever written, and a picture never takes the place of a fixed image.
+// folder is ever written, and a picture never takes the place of a fixed image. Only regular
+// files (or links to them inside the source folder) are read; a classic run, which publishes
+// the files as they are, also leaves out those that are no picture.
 class PictureCollector {
 public:
     PictureCollector(GenerationSettings& settings, RunHost& host, std::string appFolder,
@@ -73,6 +77,7 @@ private:
     void copyFixedImages();
     void refuseOwnFilesAtFixedNames() const;
     std::set<std::string> earlierCopies() const;
+    void leaveOutNonPictures(SourceListing& listing) const;
 
     GenerationSettings& m_settings;
     RunHost& m_host;

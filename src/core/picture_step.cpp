@@ -9,6 +9,8 @@
 #include "run_state.h"
 #include "run_stop.h"
 
+#include <filesystem>
+
 namespace vistrel {
 
 namespace {
@@ -181,7 +183,10 @@ void PictureStep::finishLink() {
             linkName = PictureCollector::freeName(name, [this](const std::string& candidate) {
                 return m_state.out.protectedNames.contains(candidate);
             });
-            copyToNewFile(target, m_state.out.staging.stage(linkName));
+            // The chosen file is published, never what a link in its place points at
+            // outside its own folder.
+            copyToNewFile(target, m_state.out.staging.stage(linkName),
+                          LinkPolicy::linksWithin(std::filesystem::path(target).parent_path()));
         }
         m_state.link.captionAnchor = anchorFor(linkName);
         m_state.out.linkedNames.insert(linkName);

@@ -1,12 +1,18 @@
 #include "project_file_reader.h"
 
 #include "path_helpers.h"
+#include "regular_file.h"
 
-#include <cerrno>
-#include <cstring>
 #include <limits>
 
 namespace vistrel {
+
+namespace {
+
+// Far beyond a gallery of a million pictures; read whole, so a larger file is refused.
+constexpr std::size_t kMaxProjectBytes = std::size_t{1} << 30;
+
+} // namespace
 
 ProjectFileError::ProjectFileError(const std::string& projectFile, int recordNumber,
                                    const std::string& problem)
@@ -19,12 +25,11 @@ void ProjectFileReader::open(const std::string& path, const std::string& shownNa
     close();
     m_shownName = shownName;
     m_recordNumber = 0;
-    errno = 0;
-    m_in.open(path, std::ios::binary);
-    if (!m_in) {
-        const std::string reason = errno != 0 ? std::strerror(errno) : "cannot be opened";
-        throw RunError("Cannot read \"" + path + "\": " + reason, path, reason, errno);
+    FileRead read = readRegularFile(path, kMaxProjectBytes, LinkPolicy::refuseLinks());
+    if (!read.bytes) {
+        throw read.error(path);
     }
+    m_in.str(std::move(*read.bytes));
     // Editors may put a UTF-8 byte-order mark in front of the first record.
     char mark[3] = {};
     m_in.read(mark, 3);
@@ -35,9 +40,7 @@ void ProjectFileReader::open(const std::string& path, const std::string& shownNa
 }
 
 void ProjectFileReader::close() {
-    if (m_in.is_open()) {
-        m_in.close();
-    }
+    m_in.str({});
     m_in.clear();
 }
 

@@ -3,8 +3,8 @@
 #include "project_record.h"
 #include "run_error.h"
 
-#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 
 namespace vistrel {
@@ -25,8 +25,9 @@ private:
 // picture file or prefix that is a path throws ProjectFileError.
 class ProjectFileReader {
 public:
-    // Opens path; shownName is the project file that messages name (the working copy
-    // stands in for it).
+    // Opens path, which must be a regular file (a link or a FIFO in its place throws
+    // RunError); shownName is the project file that messages name (the working copy stands
+    // in for it).
     void open(const std::string& path, const std::string& shownName);
     void close();
 
@@ -50,7 +51,7 @@ private:
                            std::int64_t high) const;
     void checkFileName(const std::string& name, const char* what) const;
 
-    std::ifstream m_in;
+    std::istringstream m_in;
     std::string m_shownName;
     int m_recordNumber = 0;
 };

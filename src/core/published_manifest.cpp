@@ -1,49 +1,17 @@
 #include "published_manifest.h"
 
 #include "html_text.h"
+#include "regular_file.h"
 
-#include <cerrno>
-#include <fcntl.h>
 #include <sstream>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace vistrel {
 
 namespace {
 
+// Then a line a file: its name percent-encoded, its size and its modification time.
 constexpr char kHeader[] = "# vistrel published files 1";
-// Each line: the name percent-encoded, its size, and its modification time.
 constexpr std::size_t kMaxBytes = 64 * 1024 * 1024;
-
-// The manifest's bytes; nothing for a missing file, a link, a FIFO or anything but a regular
-// file, which the program never writes there.
-std::optional<std::string> readGalleryFile(const std::string& path, std::size_t maxBytes) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) {
-        return std::nullopt;
-    }
-    struct stat status {};
-    std::optional<std::string> bytes;
-    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
-        static_cast<std::size_t>(status.st_size) <= maxBytes) {
-        bytes.emplace(static_cast<std::size_t>(status.st_size), '\0');
-        std::size_t done = 0;
-        while (done < bytes->size()) {
-            const ssize_t got = ::read(fd, bytes->data() + done, bytes->size() - done);
-            if (got < 0 && errno == EINTR) {
-                continue;
-            }
-            if (got <= 0) {
-                break;
-            }
-            done += static_cast<std::size_t>(got);
-        }
-        bytes->resize(done);
-    }
-    ::close(fd);
-    return bytes;
-}
 
 } // namespace
 

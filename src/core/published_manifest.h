@@ -20,7 +20,8 @@ public:
     static std::string fileName(const std::string& prefix);
 
     // The files (names relative to the gallery folder) an earlier run listed, each with its
-    // identity as published; empty when the gallery has no manifest or it cannot be read.
+    // identity as published; empty when the gallery has no manifest or it is damaged. One
+    // that is no regular file (a planted link or FIFO) throws RunError.
     static std::optional<Files> read(const std::string& path);
 
     // The file's text for these files.

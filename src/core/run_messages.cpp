@@ -1,6 +1,32 @@
 #include "run_messages.h"
 
+#include <array>
+#include <charconv>
+#include <utility>
+
 namespace vistrel {
+
+namespace {
+
+std::string megapixels(long long pixels) {
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, static_cast<double>(pixels) / 1e6).ptr;
+    return std::string(text, end);
+}
+
+std::string namesOf(const std::vector<const LeftOutFile*>& files) {
+    constexpr std::size_t kNamed = 3;
+    std::string text;
+    for (std::size_t i = 0; i < files.size() && i < kNamed; ++i) {
+        text += (i == 0 ? "" : ", ") + files[i]->name;
+    }
+    if (files.size() > kNamed) {
+        text += " and " + std::to_string(files.size() - kNamed) + " more";
+    }
+    return text;
+}
+
+} // namespace
 
 std::string
 renamedPicturesMessage(const std::vector<std::pair<std::string, std::string>>& renamedPictures) {
@@ -18,43 +44,33 @@ std::string metadataFallbacksMessage(int fallbacks) {
            ".txt files or their names.";
 }
 
-std::string leftOutMessage(const LeftOutFiles& files, long long maxPixels) {
-    struct Reason {
-        LeftOutReason reason;
-        const char* one;
-        const char* many;
-    };
-    const std::string megapixels = std::to_string(maxPixels / 1000000);
-    const std::string tooLargeOne = "picture is larger than " + megapixels + " megapixels and was";
-    const std::string tooLargeMany =
-        "pictures are larger than " + megapixels + " megapixels and were";
-    const Reason reasons[] = {
-        {LeftOutReason::NotPicture, "file is not a picture and was",
-         "files are not pictures and were"},
-        {LeftOutReason::TooLarge, tooLargeOne.c_str(), tooLargeMany.c_str()},
-        {LeftOutReason::LinkOutside, "link to a file outside the folder was",
-         "links to files outside the folder were"},
-        {LeftOutReason::NotRegular, "file is not a regular file and was",
-         "files are not regular files and were"},
-    };
+std::string leftOutFilesMessage(const LeftOutFiles& files, long long maxPixels) {
+    const std::string limit = " larger than " + megapixels(maxPixels) + " megapixels";
+    // Each reason as it reads of one file and of several.
+    const std::array<std::pair<LeftOutReason, std::pair<std::string, std::string>>, 4> reasons = {{
+        {LeftOutReason::LinkOutside,
+         {"link to a file outside the folder was", "links to files outside the folder were"}},
+        {LeftOutReason::NotRegular,
+         {"file is not a regular file and was", "files are not regular files and were"}},
+        {LeftOutReason::NotPicture,
+         {"file is not a picture and was", "files are not pictures and were"}},
+        {LeftOutReason::TooLarge,
+         {"picture is" + limit + " and was", "pictures are" + limit + " and were"}},
+    }};
     std::string text;
-    for (const Reason& reason : reasons) {
-        std::vector<std::string> names;
+    for (const auto& [reason, words] : reasons) {
+        std::vector<const LeftOutFile*> matching;
         for (const LeftOutFile& file : files) {
-            if (file.reason == reason.reason) {
-                names.push_back(file.name);
+            if (file.reason == reason) {
+                matching.push_back(&file);
             }
         }
-        if (names.empty()) {
+        if (matching.empty()) {
             continue;
         }
-        text += (text.empty() ? "" : " ") + std::to_string(names.size()) + " " +
-                (names.size() == 1 ? reason.one : reason.many) + " left out: ";
-        for (std::size_t i = 0; i < names.size() && i < 3; ++i) {
-            text += (i == 0 ? "" : ", ") + names[i];
-        }
-        text += names.size() > 3 ? ", ..." : "";
-        text += ".";
+        text += (text.empty() ? "" : " ") + std::to_string(matching.size()) + " " +
+                (matching.size() == 1 ? words.first : words.second) +
+                " left out: " + namesOf(matching) + ".";
     }
     return text;
 }

@@ -17,7 +17,12 @@ renamedPicturesMessage(const std::vector<std::pair<std::string, std::string>>& r
 // Pictures whose metadata could not be read, so that their caption came from the next source.
 std::string metadataFallbacksMessage(int fallbacks);
 
-// Files of the source folder a run did not publish, one sentence per reason, naming a few.
-std::string leftOutMessage(const LeftOutFiles& files, long long maxPixels);
+// The title of the message that says what a run left out.
+inline constexpr const char* kLeftOutFilesTitle = "Files left out";
+
+// What a run left out and why: one sentence per reason, each naming up to three files, such
+// as "2 files are not pictures and were left out: notes.jpg, cut.jpg." maxPixels is the
+// run's limit on a picture's size. Empty when nothing was left out.
+std::string leftOutFilesMessage(const LeftOutFiles& files, long long maxPixels);
 
 } // namespace vistrel

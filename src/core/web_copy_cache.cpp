@@ -1,13 +1,11 @@
 #include "web_copy_cache.h"
 
 #include "html_text.h"
+#include "regular_file.h"
 
-#include <cerrno>
-#include <fcntl.h>
 #include <filesystem>
 #include <sstream>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace vistrel {
@@ -16,34 +14,6 @@ namespace {
 
 constexpr char kHeader[] = "# vistrel web copies 2";
 constexpr std::size_t kMaxBytes = 256 * 1024 * 1024;
-
-// The cache's bytes; nothing for a link, a FIFO or anything but a regular file.
-std::optional<std::string> readCacheFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) {
-        return std::nullopt;
-    }
-    struct stat status {};
-    std::optional<std::string> bytes;
-    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
-        static_cast<std::size_t>(status.st_size) <= kMaxBytes) {
-        bytes.emplace(static_cast<std::size_t>(status.st_size), '\0');
-        std::size_t done = 0;
-        while (done < bytes->size()) {
-            const ssize_t got = ::read(fd, bytes->data() + done, bytes->size() - done);
-            if (got < 0 && errno == EINTR) {
-                continue;
-            }
-            if (got <= 0) {
-                break;
-            }
-            done += static_cast<std::size_t>(got);
-        }
-        bytes->resize(done);
-    }
-    ::close(fd);
-    return bytes;
-}
 
 // A name read back must stay inside the gallery.
 bool isInsideName(const std::string& name) {
@@ -91,7 +61,7 @@ std::string WebCopyCache::fileName(const std::string& prefix) {
 
 void WebCopyCache::load(const std::string& path) {
     m_entries.clear();
-    const std::optional<std::string> text = readCacheFile(path);
+    const std::optional<std::string> text = readGalleryFile(path, kMaxBytes);
     if (!text) {
         return;
     }

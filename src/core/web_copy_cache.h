@@ -57,8 +57,8 @@ public:
     // The cache file of the gallery whose files start with prefix.
     static std::string fileName(const std::string& prefix);
 
-    // Reads the cache; a missing, damaged or older file, or one that is no regular file,
-    // gives an empty one.
+    // Reads the cache; a missing, damaged or older file gives an empty one. One that is no
+    // regular file (a planted link or FIFO) throws RunError.
     void load(const std::string& path);
 
     const Entry* find(const std::string& pictureName) const;

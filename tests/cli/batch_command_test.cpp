@@ -19,7 +19,7 @@ protected:
     BatchCommandTest() {
         test::makeAppFolder(m_dir.path() / "app");
         for (const char* name : {"sunset.jpg", "Lake.JPG", "sketch.gif"}) {
-            writeFile(m_dir.path() / "app" / "sample images" / name, name);
+            test::writePicture(m_dir.path() / "app" / "sample images" / name, name);
         }
     }
 
@@ -43,7 +43,7 @@ TEST_F(BatchCommandTest, DefaultsFillTheDefaultDestination) {
                                         "image2.jpg", "p2hnext.gif", "p2hprev.gif", "test.pdx",
                                         "test0.htm", "test0001.jpg", "test0002.jpg",
                                         "test1.htm"}));
-    EXPECT_EQ(readFile(testweb() / "test0001.jpg"), "Lake.JPG");
+    EXPECT_EQ(readFile(testweb() / "test0001.jpg"), test::fakePicture("Lake.JPG"));
     EXPECT_NE(readFile(testweb() / "test0.htm").find("Enter Title for Web Pages Here"),
               std::string::npos);
     EXPECT_NE(m_err.str().find("2 pictures, 1 gallery pages"), std::string::npos);
@@ -71,7 +71,8 @@ TEST_F(BatchCommandTest, OptionsReachTheRun) {
                    "--scale", "0.5", "--background", m_dir.str("app/p2hnext.gif")}),
               0)
         << m_err.str();
-    EXPECT_EQ(readFile(fs::path(dest) / "sketch.gif"), "sketch.gif");
+    EXPECT_EQ(readFile(fs::path(dest) / "sketch.gif"),
+              test::fakePicture("sketch.gif", "sketch.gif"));
     EXPECT_FALSE(fs::exists(fs::path(dest) / "sunset.jpg"));
     EXPECT_EQ(readFile(fs::path(dest) / "image2.jpg"), "p2hnext.gif");
     const std::string toc = readFile(fs::path(dest) / "trip0.htm");
@@ -218,6 +219,51 @@ TEST_F(BatchCommandTest, RegenerateWritesBesideTheProjectWhateverItsRecordsSay) 
     EXPECT_EQ(test::snapshot(testweb()), original);
 }
 
+TEST_F(BatchCommandTest, ClosingLineSaysWhatWasLeftOutOnce) {
+    const fs::path pics = m_dir.path() / "pics";
+    test::writePicture(pics / "a.jpg", "a");
+    test::writePicture(pics / "b.jpg", "b");
+    writeFile(pics / "notes.jpg", "just text");
+    test::writePicture(m_dir.path() / "home" / "key.jpg", "private");
+    fs::create_symlink(m_dir.path() / "home" / "key.jpg", pics / "key.jpg");
+    test::makeFifo(pics / "pipe.jpg");
+    const test::HangGuard guard;
+    ASSERT_EQ(run({"generate", "--source", pics.string(), "--dest", m_dir.str("site")}), 0)
+        << m_err.str();
+    EXPECT_EQ(m_err.str(),
+              "Done: 2 pictures, 1 gallery pages; table of contents: " + m_dir.str("site") +
+                  "/test0.htm; 1 link to a file outside the folder was left out: "
+                  "key.jpg. 1 file is not a regular file and was left out: "
+                  "pipe.jpg. 1 file is not a picture and was left out: notes.jpg.\n");
+}
+
+// A gallery's project or options file replaced by a link or a FIFO: regenerating refuses,
+// names the file and never waits.
+TEST_F(BatchCommandTest, RegenerateRefusesGalleryFilesThatAreNoRegularFiles) {
+    ASSERT_EQ(run({"generate", "--order", "natural"}), 0) << m_err.str();
+    const auto original = test::snapshot(testweb());
+    for (const char* name : {"test.pdx", "test.options"}) {
+        for (const bool fifo : {false, true}) {
+            const fs::path path = testweb() / name;
+            fs::rename(path, m_dir.path() / name);
+            if (fifo) {
+                test::makeFifo(path);
+            } else {
+                fs::create_symlink(m_dir.path() / name, path);
+            }
+            {
+                const test::HangGuard guard;
+                EXPECT_EQ(run({"regenerate", (testweb() / "test.pdx").string()}), 1)
+                    << name << (fifo ? " as a FIFO" : " as a link");
+            }
+            EXPECT_NE(m_err.str().find(path.string()), std::string::npos) << m_err.str();
+            fs::remove(path);
+            fs::rename(m_dir.path() / name, path);
+        }
+    }
+    EXPECT_EQ(test::snapshot(testweb()), original);
+}
+
 // The run's own working copy never meets a user's file of that name.
 TEST_F(BatchCommandTest, ProjectNamedLikeTheWorkingCopySurvives) {
     ASSERT_EQ(run({"generate"}), 0);
@@ -259,8 +305,8 @@ TEST_F(BatchCommandTest, HelpAndVersion) {
 // after it; the gallery is whole either way.
 TEST_F(BatchCommandTest, ConcurrentRunsNeverCorruptTheGallery) {
     for (int i = 0; i < 60; ++i) {
-        writeFile(m_dir.path() / "pics" / ("p" + std::to_string(i) + ".jpg"),
-                  std::string(4096, 'x'));
+        test::writePicture(m_dir.path() / "pics" / ("p" + std::to_string(i) + ".jpg"),
+                           std::string(4096, 'x'));
     }
     const std::vector<std::string> generate = {"generate", "--source",        m_dir.str("pics"),
                                                "--dest",   m_dir.str("site"), "--overwrite"};

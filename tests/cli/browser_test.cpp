@@ -20,7 +20,7 @@ TEST(BrowserReading, GalleryPageReadsAsIntended) {
     test::TempDir dir;
     test::makeAppFolder(dir.path() / "app");
     for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg"}) {
-        test::writeFile(dir.path() / "pics" / name, name);
+        test::writePicture(dir.path() / "pics" / name, name);
     }
     std::ostringstream out;
     std::ostringstream err;

@@ -261,8 +261,8 @@ TEST_F(GalleryPagesTest, TitleColourAndPrefixReachEveryPage) {
 // Names from the disk reach attributes percent-encoded and page text escaped, whatever
 // they hold; typed captions stay the author's own markup.
 TEST_F(GalleryPagesTest, KeptNamesAndPrefixAreEncodedInEveryLine) {
-    writeFile(m_dir.path() / "src" / "Forest at dusk.jpg", "1");
-    writeFile(m_dir.path() / "src" / "x\"><script>alert(1)<!--.jpg", "2");
+    writePicture(m_dir.path() / "src" / "Forest at dusk.jpg", "1");
+    writePicture(m_dir.path() / "src" / "x\"><script>alert(1)<!--.jpg", "2");
     m_settings.setKeepNames(Choice::On);
     m_settings.setFilePrefix("my gallery");
     ASSERT_EQ(run(), RunOutcome::Finished);

@@ -15,6 +15,7 @@ namespace fs = std::filesystem;
 using test::crlf;
 using test::readFile;
 using test::writeFile;
+using test::writePicture;
 
 class GalleryRunTest : public test::RunFixture {
 protected:
@@ -43,8 +44,8 @@ TEST_F(GalleryRunTest, TocHeadCarriesTitleAndColourUnescaped) {
 }
 
 TEST_F(GalleryRunTest, StepsReachTheHostInOrder) {
-    writeFile(m_dir.path() / "src" / "a.jpg", "a");
-    writeFile(m_dir.path() / "src" / "b.jpg", "b");
+    writePicture(m_dir.path() / "src" / "a.jpg", "a");
+    writePicture(m_dir.path() / "src" / "b.jpg", "b");
     GalleryRun galleryRun(m_settings, m_host, m_dir.str("app"));
     galleryRun.run();
     EXPECT_EQ(galleryRun.pictureCount(), 2);
@@ -54,12 +55,12 @@ TEST_F(GalleryRunTest, StepsReachTheHostInOrder) {
     // Every preview names a file that is there when it is shown.
     EXPECT_EQ(m_host.shownPictures.size(), 2U);
     EXPECT_TRUE(m_host.missingPictures.empty());
-    EXPECT_EQ(readFile(site() / "test0001.jpg"), "a");
-    EXPECT_EQ(readFile(site() / "test0002.jpg"), "b");
+    EXPECT_EQ(readFile(site() / "test0001.jpg"), test::fakePicture("a"));
+    EXPECT_EQ(readFile(site() / "test0002.jpg"), test::fakePicture("b"));
 }
 
 TEST_F(GalleryRunTest, DecliningToOverwriteLeavesTheDestinationAsItWas) {
-    writeFile(m_dir.path() / "src" / "a.jpg", "a");
+    writePicture(m_dir.path() / "src" / "a.jpg", "a");
     writeFile(site() / "test.pdx", "1,\"test0001.jpg\"\r\n");
     writeFile(site() / "test0.htm", "old toc");
     const auto before = test::snapshot(site());
@@ -106,7 +107,7 @@ TEST_F(GalleryRunTest, SettingsThatCannotGiveARunTouchNothing) {
         {"no source", [](GenerationSettings& s) { s.setSourceFolder(""); }},
         {"no destination", [](GenerationSettings& s) { s.setDestinationFolder(""); }},
     };
-    writeFile(m_dir.path() / "src" / "a.jpg", "a");
+    writePicture(m_dir.path() / "src" / "a.jpg", "a");
     for (const auto& c : cases) {
         GenerationSettings settings;
         settings.applyStartupDefaults(m_dir.str("app"));
@@ -137,7 +138,7 @@ TEST_F(GalleryRunTest, LargeScaleThatFitsTheLayoutIsAccepted) {
 }
 
 TEST_F(GalleryRunTest, UnwritableDestinationStopsWithTheFileNamed) {
-    writeFile(m_dir.path() / "src" / "a.jpg", "a");
+    writePicture(m_dir.path() / "src" / "a.jpg", "a");
     m_settings.setDestinationFolder(m_dir.str("site/missing"));
     try {
         run();

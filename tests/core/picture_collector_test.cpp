@@ -20,7 +20,9 @@ class PictureCollectorTest : public test::RunFixture {
 protected:
     PictureCollectorTest() { m_settings.setFilePrefix("photo"); }
 
-    void addSource(const std::string& name) { writeFile(m_dir.path() / "src" / name, name); }
+    void addSource(const std::string& name) {
+        test::writePicture(m_dir.path() / "src" / name, name);
+    }
     // Collects into a staging area and puts its files in place, as a finished run does.
     CollectionResult collect() {
         StagingArea staging;
@@ -52,9 +54,9 @@ TEST_F(PictureCollectorTest, NewNamesFollowTheListingOrder) {
               (std::vector<std::string>{"photo0001.jpg", "photo0002.jpg", "photo0003.jpg"}));
     EXPECT_EQ(result.nextNumber, 4);
     EXPECT_EQ(result.extension, "jpg");
-    EXPECT_EQ(site("photo0001.jpg"), "a.jpg");
-    EXPECT_EQ(site("photo0002.jpg"), "B.JPG");
-    EXPECT_EQ(site("photo0003.jpg"), "c.jpg");
+    EXPECT_EQ(site("photo0001.jpg"), test::fakePicture("a.jpg"));
+    EXPECT_EQ(site("photo0002.jpg"), test::fakePicture("B.JPG"));
+    EXPECT_EQ(site("photo0003.jpg"), test::fakePicture("c.jpg"));
     EXPECT_EQ(fileNames(m_dir.path() / "site"),
               (std::vector<std::string>{"Image2.jpg", "homebutt.gif", "image2.jpg", "p2hnext.gif",
                                         "p2hprev.gif", "photo0001.jpg", "photo0002.jpg",
@@ -70,7 +72,7 @@ TEST_F(PictureCollectorTest, RejectedPicturesUseNoNumber) {
     m_host.answer = [](const Question& q) { return q.file.find("b.jpg") == std::string::npos; };
     const CollectionResult result = collect();
     EXPECT_EQ(result.copiedPictures, (std::vector<std::string>{"photo0001.jpg", "photo0002.jpg"}));
-    EXPECT_EQ(site("photo0002.jpg"), "c.jpg");
+    EXPECT_EQ(site("photo0002.jpg"), test::fakePicture("c.jpg"));
     ASSERT_EQ(m_host.questions.size(), 3U);
     EXPECT_EQ(m_host.questions[0].text, "Use this picture?");
     EXPECT_EQ(m_host.questions[0].title, "Image selection");
@@ -94,8 +96,8 @@ TEST_F(PictureCollectorTest, KeptNamesStayAsListedAndJpegCounts) {
     }
     m_settings.setKeepNames(Choice::On);
     EXPECT_EQ(collect().copiedPictures, (std::vector<std::string>{"IMG_7.JPG", "phone.jpeg"}));
-    EXPECT_EQ(site("IMG_7.JPG"), "IMG_7.JPG");
-    EXPECT_EQ(site("phone.jpeg"), "phone.jpeg");
+    EXPECT_EQ(site("IMG_7.JPG"), test::fakePicture("IMG_7.JPG"));
+    EXPECT_EQ(site("phone.jpeg"), test::fakePicture("phone.jpeg"));
 }
 
 TEST_F(PictureCollectorTest, NewNamesTakeTheKindsExtensionInLowerCase) {
@@ -136,7 +138,7 @@ TEST_F(PictureCollectorTest, ExistingCopiesAreReplaced) {
     writeFile(m_dir.path() / "site" / "photo0001.jpg", "earlier run");
     addSource("a.jpg");
     collect();
-    EXPECT_EQ(site("photo0001.jpg"), "a.jpg");
+    EXPECT_EQ(site("photo0001.jpg"), test::fakePicture("a.jpg"));
 }
 
 TEST_F(PictureCollectorTest, SameFolderWithNewNamesEnds) {
@@ -146,15 +148,15 @@ TEST_F(PictureCollectorTest, SameFolderWithNewNamesEnds) {
     m_settings.setDestinationFolder(m_dir.str("src"));
     EXPECT_EQ(collect().copiedPictures,
               (std::vector<std::string>{"photo0001.jpg", "photo0002.jpg"}));
-    EXPECT_EQ(readFile(m_dir.path() / "src" / "photo0002.jpg"), "b.jpg");
+    EXPECT_EQ(readFile(m_dir.path() / "src" / "photo0002.jpg"), test::fakePicture("b.jpg"));
     // Without a project naming them, the first run's copies count as the user's pictures:
     // they are published again under numbers of their own and never written over. The
     // background's two names are the gallery's own.
     EXPECT_EQ(collect().copiedPictures,
               (std::vector<std::string>{"photo0003.jpg", "photo0004.jpg", "photo0005.jpg",
                                         "photo0006.jpg"}));
-    EXPECT_EQ(readFile(m_dir.path() / "src" / "photo0001.jpg"), "a.jpg");
-    EXPECT_EQ(readFile(m_dir.path() / "src" / "photo0006.jpg"), "b.jpg");
+    EXPECT_EQ(readFile(m_dir.path() / "src" / "photo0001.jpg"), test::fakePicture("a.jpg"));
+    EXPECT_EQ(readFile(m_dir.path() / "src" / "photo0006.jpg"), test::fakePicture("b.jpg"));
 }
 
 TEST_F(PictureCollectorTest, SameFolderWithKeptNamesCopiesNothingOntoItself) {
@@ -162,7 +164,7 @@ TEST_F(PictureCollectorTest, SameFolderWithKeptNamesCopiesNothingOntoItself) {
     m_settings.setDestinationFolder(m_dir.str("src"));
     m_settings.setKeepNames(Choice::On);
     EXPECT_EQ(collect().copiedPictures, (std::vector<std::string>{"a.jpg"}));
-    EXPECT_EQ(readFile(m_dir.path() / "src" / "a.jpg"), "a.jpg");
+    EXPECT_EQ(readFile(m_dir.path() / "src" / "a.jpg"), test::fakePicture("a.jpg"));
 }
 
 TEST_F(PictureCollectorTest, MissingFixedImageStopsWithItsNameAndLeavesTheSourceAlone) {

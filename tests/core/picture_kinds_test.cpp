@@ -17,9 +17,11 @@ class PictureKindsRun : public RunFixture {
 protected:
     void addFiles(const std::vector<std::string>& names) {
         for (const std::string& name : names) {
-            writeFile(m_dir.path() / "src" / name, name);
+            writePicture(m_dir.path() / "src" / name, name);
         }
     }
+    // What the copy of the source file `name` holds.
+    static std::string held(const std::string& name) { return fakePicture(name, name); }
     // The copies the project names, with the file each holds.
     std::vector<std::pair<std::string, std::string>> copies() {
         std::vector<std::pair<std::string, std::string>> found;
@@ -39,12 +41,12 @@ TEST_F(PictureKindsRun, AllPicturesTakesEveryKindOnceWithItsOwnExtension) {
     ASSERT_EQ(run(), RunOutcome::Finished);
     // Without web-ready copies the kinds browsers may not show stay out.
     EXPECT_EQ(copies(), (std::vector<std::pair<std::string, std::string>>{
-                            {"test0001.jpg", "a.jpg"},
-                            {"test0002.jpg", "b.JPEG"},
-                            {"test0003.png", "c.png"},
-                            {"test0004.webp", "d.webp"},
-                            {"test0005.gif", "e.GIF"},
-                            {"test0006.avif", "f.avif"},
+                            {"test0001.jpg", held("a.jpg")},
+                            {"test0002.jpg", held("b.JPEG")},
+                            {"test0003.png", held("c.png")},
+                            {"test0004.webp", held("d.webp")},
+                            {"test0005.gif", held("e.GIF")},
+                            {"test0006.avif", held("f.avif")},
                         }));
     EXPECT_THAT(site("test3.htm"), HasSubstr("<img src=test0006.avif "));
 }
@@ -62,7 +64,7 @@ TEST_F(PictureKindsRun, EachKindTakesItsOwnFiles) {
         m_settings.setPictureKind(kind);
         ASSERT_EQ(run(), RunOutcome::Finished) << imageKindLabel(kind);
         EXPECT_EQ(copies(), (std::vector<std::pair<std::string, std::string>>{
-                                {"test0001." + imageKindExtension(kind), source}}))
+                                {"test0001." + imageKindExtension(kind), held(source)}}))
             << imageKindLabel(kind);
     }
 }

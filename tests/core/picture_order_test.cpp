@@ -54,6 +54,15 @@ public:
     }
 };
 
+// The names as the source listing gives them, each read at its own path.
+std::vector<SourceFile> listed(const TempDir& dir, const std::vector<std::string>& names) {
+    std::vector<SourceFile> files;
+    for (const std::string& name : names) {
+        files.push_back({name, dir.str(name)});
+    }
+    return files;
+}
+
 TEST(PictureCatalog, DateTakenFallsBackToTheFileTime) {
     TempDir dir;
     const std::vector<std::string> names = {"a.jpg", "b.jpg", "c.jpg", "d.jpg"};
@@ -75,8 +84,8 @@ TEST(PictureCatalog, DateTakenFallsBackToTheFileTime) {
     setLocalTime("b.jpg", 15);
     setLocalTime("d.jpg", 1);
     const auto readerFor = [&]() -> MetadataReader& { return reader; };
-    const PictureCatalog catalog = catalogPictures(dir.str(), names, PictureOrder::DateTaken,
-                                                   CaptionSource::FileName, readerFor);
+    const PictureCatalog catalog = catalogPictures(
+        dir.str(), listed(dir, names), PictureOrder::DateTaken, CaptionSource::FileName, readerFor);
     std::vector<std::string> order;
     for (const CatalogEntry& entry : catalog.entries) {
         order.push_back(entry.name);
@@ -88,8 +97,9 @@ TEST(PictureCatalog, DateTakenFallsBackToTheFileTime) {
 TEST(PictureCatalog, NameOrderWithFileNameCaptionsReadsNothing) {
     TempDir dir;
     const auto never = []() -> MetadataReader& { throw std::logic_error("read"); };
-    const PictureCatalog catalog = catalogPictures(
-        dir.str(), {"b 10.jpg", "b 9.jpg"}, PictureOrder::Name, CaptionSource::FileName, never);
+    const PictureCatalog catalog =
+        catalogPictures(dir.str(), listed(dir, {"b 10.jpg", "b 9.jpg"}), PictureOrder::Name,
+                        CaptionSource::FileName, never);
     ASSERT_EQ(catalog.entries.size(), 2U);
     EXPECT_EQ(catalog.entries[0].name, "b 10.jpg");
 }

@@ -144,7 +144,7 @@ TEST_F(PictureStepTest, LinkToAFileAlreadyInTheSiteIsNotCopied) {
     m_host.pickerResults = {{PickerButton::Skip, {}},
                             {PickerButton::Done, sitePath("test0001.jpg")}};
     ASSERT_EQ(run(), RunOutcome::Finished);
-    EXPECT_EQ(site("test0001.jpg"), "pic01.jpg");
+    EXPECT_EQ(site("test0001.jpg"), fakePicture("pic01.jpg"));
     EXPECT_NE(site("test1.htm").find(captionLine("test0001.jpg", "test0002.jpg")),
               std::string::npos);
 }

@@ -111,7 +111,7 @@ TEST_F(PublishedFilesTest, AGalleryWithoutOriginalsStaysWhole) {
     EXPECT_EQ(m_jobs[0].sourcePath, m_dir.str("src/pic01.jpg"));
 
     ASSERT_EQ(regenerate(PageLayout::Two, false, false), RunOutcome::Finished);
-    EXPECT_EQ(site("test0001.jpg"), "pic01.jpg");
+    EXPECT_EQ(site("test0001.jpg"), fakePicture("pic01.jpg"));
     EXPECT_EQ(brokenLinks(), std::vector<std::string>());
 
     // Back to web-ready without originals: they go again.

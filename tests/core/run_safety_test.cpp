@@ -43,7 +43,7 @@ TEST_F(RunSafetyTest, FailedRunLeavesTheEarlierGalleryAsItWas) {
     const auto before = siteFiles();
     // The second run's pictures would all differ from the first's.
     for (int i = 1; i <= 3; ++i) {
-        writeFile(m_dir.path() / "src" / ("pic0" + std::to_string(i) + ".jpg"), "new");
+        writePicture(m_dir.path() / "src" / ("pic0" + std::to_string(i) + ".jpg"), "new");
     }
     m_settings.setPicturesPerPage(PageLayout::Six);
     FailingHost host;
@@ -52,7 +52,7 @@ TEST_F(RunSafetyTest, FailedRunLeavesTheEarlierGalleryAsItWas) {
     EXPECT_FALSE(leftovers());
     // The lock went with the run: the next one goes through.
     EXPECT_EQ(run(), RunOutcome::Finished);
-    EXPECT_EQ(site("test0001.jpg"), "new");
+    EXPECT_EQ(site("test0001.jpg"), fakePicture("new"));
 }
 
 // A stop asked for while a run copies or places pictures ends it after that file, leaving
@@ -97,7 +97,7 @@ TEST_F(RunSafetyTest, FailedRunIntoAnEmptyFolderLeavesItEmpty) {
     EXPECT_THROW(GalleryRun(m_settings, host, m_dir.str("app")).run(), RunError);
     EXPECT_TRUE(fileNames(m_dir.path() / "site").empty());
     ASSERT_EQ(run(), RunOutcome::Finished);
-    EXPECT_EQ(site("test0003.jpg"), "pic03.jpg");
+    EXPECT_EQ(site("test0003.jpg"), fakePicture("pic03.jpg"));
     EXPECT_FALSE(leftovers());
 }
 
@@ -105,7 +105,7 @@ TEST_F(RunSafetyTest, KilledRunLeavesTheEarlierGalleryAndTheNextRunClearsUp) {
     addPictures(3);
     ASSERT_EQ(run(), RunOutcome::Finished);
     const auto before = siteFiles();
-    writeFile(m_dir.path() / "src" / "pic01.jpg", "new");
+    writePicture(m_dir.path() / "src" / "pic01.jpg", "new");
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -126,7 +126,7 @@ TEST_F(RunSafetyTest, KilledRunLeavesTheEarlierGalleryAndTheNextRunClearsUp) {
     EXPECT_EQ(after, before);
     EXPECT_TRUE(siteHas(StagingArea::kFolderName));
     ASSERT_EQ(run(), RunOutcome::Finished);
-    EXPECT_EQ(site("test0001.jpg"), "new");
+    EXPECT_EQ(site("test0001.jpg"), fakePicture("new"));
     EXPECT_FALSE(leftovers());
 }
 
@@ -195,18 +195,18 @@ TEST_F(RunSafetyTest, PlantedLinksAreReplacedNeverWrittenThrough) {
 
 TEST_F(RunSafetyTest, SourceFilesInTheGalleryFolderAreNeverWritten) {
     // The user's own test0001.jpg sits in the folder the gallery is made in.
-    writeFile(m_dir.path() / "src" / "a.jpg", "a");
-    writeFile(m_dir.path() / "src" / "test0001.jpg", "user's test0001");
+    writePicture(m_dir.path() / "src" / "a.jpg", "a");
+    writePicture(m_dir.path() / "src" / "test0001.jpg", "user's test0001");
     m_settings.setDestinationFolder(m_dir.str("src"));
     ASSERT_EQ(run(), RunOutcome::Finished);
-    EXPECT_EQ(readFile(m_dir.path() / "src" / "a.jpg"), "a");
-    EXPECT_EQ(readFile(m_dir.path() / "src" / "test0001.jpg"), "user's test0001");
+    EXPECT_EQ(readFile(m_dir.path() / "src" / "a.jpg"), fakePicture("a"));
+    EXPECT_EQ(readFile(m_dir.path() / "src" / "test0001.jpg"), fakePicture("user's test0001"));
     const std::string page = readFile(m_dir.path() / "src" / "test1.htm");
     EXPECT_NE(page.find(captionLine("test0002.jpg", "test0002.jpg")), std::string::npos);
     EXPECT_NE(page.find(captionLine("test0003.jpg", "test0003.jpg")), std::string::npos);
     // Numbers held by the user's files are passed over.
-    EXPECT_EQ(readFile(m_dir.path() / "src" / "test0002.jpg"), "a");
-    EXPECT_EQ(readFile(m_dir.path() / "src" / "test0003.jpg"), "user's test0001");
+    EXPECT_EQ(readFile(m_dir.path() / "src" / "test0002.jpg"), fakePicture("a"));
+    EXPECT_EQ(readFile(m_dir.path() / "src" / "test0003.jpg"), fakePicture("user's test0001"));
 
     // Again: the copies the project names are the gallery's own, not new pictures.
     const auto before = snapshot(m_dir.path() / "src");
@@ -217,16 +217,16 @@ TEST_F(RunSafetyTest, SourceFilesInTheGalleryFolderAreNeverWritten) {
 
 TEST_F(RunSafetyTest, KeptNamesOfTheGallerysOwnImagesGetAFreeName) {
     for (const char* name : {"image2.jpg", "Image2.jpg", "zebra.jpg"}) {
-        writeFile(m_dir.path() / "src" / name, std::string("picture ") + name);
+        writePicture(m_dir.path() / "src" / name, std::string("picture ") + name);
     }
     m_settings.setKeepNames(Choice::On);
     GalleryRun gallery(m_settings, m_host, m_dir.str("app"));
     ASSERT_EQ(gallery.run(), RunOutcome::Finished);
     EXPECT_EQ(site("image2.jpg"), "image2.jpg"); // the background, from the app folder
     EXPECT_EQ(site("Image2.jpg"), "image2.jpg");
-    EXPECT_EQ(site("image2-1.jpg"), "picture image2.jpg");
-    EXPECT_EQ(site("Image2-1.jpg"), "picture Image2.jpg");
-    EXPECT_EQ(site("zebra.jpg"), "picture zebra.jpg");
+    EXPECT_EQ(site("image2-1.jpg"), fakePicture("picture image2.jpg"));
+    EXPECT_EQ(site("Image2-1.jpg"), fakePicture("picture Image2.jpg"));
+    EXPECT_EQ(site("zebra.jpg"), fakePicture("picture zebra.jpg"));
     const std::vector<std::pair<std::string, std::string>> renamed = {
         {"Image2.jpg", "Image2-1.jpg"}, {"image2.jpg", "image2-1.jpg"}};
     EXPECT_EQ(gallery.renamedPictures(), renamed);
@@ -238,13 +238,13 @@ TEST_F(RunSafetyTest, KeptNamesOfTheGallerysOwnImagesGetAFreeName) {
 
     m_settings.setPictureKind(ImageKind::Gif);
     for (const char* name : {"p2hnext.gif", "p2hprev.gif", "homebutt.gif"}) {
-        writeFile(m_dir.path() / "src" / name, "picture");
+        writePicture(m_dir.path() / "src" / name, "picture");
     }
     m_host = ScriptedHost();
     ASSERT_EQ(run(), RunOutcome::Finished);
     for (const char* name : {"p2hnext", "p2hprev", "homebutt"}) {
         EXPECT_EQ(site(std::string(name) + ".gif"), std::string(name) + ".gif");
-        EXPECT_EQ(site(std::string(name) + "-1.gif"), "picture");
+        EXPECT_EQ(site(std::string(name) + "-1.gif"), fakePicture("picture", "x.gif"));
     }
 }
 

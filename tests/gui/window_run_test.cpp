@@ -86,7 +86,9 @@ private slots:
     }
 
     void undecodablePictureShowsItsNameAndTheRunGoesOn() {
-        test::writeFile(m_dir->path() / "app" / "sample images" / "sample2.jpg", "not a picture");
+        // A JPEG's markers around bytes no decoder reads: taken, but it cannot be shown.
+        test::writePicture(m_dir->path() / "app" / "sample images" / "sample2.jpg",
+                           "not a picture");
         click(child<QCheckBox>(controls::kAskForEachPicture));
         QString shownWhileAsked;
         m_dialogs->answer = [this, &shownWhileAsked](const QString& text) {
@@ -101,6 +103,17 @@ private slots:
         QCOMPARE(m_ended, 1);
         QVERIFY(m_dialogs->messages.empty());
         QVERIFY(fs::exists(m_dir->path() / "app" / "testweb" / "test2.htm"));
+    }
+
+    void filesLeftOutAreNamedInAMessageAtTheEnd() {
+        test::writeFile(m_dir->path() / "app" / "sample images" / "notes.jpg", "just text");
+        generate();
+        QCOMPARE(m_ended, 1);
+        QCOMPARE(m_dialogs->messages.size(), size_t(1));
+        QCOMPARE(m_dialogs->messages[0].title, QString("Files left out"));
+        QCOMPARE(m_dialogs->messages[0].text,
+                 QString("1 file is not a picture and was left out: notes.jpg."));
+        QVERIFY(fs::exists(m_dir->path() / "app" / "testweb" / "test0.htm"));
     }
 
     void cancelEndsTheProgramWithoutAQuestion() {

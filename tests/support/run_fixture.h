@@ -23,12 +23,13 @@ protected:
         m_settings.setDestinationFolder(m_dir.str("site"));
     }
 
-    // Source pictures pic01.jpg, pic02.jpg, ... each holding its own name.
+    // Source pictures pic01.jpg, pic02.jpg, ... each holding its own name (in a picture's
+    // frame: see fakePicture).
     void addPictures(int count) {
         for (int i = 1; i <= count; ++i) {
             char name[32];
             std::snprintf(name, sizeof name, "pic%02d.jpg", i);
-            writeFile(m_dir.path() / "src" / name, name);
+            writePicture(m_dir.path() / "src" / name, name);
         }
     }
 

@@ -3,13 +3,18 @@
 #include "html_text.h"
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <random>
 #include <regex>
 #include <spawn.h>
 #include <sstream>
 #include <stdexcept>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -139,11 +144,79 @@ int runProgram(const std::vector<std::string>& arguments) {
     return WEXITSTATUS(status);
 }
 
+std::string fakePicture(const std::string& content, const std::string& name) {
+    std::string extension = fs::path(name).extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    using namespace std::string_literals;
+    if (extension == ".gif") {
+        return "GIF89a" + content;
+    }
+    if (extension == ".png") {
+        return "\x89PNG\r\n\x1A\n" + content;
+    }
+    if (extension == ".bmp") {
+        // The file header, then the size of a BITMAPINFOHEADER.
+        return "BM\0\0\0\0\0\0\0\0\0\0\0\0\x28\0\0\0"s + content;
+    }
+    if (extension == ".webp") {
+        return "RIFF\0\0\0\0WEBP"s + content;
+    }
+    if (extension == ".heic" || extension == ".heif" || extension == ".avif") {
+        const std::string brand = extension == ".avif" ? "avif" : "heic";
+        return "\0\0\0\x18"
+               "ftyp"s +
+               brand + "\0\0\0\0mif1" + brand + content;
+    }
+    return "\xFF\xD8\xFF"s + content + "\xFF\xD9";
+}
+
+void writePicture(const fs::path& path, const std::string& content) {
+    writeFile(path, fakePicture(content, path.filename().string()));
+}
+
 void makeJpeg(const fs::path& path, int width, int height) {
+    makePicture(path, width, height);
+}
+
+void makePicture(const fs::path& path, int width, int height) {
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
     if (runProgram({"convert", "-size", size, "xc:#336699", path.string()}) != 0) {
         throw std::runtime_error("ImageMagick's convert could not make " + path.string());
     }
+}
+
+void makeFifo(const fs::path& path) {
+    if (::mkfifo(path.c_str(), 0644) != 0) {
+        throw std::runtime_error("cannot make the FIFO " + path.string());
+    }
+}
+
+void makeSocket(const fs::path& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string name = path.string();
+    if (name.size() >= sizeof address.sun_path) {
+        throw std::runtime_error("socket path too long: " + name);
+    }
+    std::copy(name.begin(), name.end(), address.sun_path);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const bool bound =
+        fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    if (fd >= 0) {
+        ::close(fd);
+    }
+    if (!bound) {
+        throw std::runtime_error("cannot make the socket " + name);
+    }
+}
+
+HangGuard::HangGuard(unsigned seconds) {
+    ::alarm(seconds);
+}
+
+HangGuard::~HangGuard() {
+    ::alarm(0);
 }
 
 void makeAppFolder(const fs::path& folder) {

@@ -49,8 +49,33 @@ void makeAppFolder(const std::filesystem::path& folder);
 // or -1 when it could not be started. Its output goes to the test's own.
 int runProgram(const std::vector<std::string>& arguments);
 
+// A stand-in picture that passes a run's look at a file's first and last bytes: content
+// framed by the signature of the kind that name's extension stands for (a JPEG's start and
+// end markers for .jpg, a GIF's header for .gif, ...). Each file keeps content of its own.
+std::string fakePicture(const std::string& content, const std::string& name = "x.jpg");
+// Writes fakePicture(content, the file's name) at path.
+void writePicture(const std::filesystem::path& path, const std::string& content);
+
 // A small real JPEG of one colour, made with ImageMagick.
 void makeJpeg(const std::filesystem::path& path, int width = 16, int height = 12);
+// A small real picture of the kind the extension names (.png, .gif, .heic, ...), made with
+// ImageMagick.
+void makePicture(const std::filesystem::path& path, int width = 16, int height = 12);
+
+// Special files as a downloaded folder can carry them: a FIFO, and a socket (bound, then
+// closed: its name stays).
+void makeFifo(const std::filesystem::path& path);
+void makeSocket(const std::filesystem::path& path);
+
+// Ends the test's process (SIGALRM) when the code in its scope takes longer than seconds:
+// a reader that waits on a FIFO fails its test instead of holding the suite forever.
+class HangGuard {
+public:
+    explicit HangGuard(unsigned seconds = 20);
+    ~HangGuard();
+    HangGuard(const HangGuard&) = delete;
+    HangGuard& operator=(const HangGuard&) = delete;
+};
 
 // Lines joined with CR LF, each line ended by one.
 std::string crlf(const std::vector<std::string>& lines);
