@@ -1,5 +1,9 @@
 #include "source_picture.h"
 
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
 namespace vistrel {
 
 namespace {
@@ -18,10 +22,70 @@ std::string textField(const VImage& image, const char* name) {
     return hasField(image, name) ? image.get_string(name) : "";
 }
 
+// The libvips loaders of the kinds a gallery shows, by their class names.
+bool isGalleryLoader(std::string_view loader) {
+    for (const char* kind : {"Jpeg", "Png", "Nsgif", "Webp", "Heif"}) {
+        if (loader == std::string("VipsForeignLoad") + kind + "Buffer") {
+            return true;
+        }
+    }
+    return false;
+}
+
+unsigned littleEndian(std::string_view bytes, std::size_t at, int size) {
+    unsigned value = 0;
+    for (int i = size - 1; i >= 0; --i) {
+        value = (value << 8) | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
+    }
+    return value;
+}
+
 } // namespace
 
 SourcePicture::SourcePicture(const PictureFile& file) : m_bytes(file.readAll()) {
+    const char* loader = vips_foreign_find_load_buffer(m_bytes.data(), m_bytes.size());
+    vips_error_clear();
+    m_bmp = loader != nullptr && std::string_view(loader) == "VipsForeignLoadMagickBuffer" &&
+            m_bytes.starts_with("BM");
+    if (loader == nullptr || !(m_bmp || isGalleryLoader(loader))) {
+        throw UnreadablePicture("Not a JPEG, PNG, GIF, WebP, HEIF, AVIF or BMP picture");
+    }
     m_blob.reset(vips_blob_new(nullptr, m_bytes.data(), m_bytes.size()));
+}
+
+std::optional<DecodeShape> SourcePicture::claimedShape(int displayLongEdge) const {
+    if (!m_bmp) {
+        return std::nullopt;
+    }
+    // File header of 14 bytes, then the bitmap header: its own size, then width and height,
+    // 16 bits each in the oldest form, 32 in the others, a negative height meaning top down.
+    constexpr std::size_t kInfo = 14;
+    if (m_bytes.size() < kInfo + 12) {
+        throw UnreadablePicture("The BMP header is cut short");
+    }
+    const unsigned infoSize = littleEndian(m_bytes, kInfo, 4);
+    DecodeShape shape;
+    shape.loader = "magickload_buffer";
+    if (infoSize == 12) {
+        shape.width = static_cast<int>(littleEndian(m_bytes, kInfo + 4, 2));
+        shape.height = static_cast<int>(littleEndian(m_bytes, kInfo + 6, 2));
+    } else {
+        const auto width = static_cast<std::int32_t>(littleEndian(m_bytes, kInfo + 4, 4));
+        const auto height = static_cast<std::int32_t>(littleEndian(m_bytes, kInfo + 8, 4));
+        // Beyond any real picture; kept clear of overflow when negated or multiplied.
+        const std::int32_t tallest = 1 << 30;
+        shape.width = width;
+        shape.height = height == INT32_MIN ? tallest : std::abs(height);
+    }
+    if (shape.width <= 0 || shape.height <= 0) {
+        throw UnreadablePicture("The BMP header is damaged");
+    }
+    shape.displayLongEdge = displayLongEdge;
+    shape.fileBytes = m_bytes.size();
+    return shape;
+}
+
+void SourcePicture::readHeader() {
     m_header = VImage::new_from_buffer(m_bytes.data(), m_bytes.size(), "",
                                        VImage::option()
                                            ->set("access", VIPS_ACCESS_SEQUENTIAL)

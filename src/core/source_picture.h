@@ -17,9 +17,18 @@ namespace vistrel {
 // vips::VError) rather than leave it with a grey rest; lesser complaints are only warnings.
 class SourcePicture {
 public:
-    // Reads the file and the first frame's header; nothing is decoded yet.
+    // Reads the file and tells its kind by its first bytes. Only the kinds a gallery shows
+    // are let through to libvips (JPEG, PNG, GIF, WebP, HEIF, AVIF and, through ImageMagick,
+    // BMP): ImageMagick would read many more, some of them by running other programs.
+    // Throws UnreadablePicture for any other.
     explicit SourcePicture(const PictureFile& file);
 
+    // What a BMP's own header claims, read here: ImageMagick reads a BMP whole even for its
+    // header. Empty for the other kinds, whose headers libvips reads without decoding.
+    std::optional<DecodeShape> claimedShape(int displayLongEdge) const;
+
+    // Reads the first frame's header; nothing is decoded yet but a BMP.
+    void readHeader();
     const vips::VImage& header() const { return m_header; }
 
     // The kind of copy an animation stays (an animated GIF or WebP), or none for a still.
@@ -42,6 +51,7 @@ private:
 
     std::string m_bytes;
     std::unique_ptr<VipsBlob, BlobRelease> m_blob;
+    bool m_bmp = false;
     vips::VImage m_header;
 };
 

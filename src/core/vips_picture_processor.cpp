@@ -8,6 +8,7 @@
 #include "vips_warning_log.h"
 
 #include <algorithm>
+#include <malloc.h>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
@@ -38,6 +39,11 @@ void startVips() {
         // Pictures already run side by side, one per core; more threads inside each
         // picture only compete with them.
         vips_concurrency_set(1);
+        // A picture's buffers of 128 kB and more are mapped and unmapped whole. glibc
+        // would otherwise raise that threshold after the first large buffer is freed and
+        // serve the next ones from its heap, which keeps what one picture freed on top of
+        // what the next one takes.
+        mallopt(M_MMAP_THRESHOLD, 128 << 10);
         routeVipsWarnings();
     });
 }
@@ -113,25 +119,18 @@ public:
     // grows share to what making the copies takes. Runs under the budget's admission.
     void admit(MemoryBudget& budget, MemoryBudget::Reservation& share) {
         const PictureFile file(m_job.sourcePath);
-        const bool limited = m_job.maxPixels > 0;
-        if (limited && file.size() > budget.total()) {
+        if (m_job.maxPixels > 0 && file.size() > budget.total()) {
             throw PictureTooLarge("Too large: the file holds " + megabytes(file.size()) +
                                   ", more than the " + megabytes(budget.total()) +
                                   " a picture may take");
         }
         share.growTo(file.size());
         m_source.emplace(file);
-        const VImage& header = m_source->header();
-        const int frames = m_source->framesDecoded();
-        checkPixels(header.width(), header.height(), frames, m_job.maxPixels);
-        const std::uint64_t cost = decodeCost(m_source->decodeShape(m_job.displayLongEdge));
-        if (limited && cost > budget.total()) {
-            throw PictureTooLarge("Too large: making copies of " +
-                                  pixelSizeText(header.width(), header.height(), frames) +
-                                  " pixels of this kind takes about " + megabytes(cost) +
-                                  ", more than the " + megabytes(budget.total()) + " allowed");
+        if (const auto claimed = m_source->claimedShape(m_job.displayLongEdge)) {
+            admitShape(*claimed, budget, share);
         }
-        share.growTo(cost);
+        m_source->readHeader();
+        admitShape(m_source->decodeShape(m_job.displayLongEdge), budget, share);
     }
 
     // Decodes and encodes every copy; any libvips failure here means the picture could not
@@ -181,6 +180,21 @@ public:
     }
 
 private:
+    // Refuses a picture of this shape beyond the job's pixel limit or, under a limit, beyond
+    // the budget; else grows share to what it takes.
+    void admitShape(const DecodeShape& shape, MemoryBudget& budget,
+                    MemoryBudget::Reservation& share) const {
+        checkPixels(shape.width, shape.height, shape.frames, m_job.maxPixels);
+        const std::uint64_t cost = decodeCost(shape);
+        if (m_job.maxPixels > 0 && cost > budget.total()) {
+            throw PictureTooLarge("Too large: making copies of " +
+                                  pixelSizeText(shape.width, shape.height, shape.frames) +
+                                  " pixels of this kind takes about " + megabytes(cost) +
+                                  ", more than the " + megabytes(budget.total()) + " allowed");
+        }
+        share.growTo(cost);
+    }
+
     // The source decoded to fit the box; its warnings go to this picture's log.
     VImage fitted(Box box, bool allFrames) const {
         return reportingTo(m_source->fitted(box.width, box.height, allFrames), m_log);
@@ -201,11 +215,11 @@ private:
     std::vector<Copy> m_copies;
 };
 
-PictureOutcome processPicture(const PictureJob& job, MemoryBudget& budget) {
+PictureOutcome makeCopies(const PictureJob& job, MemoryBudget& budget,
+                          MemoryBudget::Reservation& share) {
     PictureOutcome outcome;
     const auto log = std::make_shared<VipsWarningLog>();
     const VipsWarningScope scope(log.get());
-    MemoryBudget::Reservation share(budget);
     PictureWork work(job, log);
     try {
         {
@@ -235,6 +249,11 @@ PictureOutcome processPicture(const PictureJob& job, MemoryBudget& budget) {
     }
     outcome.warnings = log->lines();
     return outcome;
+}
+
+PictureOutcome processPicture(const PictureJob& job, MemoryBudget& budget) {
+    MemoryBudget::Reservation share(budget);
+    return makeCopies(job, budget, share);
 }
 
 void checkJob(const PictureJob& job) {

@@ -98,6 +98,8 @@ TEST_F(PictureProcessorTest, WhatIsNoReadablePictureFailsAloneAndQuietly) {
              noisePicture(300, 200).gifsave(path.c_str());
              writeFile(path, firstHalf(readFile(path)));
          }},
+        // A picture, but of a kind no gallery shows, whatever its name says.
+        {"tiff.jpg", [](const auto& path) { quarterPicture(30, 20).tiffsave(path.c_str()); }},
         {"fifo.jpg", [](const auto& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
         {"folder.jpg", [](const auto& path) { std::filesystem::create_directory(path); }},
         // The run resolves the links it accepts; one that reaches the maker is not followed.
@@ -192,6 +194,29 @@ std::string claimedJpeg(int width, int height) {
     return bytes;
 }
 
+// A BMP header alone, claiming width x height pixels of 24 bits.
+std::string claimedBmp(int width, int height) {
+    std::string bytes = "BM";
+    const auto put = [&](std::uint32_t value, int size) {
+        for (int i = 0; i < size; ++i) {
+            bytes += static_cast<char>((value >> (8 * i)) & 0xff);
+        }
+    };
+    put(54, 4); // the file's size
+    put(0, 4);  // reserved
+    put(54, 4); // where the pixels start
+    put(40, 4); // the bitmap header's size
+    put(static_cast<std::uint32_t>(width), 4);
+    put(static_cast<std::uint32_t>(height), 4);
+    put(1, 2);  // planes
+    put(24, 2); // bits a pixel
+    put(0, 4);  // no compression
+    for (int i = 0; i < 5; ++i) {
+        put(0, 4); // sizes, resolutions and colours left to the reader
+    }
+    return bytes;
+}
+
 struct LimitCase {
     const char* file;
     long long maxPixels;
@@ -204,10 +229,15 @@ TEST_F(PictureProcessorTest, PixelLimitCountsEveryFrameBeforeDecoding) {
     strip.set("page-height", 100);
     strip.gifsave(m_dir.str("moving.gif").c_str());
     writeFile(m_dir.path() / "bomb.jpg", claimedJpeg(30000, 30000));
+    writeFile(m_dir.path() / "bomb.bmp", claimedBmp(30000, 30000));
     const std::vector<LimitCase> cases = {
-        {"still.jpg", 0, true},       {"still.jpg", 60000, true},
-        {"still.jpg", 59999, false},  {"moving.gif", 100000, true},
-        {"moving.gif", 99999, false}, {"bomb.jpg", kDefaultMaxPixels, false},
+        {"still.jpg", 0, true},
+        {"still.jpg", 60000, true},
+        {"still.jpg", 59999, false},
+        {"moving.gif", 100000, true},
+        {"moving.gif", 99999, false},
+        {"bomb.jpg", kDefaultMaxPixels, false},
+        {"bomb.bmp", kDefaultMaxPixels, false},
     };
     for (const LimitCase& limit : cases) {
         SCOPED_TRACE(std::string(limit.file) + " " + std::to_string(limit.maxPixels));
@@ -223,22 +253,28 @@ TEST_F(PictureProcessorTest, PixelLimitCountsEveryFrameBeforeDecoding) {
     }
 }
 
-TEST_F(PictureProcessorTest, ClaimedBombIsRefusedWithinAFewMegabytes) {
+TEST_F(PictureProcessorTest, ClaimedBombsAreRefusedWithinAFewMegabytes) {
     // In a process of its own, so that its peak memory is the test's alone.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     writeFile(m_dir.path() / "bomb.jpg", claimedJpeg(30000, 30000));
+    writeFile(m_dir.path() / "bomb.bmp", claimedBmp(30000, 30000));
     ASSERT_LT(std::filesystem::file_size(m_dir.path() / "bomb.jpg"), 400U);
-    PictureJob bomb = job("bomb.jpg");
-    bomb.maxPixels = kDefaultMaxPixels;
+    std::vector<PictureJob> bombs = {job("bomb.jpg"), job("bomb.bmp")};
+    for (PictureJob& bomb : bombs) {
+        bomb.maxPixels = kDefaultMaxPixels;
+    }
     EXPECT_EXIT(
         {
-            const PictureOutcome outcome = process({bomb})[0];
+            const auto outcomes = process(bombs);
             rusage usage{};
             ::getrusage(RUSAGE_SELF, &usage);
             const long peakMegabytes = usage.ru_maxrss / 1024;
-            std::fprintf(stderr, "failure %d, peak %ld MB\n", static_cast<int>(outcome.failure),
-                         peakMegabytes);
-            std::_Exit(outcome.failure == PictureFailure::TooLarge && peakMegabytes < 100 ? 0 : 1);
+            bool refused = true;
+            for (const PictureOutcome& outcome : outcomes) {
+                refused = refused && outcome.failure == PictureFailure::TooLarge;
+            }
+            std::fprintf(stderr, "refused %d, peak %ld MB\n", refused, peakMegabytes);
+            std::_Exit(refused && peakMegabytes < 100 ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }
