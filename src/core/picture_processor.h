@@ -30,9 +30,11 @@ struct PictureJob {
 // Why a picture gave no copies.
 enum class PictureFailure {
     None,
-    // Not a regular file, unreadable, empty, cut short, damaged or of no known kind.
+    // Not a regular file, unreadable, empty, cut short, damaged, or of a kind no gallery
+    // shows (JPEG, PNG, GIF, WebP, HEIF, AVIF and BMP are).
     NotPicture,
-    // Its header claims more pixels than the job allows.
+    // Its header claims more pixels than the job allows or, under a limit, more memory to
+    // decode than the maker's budget.
     TooLarge,
 };
 
