@@ -1,6 +1,6 @@
+#include "exiv2_place_removal.h"
+#include "exiv2_setup.h"
 #include "picture_metadata.h"
-
-#include <mutex>
 
 // Exiv2 0.27 hands out its objects in std::auto_ptr, which C++17 deprecates.
 #pragma GCC diagnostic push
@@ -46,29 +46,13 @@ std::string exifText(const Exiv2::ExifData& exif, const char* key) {
     return captionFromField(found->toString());
 }
 
-// Exiv2 passes over a block it cannot decode and only says so in its log: a warning
-// during a read marks the picture's metadata as damaged.
-thread_local bool t_warned = false;
-
-void noteWarning(int /*level*/, const char* /*message*/) {
-    t_warned = true;
-}
-
 class Exiv2MetadataReader final : public MetadataReader {
 public:
-    Exiv2MetadataReader() {
-        static std::once_flag once;
-        std::call_once(once, [] {
-            // Damaged files are expected input here; the run reports them in its own words.
-            Exiv2::LogMsg::setLevel(Exiv2::LogMsg::warn);
-            Exiv2::LogMsg::setHandler(noteWarning);
-            Exiv2::XmpParser::initialize();
-        });
-    }
+    Exiv2MetadataReader() { setUpExiv2(); }
 
     PictureMetadata read(const std::string& path) override {
         PictureMetadata metadata;
-        t_warned = false;
+        clearExiv2Warnings();
         Exiv2::Image::AutoPtr image;
         try {
             image = Exiv2::ImageFactory::open(path, false);
@@ -93,13 +77,19 @@ public:
             if (taken != exif.end()) {
                 metadata.takenAt = takenAtFromExifText(taken->toString());
             }
-            metadata.damaged = t_warned;
+            metadata.damaged = exiv2Warned();
         } catch (const std::exception&) {
             metadata = {};
             metadata.damaged = true;
         }
         return metadata;
     }
+
+    PlaceRemoval removePlace(const std::string& path) override {
+        return removePlaceWithExiv2(path);
+    }
+
+    bool carriesPlace(const std::string& path) override { return carriesPlaceWithExiv2(path); }
 };
 
 } // namespace

@@ -133,4 +133,25 @@ void runInParallel(std::size_t count, int threads, const std::function<void(std:
     }
 }
 
+MemoryBudget::Reservation::~Reservation() {
+    {
+        std::lock_guard lock(m_budget.m_mutex);
+        m_budget.m_held -= m_bytes;
+    }
+    m_budget.m_released.notify_all();
+}
+
+void MemoryBudget::Reservation::growTo(std::uint64_t bytes) {
+    if (bytes <= m_bytes) {
+        return;
+    }
+    std::unique_lock lock(m_budget.m_mutex);
+    m_budget.m_released.wait(lock, [&] {
+        const std::uint64_t others = m_budget.m_held - m_bytes;
+        return others == 0 || others + bytes <= m_budget.m_total;
+    });
+    m_budget.m_held += bytes - m_bytes;
+    m_bytes = bytes;
+}
+
 } // namespace vistrel

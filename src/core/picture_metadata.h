@@ -23,11 +23,40 @@ struct PictureMetadata {
     bool damaged = false;
 };
 
+// What removing the recording place and the serial numbers from a file did.
+struct PlaceRemoval {
+    // It carried a place: GPS coordinates, or a place named in XMP or IPTC.
+    bool hadPlace = false;
+    // A place or serial numbers were removed and the file written back, its pixels as they
+    // were.
+    bool cleaned = false;
+    // It may still carry them: its kind cannot be written (HEIC and AVIF with Exiv2 0.27),
+    // its metadata could not be read whole, or writing failed. Not to be published.
+    bool uncleanable = false;
+    // Why it is uncleanable, for the run's report.
+    std::string reason;
+};
+
 class MetadataReader {
 public:
     virtual ~MetadataReader() = default;
     // Never throws for what the file holds: a damaged or hostile block gives damaged=true.
     virtual PictureMetadata read(const std::string& path) = 0;
+
+    // Edits the file in place, without decoding its pixels, so that it no longer says where
+    // it was taken (EXIF GPS, XMP and IPTC location) nor which camera or lens took it (their
+    // serial numbers and the maker note, which holds serials in most makes). Caption, date,
+    // copyright, artist and the rest stay. Meant for the run's own copy of an original.
+    // Never throws for what the file holds. A reader that cannot edit files says so.
+    virtual PlaceRemoval removePlace(const std::string& /*path*/) {
+        PlaceRemoval removal;
+        removal.uncleanable = true;
+        removal.reason = "This metadata reader cannot edit files";
+        return removal;
+    }
+
+    // Whether the file says where it was taken; reads only. False when it cannot be read.
+    virtual bool carriesPlace(const std::string& /*path*/) { return false; }
 };
 
 // The Exiv2 reader, in the library linked into the metadata module and the tests.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -21,24 +22,37 @@ struct PictureJob {
     // The box, in CSS pixels, that the 1x thumbnail must fit inside.
     int thumbWidth = 0;
     int thumbHeight = 0;
-    // A picture whose header claims more pixels than this (all frames) is not decoded; 0: no
-    // limit.
+    // A picture whose header claims more pixels than this, all frames together, is refused
+    // before any pixel is decoded (0: no limit).
     long long maxPixels = 0;
 };
 
 // Why a picture gave no copies.
-enum class PictureFailure { None, NotPicture, TooLarge };
+enum class PictureFailure {
+    None,
+    // Not a regular file, unreadable, empty, cut short, damaged, or of a kind no gallery
+    // shows (JPEG, PNG, GIF, WebP, HEIF, AVIF and BMP are).
+    NotPicture,
+    // Its header claims more pixels than the job allows or, under a limit, more memory to
+    // decode than the maker's budget.
+    TooLarge,
+};
 
 struct PictureOutcome {
-    // False when the picture could not be decoded; error says why and nothing was written.
+    // False when the picture could not be decoded; failure and error say why and nothing was
+    // written.
     bool ok = false;
-    std::string error;
     PictureFailure failure = PictureFailure::None;
+    std::string error;
+    // What the picture library said of the picture while making it (or failing to), one
+    // line each: never printed, for the run to report as it sees fit.
+    std::vector<std::string> warnings;
     // The original's size once its EXIF orientation is applied; one frame of an animation.
     int width = 0;
     int height = 0;
     // The files written, each with the extension of its kind: ".gif" for an animated GIF,
-    // ".png" for a picture with transparency, ".jpg" for everything else.
+    // ".webp" for an animated WebP, ".png" for a picture with transparency, ".jpg" for
+    // everything else.
     std::string displayFile;
     int displayWidth = 0;
     int displayHeight = 0;
@@ -67,13 +81,24 @@ public:
     process(const std::vector<PictureJob>& jobs,
             const std::function<void(int done, int total)>& progress) = 0;
 
-    // The pixel size of a copy made earlier, from its header; empty when it cannot be read.
-    virtual std::optional<std::pair<int, int>> pixelSize(const std::string& path) = 0;
+    // The width and height (of one frame) of a copy made earlier, read from its header;
+    // empty when the file cannot be read as a picture, or when this processor cannot tell.
+    virtual std::optional<std::pair<int, int>> pixelSize(const std::string& /*path*/) {
+        return std::nullopt;
+    }
 };
 
-// A processor built on libvips that runs threads pictures at once (0: one per core). It is
-// in the library vistrel_vips, which the program reaches through the module below.
-std::unique_ptr<PictureProcessor> makeVipsPictureProcessor(int threads = 0);
+// The memory that the pictures being made at once may take together: with the program's
+// own, a run stays below 400 MB.
+inline constexpr std::uint64_t kPictureMemoryBudget = 350'000'000;
+
+// A processor built on libvips that runs threads pictures at once (0: one per core), as
+// many as memoryBudget allows by what their headers say. A job with a pixel limit also
+// refuses (TooLarge) a picture that alone would take more than memoryBudget; without one,
+// such a picture is made while no other is. It is in the library vistrel_vips, which the
+// program reaches through the module below.
+std::unique_ptr<PictureProcessor>
+makeVipsPictureProcessor(int threads = 0, std::uint64_t memoryBudget = kPictureMemoryBudget);
 
 // The module beside the executable that holds the libvips processor.
 inline constexpr char kPicturesModuleName[] = "vistrel_pictures.so";

@@ -4,6 +4,7 @@
 #include "page_fixtures.h"
 #include "picture_metadata.h"
 #include "run_fixture.h"
+#include "tagged_pictures.h"
 
 #include <gmock/gmock.h>
 
@@ -12,30 +13,6 @@ namespace {
 
 using namespace test;
 namespace fs = std::filesystem;
-
-// A JPEG at path with metadata set by exiv2 -M commands.
-void makeTaggedJpeg(const fs::path& path, const std::vector<std::string>& commands) {
-    makeJpeg(path);
-    if (commands.empty()) {
-        return;
-    }
-    std::vector<std::string> arguments = {"exiv2"};
-    for (const std::string& command : commands) {
-        arguments.push_back("-M" + command);
-    }
-    arguments.push_back(path.string());
-    ASSERT_EQ(runProgram(arguments), 0) << path;
-}
-
-// Overwrites the TIFF header inside the EXIF segment, as a broken writer or a hostile file
-// would leave it.
-void damageExifSegment(const fs::path& path) {
-    std::string bytes = readFile(path);
-    const auto exif = bytes.find(std::string("Exif\0\0", 6));
-    ASSERT_NE(exif, std::string::npos);
-    bytes.replace(exif + 6, 8, 8, '\xff');
-    writeFile(path, bytes);
-}
 
 struct ReaderCase {
     const char* label;

@@ -1,33 +1,15 @@
-#include "picture_processor.h"
+#include "picture_processor_fixture.h"
 #include "run_error.h"
-#include "test_support.h"
 
-#include <algorithm>
 #include <cerrno>
-#include <filesystem>
 #include <functional>
-#include <gtest/gtest.h>
-#include <set>
 #include <thread>
-#include <vips/vips8>
 
 namespace vistrel {
 namespace {
 
-using test::TempDir;
+using namespace test;
 using vips::VImage;
-
-constexpr int kBoxWidth = 250;
-constexpr int kBoxHeight = 188;
-
-// Black with the stored top-left quarter white, so that the upright copy shows where the
-// orientation moved it.
-VImage quarterPicture(int width, int height) {
-    VImage image = VImage::black(width, height, VImage::option()->set("bands", 3)).copy_memory();
-    image.draw_rect({255, 255, 255}, 0, 0, std::max(1, width / 2), std::max(1, height / 2),
-                    VImage::option()->set("fill", true));
-    return image;
-}
 
 // The brightest quarter of a picture: 0 top left, 1 top right, 2 bottom left, 3 bottom right.
 int brightQuarter(const VImage& image) {
@@ -47,20 +29,6 @@ int brightQuarter(const VImage& image) {
     return brightest;
 }
 
-// The names of a picture's metadata fields that start with prefix.
-std::set<std::string> fieldsOf(const VImage& image, const std::string& prefix) {
-    std::set<std::string> names;
-    char** fields = vips_image_get_fields(image.get_image());
-    for (char** field = fields; *field != nullptr; ++field) {
-        if (std::string(*field).starts_with(prefix)) {
-            names.insert(*field);
-        }
-        g_free(*field);
-    }
-    g_free(fields);
-    return names;
-}
-
 // Checks a copy's size against the original fitted into the box: at most 1 pixel off the
 // exact proportions, inside the box, never enlarged and never empty.
 void expectFitted(int width, int height, int originalWidth, int originalHeight, int boxWidth,
@@ -74,34 +42,6 @@ void expectFitted(int width, int height, int originalWidth, int originalHeight, 
     EXPECT_LE(width, std::min(boxWidth, originalWidth));
     EXPECT_LE(height, std::min(boxHeight, originalHeight));
 }
-
-class PictureProcessorTest : public testing::Test {
-protected:
-    static void SetUpTestSuite() { ASSERT_EQ(VIPS_INIT("vistrel_core_tests"), 0); }
-
-    void SetUp() override {
-        std::filesystem::create_directories(m_dir.path() / "web");
-        std::filesystem::create_directories(m_dir.path() / "thumbs");
-    }
-
-    PictureJob job(const std::string& file) const {
-        PictureJob job;
-        job.sourcePath = m_dir.str(file);
-        const std::string stem = std::filesystem::path(file).stem().string();
-        job.displayStem = m_dir.str("web/" + stem);
-        job.thumbStem = m_dir.str("thumbs/" + stem);
-        job.thumb2xStem = m_dir.str("thumbs/" + stem + "@2x");
-        job.thumbWidth = kBoxWidth;
-        job.thumbHeight = kBoxHeight;
-        return job;
-    }
-
-    std::vector<PictureOutcome> process(const std::vector<PictureJob>& jobs) {
-        return makeVipsPictureProcessor(3)->process(jobs, nullptr);
-    }
-
-    TempDir m_dir;
-};
 
 struct Shape {
     const char* name;
@@ -312,7 +252,8 @@ TEST_F(PictureProcessorTest, KindsOfPictureKeepTheirNature) {
     }
 }
 
-TEST_F(PictureProcessorTest, AnimatedGifStaysAnimated) {
+// Five frames of 200 x 100, a red square moving across black.
+VImage animationStrip() {
     constexpr int kFrames = 5;
     VImage strip =
         VImage::black(200, 100 * kFrames, VImage::option()->set("bands", 3)).copy_memory();
@@ -322,29 +263,70 @@ TEST_F(PictureProcessorTest, AnimatedGifStaysAnimated) {
     }
     strip.set("page-height", 100);
     strip.set("delay", std::vector<int>(kFrames, 100));
-    strip.gifsave(m_dir.str("moving.gif").c_str());
+    return strip;
+}
 
-    PictureJob moving = job("moving.gif");
-    moving.thumbWidth = 50;
-    moving.thumbHeight = 40;
-    const auto outcomes = process({moving});
-    ASSERT_TRUE(outcomes[0].ok) << outcomes[0].error;
-    const PictureOutcome& outcome = outcomes[0];
-    EXPECT_EQ(std::make_pair(outcome.width, outcome.height), std::make_pair(200, 100));
-    const std::vector<std::tuple<std::string, int, int>> copies = {
-        {outcome.displayFile, outcome.displayWidth, outcome.displayHeight},
-        {outcome.thumb2xFile, outcome.thumb2xWidth, outcome.thumb2xHeight},
-        {outcome.thumbFile, outcome.thumbWidth, outcome.thumbHeight}};
-    EXPECT_EQ(copies, (std::vector<std::tuple<std::string, int, int>>{
-                          {moving.displayStem + ".gif", 200, 100},
-                          {moving.thumbStem + "@2x.gif", 100, 50},
-                          {moving.thumbStem + ".gif", 50, 25}}));
-    for (const auto& [file, width, height] : copies) {
-        SCOPED_TRACE(file);
-        const VImage copy = VImage::new_from_file(file.c_str(), VImage::option()->set("n", -1));
-        EXPECT_EQ(copy.get_int("n-pages"), kFrames);
-        EXPECT_EQ(copy.width(), width);
-        EXPECT_EQ(vips_image_get_page_height(copy.get_image()), height);
+struct AnimationCase {
+    const char* file;
+    std::function<void(const VImage&, const std::string&)> save;
+    const char* extension;
+};
+
+TEST_F(PictureProcessorTest, AnimationsStayAnimated) {
+    const std::vector<AnimationCase> cases = {
+        {"moving.gif",
+         [](const VImage& strip, const std::string& path) { strip.gifsave(path.c_str()); }, ".gif"},
+        {"moving.webp",
+         [](const VImage& strip, const std::string& path) { strip.webpsave(path.c_str()); },
+         ".webp"},
+    };
+    for (const AnimationCase& animation : cases) {
+        SCOPED_TRACE(animation.file);
+        animation.save(animationStrip(), m_dir.str(animation.file));
+        PictureJob moving = job(animation.file);
+        moving.thumbWidth = 50;
+        moving.thumbHeight = 40;
+        const auto processor = makeVipsPictureProcessor(3);
+        const auto outcomes = processor->process({moving}, nullptr);
+        ASSERT_TRUE(outcomes[0].ok) << outcomes[0].error;
+        const PictureOutcome& outcome = outcomes[0];
+        EXPECT_EQ(std::make_pair(outcome.width, outcome.height), std::make_pair(200, 100));
+        const std::string extension = animation.extension;
+        const std::vector<std::tuple<std::string, int, int>> copies = {
+            {outcome.displayFile, outcome.displayWidth, outcome.displayHeight},
+            {outcome.thumb2xFile, outcome.thumb2xWidth, outcome.thumb2xHeight},
+            {outcome.thumbFile, outcome.thumbWidth, outcome.thumbHeight}};
+        EXPECT_EQ(copies, (std::vector<std::tuple<std::string, int, int>>{
+                              {moving.displayStem + extension, 200, 100},
+                              {moving.thumbStem + "@2x" + extension, 100, 50},
+                              {moving.thumbStem + extension, 50, 25}}));
+        for (const auto& [file, width, height] : copies) {
+            SCOPED_TRACE(file);
+            const VImage copy = VImage::new_from_file(file.c_str(), VImage::option()->set("n", -1));
+            EXPECT_EQ(copy.get_int("n-pages"), 5);
+            EXPECT_EQ(copy.width(), width);
+            EXPECT_EQ(vips_image_get_page_height(copy.get_image()), height);
+            EXPECT_EQ(processor->pixelSize(file), std::make_pair(width, height));
+        }
+    }
+}
+
+TEST_F(PictureProcessorTest, PixelSizeReadsMadeCopiesAndNothingElse) {
+    quarterPicture(300, 200).jpegsave(m_dir.str("plain.jpg").c_str());
+    withAlpha(quarterPicture(120, 90), true).pngsave(m_dir.str("clear.png").c_str());
+    test::writeFile(m_dir.path() / "notes.jpg", "no picture");
+    std::filesystem::create_symlink(m_dir.path() / "plain.jpg", m_dir.path() / "link.jpg");
+    const auto processor = makeVipsPictureProcessor(1);
+    const std::vector<std::pair<std::string, std::optional<std::pair<int, int>>>> cases = {
+        {"plain.jpg", std::make_pair(300, 200)},
+        {"clear.png", std::make_pair(120, 90)},
+        {"notes.jpg", std::nullopt},
+        {"gone.jpg", std::nullopt},
+        // A copy is never reached through a link.
+        {"link.jpg", std::nullopt},
+    };
+    for (const auto& [file, size] : cases) {
+        EXPECT_EQ(processor->pixelSize(m_dir.str(file)), size) << file;
     }
 }
 
