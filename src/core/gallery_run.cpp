@@ -217,12 +217,7 @@ bool GalleryRun::prepareModifyRun() {
 
 void GalleryRun::collectPictures() {
     PictureCollector collector(m_settings, m_host, m_appFolder, m_state.out.staging);
-    collector.setMetadataReader([this]() -> MetadataReader& {
-        if (!m_metadataReader) {
-            m_metadataReader = loadMetadataReader(m_appFolder);
-        }
-        return *m_metadataReader;
-    });
+    collector.setMetadataReader([this]() -> MetadataReader& { return metadataReader(); });
     CollectionResult collection = collector.collectPictures();
     m_state.cursor.pictureCaptions = std::move(collection.captions);
     m_metadataFallbacks = collection.metadataFallbacks;
@@ -349,6 +344,13 @@ void GalleryRun::finishRun() {
         m_host.showMessage(metadataFallbacksMessage(m_metadataFallbacks), "Captions");
     }
     m_host.runEnded(tocPath());
+}
+
+MetadataReader& GalleryRun::metadataReader() {
+    if (!m_metadataReader) {
+        m_metadataReader = loadMetadataReader(m_appFolder);
+    }
+    return *m_metadataReader;
 }
 
 void GalleryRun::setMetadataReader(std::unique_ptr<MetadataReader> reader) {

@@ -66,6 +66,11 @@ public:
     int metadataFallbacks() const { return m_metadataFallbacks; }
     // Files of the source folder the run did not publish, and why.
     const LeftOutFiles& leftOutFiles() const { return m_leftOut; }
+    // Web-ready run with originals: those published with the place they were taken (the
+    // place kept on request), and those not published because their place could not be
+    // taken out.
+    const std::vector<std::string>& originalsWithPlace() const { return m_originalsWithPlace; }
+    const std::vector<std::string>& originalsWithheld() const { return m_originalsWithheld; }
 
     // Checks what a run needs of the settings; throws SettingsError with a message that
     // says what to change.
@@ -89,6 +94,8 @@ private:
     void dropLeftOutPictures(const std::set<std::string>& names);
     void putOriginalsInPlace(const std::map<std::string, std::string>& originalSources);
     void checkSomethingToPublish() const;
+    void cleanOriginals(const std::vector<std::string>& names);
+    MetadataReader& metadataReader();
     std::vector<std::string> commitPublished();
     std::optional<PublishedManifest::Files> publishedBeforeManifests() const;
     void cleanUpAfterFailure() noexcept;
@@ -104,6 +111,8 @@ private:
     std::unique_ptr<MetadataReader> m_metadataReader;
     int m_metadataFallbacks = 0;
     LeftOutFiles m_leftOut;
+    std::vector<std::string> m_originalsWithPlace;
+    std::vector<std::string> m_originalsWithheld;
     // Modify run: the records' pictures in file order.
     std::vector<std::string> m_recordPictures;
     // Web-ready run: each published picture's copies.

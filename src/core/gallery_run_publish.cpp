@@ -224,6 +224,47 @@ void GalleryRun::putOriginalsInPlace(const std::map<std::string, std::string>& o
                            "run generate again with the pictures' folder.",
                        m_state.out.galleryFolder, problem);
     }
+    if (m_settings.webReady()) {
+        cleanOriginals(names);
+    }
+}
+
+// Web-ready originals leave the computer with neither the place they were taken nor the
+// camera's serial numbers, unless the user keeps them: each is cleaned in a staged copy of
+// its own, its pixels untouched. One that cannot be cleaned is not published.
+void GalleryRun::cleanOriginals(const std::vector<std::string>& names) {
+    StagingArea& staging = m_state.out.staging;
+    const std::set<std::string> staged(staging.stagedNames().begin(),
+                                       staging.stagedNames().end());
+    for (const std::string& name : names) {
+        const auto copies = m_webCopies.find(name);
+        if (copies == m_webCopies.end()) {
+            continue;
+        }
+        if (m_settings.keepLocation()) {
+            if (metadataReader().carriesPlace(staging.currentPath(name))) {
+                m_originalsWithPlace.push_back(name);
+            }
+            copies->second.originalPublished = true;
+            continue;
+        }
+        if (!staged.contains(name)) {
+            // An original an earlier run left in the gallery is cleaned in a copy; when
+            // there was nothing to take out, the gallery's file stays as it is.
+            const std::string inGallery = staging.currentPath(name);
+            copyToNewFile(inGallery, staging.stage(name));
+        }
+        const PlaceRemoval removal = metadataReader().removePlace(staging.currentPath(name));
+        if (removal.uncleanable) {
+            staging.unstage(name);
+            m_originalsWithheld.push_back(name);
+            continue;
+        }
+        if (!removal.cleaned && !staged.contains(name)) {
+            staging.unstage(name);
+        }
+        copies->second.originalPublished = true;
+    }
 }
 
 void GalleryRun::checkSomethingToPublish() const {
@@ -258,6 +299,10 @@ std::vector<std::string> GalleryRun::commitPublished() {
         m_state.modifyRun ? m_recordPictures : m_state.cursor.pictures;
     if (showsOriginals) {
         for (const std::string& name : pictures) {
+            const auto copies = m_webCopies.find(name);
+            if (copies != m_webCopies.end() && !copies->second.originalPublished) {
+                continue;
+            }
             const bool ours = m_state.modifyRun ? (earlier && earlier->contains(name))
                                                 : !m_state.out.protectedNames.contains(name);
             if (ours) {

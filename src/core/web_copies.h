@@ -44,6 +44,8 @@ struct WebCopySet {
     // Where the original's bytes are, for a run that publishes originals: the source file,
     // the gallery's own original, or one found again in the recorded pictures' folder.
     std::string originalPath;
+    // Whether the gallery publishes the original beside the copies.
+    bool originalPublished = false;
 };
 
 // The make stage of a web-ready run: the display copy and both thumbnails of every picture,

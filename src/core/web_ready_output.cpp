@@ -44,13 +44,14 @@ int WebReadyOutput::write() {
     for (std::size_t i = 0; i < m_outputs.placed.size(); ++i) {
         const PlacedPicture& picture = m_outputs.placed[i];
         // Every placed picture has copies: the run left out those it could not make.
-        const PictureOutcome& outcome = m_copies.at(picture.name).outcome;
+        const WebCopySet& copies = m_copies.at(picture.name);
+        const PictureOutcome& outcome = copies.outcome;
         WebPicture web;
         web.thumb = outcome.thumbFile;
         web.thumb2x = outcome.thumb2xFile;
         web.display = outcome.displayFile;
         std::tie(web.width, web.height) = fittedSize(outcome.width, outcome.height, box);
-        if (m_settings.publishOriginals()) {
+        if (copies.originalPublished) {
             web.original = picture.name;
         }
         web.captionHtml = picture.captionHtml;

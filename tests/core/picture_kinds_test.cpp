@@ -1,5 +1,6 @@
 // Which files a run takes for each picture kind, and what the copies are called.
 
+#include "picture_metadata.h"
 #include "picture_processor.h"
 #include "run_fixture.h"
 
@@ -105,10 +106,13 @@ TEST_F(PictureKindsRun, WebReadyRunConvertsEveryKind) {
     }
     m_settings.setWebReady(true);
     m_settings.setPublishOriginals(true);
+    // The copies are what this test is about; cleaning the originals is tested on its own.
+    m_settings.setKeepLocation(true);
     m_settings.setPictureKind(ImageKind::All);
     m_settings.setKeepNames(Choice::On);
     GalleryRun galleryRun(m_settings, m_host, m_dir.str("app"));
     galleryRun.setPictureProcessor(std::move(processor));
+    galleryRun.setMetadataReader(makeExiv2MetadataReader());
     ASSERT_EQ(galleryRun.run(), RunOutcome::Finished);
     EXPECT_TRUE(galleryRun.leftOutFiles().empty());
     EXPECT_EQ(galleryRun.pictureCount(), static_cast<int>(expected.size()));

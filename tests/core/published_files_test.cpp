@@ -22,6 +22,7 @@ protected:
         auto processor = std::make_unique<FakeProcessor>();
         processor->seen = &m_jobs;
         run.setPictureProcessor(std::move(processor));
+        run.setMetadataReader(std::make_unique<PlainMetadataReader>());
         m_host = ScriptedHost();
         const RunOutcome outcome = run.run();
         m_leftOut = run.leftOutFiles();

@@ -25,6 +25,7 @@ protected:
         auto processor = std::make_unique<FakeProcessor>();
         processor->seen = &m_jobs;
         m_run->setPictureProcessor(std::move(processor));
+        m_run->setMetadataReader(std::make_unique<PlainMetadataReader>());
         return *m_run;
     }
 

@@ -2,6 +2,7 @@
 
 // A stand-in for the libvips picture maker, for tests of the runs around it.
 
+#include "picture_metadata.h"
 #include "picture_processor.h"
 #include "test_support.h"
 
@@ -68,6 +69,13 @@ public:
         }
         return std::make_pair(width, height);
     }
+};
+
+// Pictures that say nothing of themselves: no caption, no date, no place to take out.
+class PlainMetadataReader : public MetadataReader {
+public:
+    PictureMetadata read(const std::string&) override { return {}; }
+    PlaceRemoval removePlace(const std::string&) override { return {}; }
 };
 
 } // namespace vistrel::test
