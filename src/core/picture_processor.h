@@ -63,10 +63,11 @@ public:
 // in the library vistrel_vips, which the program reaches through the module below.
 std::unique_ptr<PictureProcessor> makeVipsPictureProcessor(int threads = 0);
 
-// The module beside the executable that holds the libvips processor.
+// The module that holds the libvips processor, in the program's module folder.
 inline constexpr char kPicturesModuleName[] = "vistrel_pictures.so";
 
-// Loads that module from appFolder and makes its processor; throws RunError when it cannot.
+// Loads that module from the module folder of the data folder appFolder and makes its
+// processor; throws RunError when it cannot.
 std::unique_ptr<PictureProcessor> loadPictureProcessor(const std::string& appFolder);
 
 } // namespace vistrel
