@@ -168,22 +168,19 @@ QString MainWindow::checkBeforeRun() const {
     } catch (const SettingsError& error) {
         return fromStd(error.what());
     }
-    const bool modify = m_settings.modifyExisting() == Choice::On;
-    if (!modify && !QFileInfo(fromStd(m_settings.sourceFolder())).isDir()) {
-        return QString("The source folder \"%1\" does not exist. Choose a folder of pictures.")
-            .arg(fromStd(m_settings.sourceFolder()));
+    if (m_settings.modifyExisting() != Choice::On) {
+        // A missing folder, a file, or an empty gallery would be all a run made of it.
+        try {
+            if (const std::string problem = sourceFolderProblem(m_settings); !problem.empty()) {
+                return fromStd(problem);
+            }
+        } catch (const RunError& error) {
+            return fromStd(error.what());
+        }
     }
     if (!QFileInfo(fromStd(m_settings.destinationFolder())).isDir()) {
         return QString("The destination folder \"%1\" does not exist. Choose an existing folder.")
             .arg(fromStd(m_settings.destinationFolder()));
-    }
-    if (!modify) {
-        // An empty gallery would be all a run made of it.
-        try {
-            return fromStd(missingPicturesMessage(m_settings));
-        } catch (const RunError& error) {
-            return fromStd(error.what());
-        }
     }
     return {};
 }
