@@ -303,6 +303,16 @@ private slots:
         }
     }
 
+    // The band at the foot of the window is full: each choice's words fit its place.
+    void theChoicesAtTheFootFitTheirPlaces() {
+        for (const char* name :
+             {controls::kWebReady, controls::kPublishOriginals, controls::kCaptionsFromPictures}) {
+            const auto* box = child<QCheckBox>(name);
+            QVERIFY2(box->sizeHint().width() <= box->width(), name);
+            QVERIFY2(m_window->rect().contains(box->geometry()), name);
+        }
+    }
+
     void reopeningAProjectRestoresItsSettings() {
         const std::string site = m_dir->str("app/testweb");
         test::savePicture(m_dir->path() / "app" / "testweb" / "marb017.jpg", QColor(90, 50, 30));

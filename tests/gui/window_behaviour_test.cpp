@@ -268,16 +268,6 @@ private slots:
         QTRY_VERIFY(m_settings->publishOriginals());
     }
 
-    // The band at the foot of the window is full: each choice's words fit its place.
-    void theChoicesAtTheFootFitTheirPlaces() {
-        for (const char* name :
-             {controls::kWebReady, controls::kPublishOriginals, controls::kCaptionsFromPictures}) {
-            const auto* box = child<QCheckBox>(name);
-            QVERIFY2(box->sizeHint().width() <= box->width(), name);
-            QVERIFY2(m_window->rect().contains(box->geometry()), name);
-        }
-    }
-
     void pickersKeepWhatIsCurrentUnlessSomethingIsChosen() {
         // Background picker: starts with the background; Done with an emptied box keeps it.
         click(child<QPushButton>(controls::kBackgroundBrowser));
