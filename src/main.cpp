@@ -1,9 +1,9 @@
 #include "app_layout.h"
 #include "batch_command.h"
+#include "module_loader.h"
 #include "window_entry.h"
 
 #include <cstdlib>
-#include <dlfcn.h>
 #include <filesystem>
 #include <iostream>
 #include <unistd.h>
@@ -33,15 +33,12 @@ bool haveDisplay() {
 
 // The window lives in a module of its own; batch runs never load it (nor Qt).
 int runWindow(int argc, char* argv[], const vistrel::AppLayout& parts) {
-    const std::string module = parts.moduleFolder + "/" + vistrel::kWindowModuleName;
-    void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr) {
-        std::cerr << "vistrel: cannot load the window: " << dlerror() << '\n';
-        return vistrel::BatchCommand::kFailed;
-    }
-    auto entry = reinterpret_cast<vistrel::WindowEntry>(dlsym(handle, vistrel::kWindowEntryName));
-    if (entry == nullptr) {
-        std::cerr << "vistrel: cannot load the window: " << dlerror() << '\n';
+    vistrel::WindowEntry entry = nullptr;
+    try {
+        entry = reinterpret_cast<vistrel::WindowEntry>(
+            vistrel::loadModuleEntry(parts, vistrel::AppModule::Window));
+    } catch (const std::exception& error) {
+        std::cerr << "vistrel: " << error.what() << '\n';
         return vistrel::BatchCommand::kFailed;
     }
     return entry(argc, argv, parts.dataFolder.c_str());

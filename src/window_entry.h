@@ -1,12 +1,11 @@
 #pragma once
 
-// What the executable and the window module agree on: the module's file name, and the name
-// and type of its entry point.
+// What the executable and the window module agree on: the module's file name and entry point
+// (with the other modules', in the module loader), and the entry point's type.
+
+#include "module_loader.h"
 
 namespace vistrel {
-
-inline constexpr char kWindowModuleName[] = "vistrel_window.so";
-inline constexpr char kWindowEntryName[] = "vistrelRunWindow";
 
 // Runs the window until it closes; returns the program's exit status.
 using WindowEntry = int (*)(int argc, char** argv, const char* appFolder);

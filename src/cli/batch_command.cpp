@@ -2,14 +2,14 @@
 
 #include "app_info.h"
 #include "batch_host.h"
-#include "gallery_options.h"
 #include "gallery_run.h"
 #include "generation_settings.h"
+#include "project_opening.h"
 #include "run_error.h"
 #include "run_messages.h"
+#include "source_check.h"
 
 #include <CLI/CLI.hpp>
-#include <array>
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -17,73 +17,6 @@
 namespace vistrel {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-constexpr std::array kKinds = {ImageKind::Jpg,  ImageKind::Gif,  ImageKind::Bmp,  ImageKind::Png,
-                               ImageKind::Webp, ImageKind::Heic, ImageKind::Avif, ImageKind::All};
-
-std::string pictureKindWord(ImageKind kind) {
-    return kind == ImageKind::All ? "all" : imageKindExtension(kind);
-}
-
-ImageKind pictureKindFromWord(const std::string& word) {
-    for (const ImageKind kind : kKinds) {
-        if (word == pictureKindWord(kind)) {
-            return kind;
-        }
-    }
-    return ImageKind::Jpg;
-}
-
-std::vector<std::string> pictureKindWords() {
-    std::vector<std::string> words;
-    for (const ImageKind kind : kKinds) {
-        words.push_back(pictureKindWord(kind));
-    }
-    return words;
-}
-
-void applyOptions(const GenerateOptions& options, GenerationSettings& settings) {
-    if (options.source) {
-        settings.setSourceFolder(absoluteFolder(*options.source));
-    }
-    if (options.dest) {
-        settings.setDestinationFolder(absoluteFolder(*options.dest));
-    }
-    if (options.kind) {
-        settings.setPictureKind(pictureKindFromWord(*options.kind));
-    }
-    if (options.perPage) {
-        settings.setPicturesPerPage(pageLayoutFromText(*options.perPage));
-    }
-    if (options.title) {
-        settings.setPageTitle(*options.title);
-    }
-    if (options.prefix) {
-        settings.setFilePrefix(*options.prefix);
-    }
-    settings.setKeepNames(options.keepNames ? Choice::On : Choice::Off);
-    if (options.scale) {
-        settings.setScale(parseScale(*options.scale));
-    }
-    if (options.background) {
-        settings.setBackground(fs::absolute(*options.background).string());
-    }
-    settings.setWebReady(options.webReady);
-    if (options.displaySize) {
-        settings.setDisplaySize(*options.displaySize);
-    }
-    settings.setPublishOriginals(false);
-    settings.setCaptionSource(
-        captionSourceFromWord(options.captions).value_or(CaptionSource::FileName));
-    settings.setPictureOrder(pictureOrderFromWord(options.order).value_or(PictureOrder::Name));
-    if (options.textColor) {
-        settings.setTextColor(parseTextColor(*options.textColor).value_or(0));
-    }
-}
-
-} // namespace
 
 std::string absoluteFolder(const std::string& folder) {
     std::string path = fs::absolute(folder).lexically_normal().string();
@@ -130,72 +63,13 @@ int BatchCommand::run(const std::vector<std::string>& arguments) {
     GenerateOptions options;
     CLI::App* generate = app.add_subcommand(
         "generate", "Copy the pictures of a folder into a site folder and write its pages");
-    generate->add_option("--source", options.source, "Folder of the pictures")->type_name("DIR");
-    generate->add_option("--dest", options.dest, "Folder of the site (created when missing)")
-        ->type_name("DIR");
-    generate
-        ->add_option("--kind", options.kind,
-                     "Picture type; bmp and heic need --web-ready, all takes every type")
-        ->check(CLI::IsMember(pictureKindWords()));
-    generate
-        ->add_option("--captions", options.captions,
-                     "Default captions: the file names, or the pictures' own captions "
-                     "(XMP, IPTC, EXIF, NAME.txt)")
-        ->check(CLI::IsMember({"name", "metadata"}));
-    generate
-        ->add_option("--order", options.order,
-                     "Picture order: by name, natural (2 before 10), or date taken")
-        ->check(CLI::IsMember({"name", "natural", "date"}));
-    generate->add_option("--per-page", options.perPage, "Pictures per gallery page")
-        ->check(CLI::IsMember({"2", "6", "12"}));
-    generate->add_option("--title", options.title, "Title of every page")->type_name("TEXT");
-    generate->add_option("--prefix", options.prefix, "Base of every generated file name")
-        ->type_name("TEXT");
-    generate->add_flag("--keep-names", options.keepNames, "Keep the pictures' own names");
-    generate->add_option("--scale", options.scale, "Picture scale, e.g. 0.5")->type_name("X");
-    generate->add_option("--background", options.background, "Background picture")
-        ->type_name("FILE");
-    generate
-        ->add_option("--text-color", options.textColor, "Text colour as red, green, blue in hex")
-        ->type_name("RRGGBB")
-        ->check(CLI::Validator(
-            [](const std::string& value) {
-                return !parseTextColor(value) ? std::string("expected six hex digits RRGGBB")
-                                              : std::string();
-            },
-            "RRGGBB"));
-    generate->add_flag("--web-ready", options.webReady,
-                       "Publish display copies and thumbnails with modern pages");
-    generate
-        ->add_option("--display-size", options.displaySize,
-                     "Long edge of a web-ready display copy in pixels (default 1600)")
-        ->type_name("PX")
-        ->check(CLI::Range(16, 16384));
-    generate->add_flag("--no-originals", options.noOriginals,
-                       "Web-ready: publish no full-size originals");
-    generate->add_flag("--overwrite", options.overwrite, "Replace an existing project file");
-    generate->add_flag("--open", options.open, "Open the table of contents in the browser");
+    addGenerateOptions(*generate, options);
 
     RegenerateOptions again;
     CLI::App* regenerate = app.add_subcommand(
-        "regenerate", "Lay out a gallery again from its project file, keeping its captions "
-                      "and links");
-    regenerate->add_option("project", again.project, "The gallery's .pdx project file")
-        ->required()
-        ->type_name("PROJECT.pdx");
-    regenerate->add_option("--per-page", again.perPage, "Pictures per gallery page")
-        ->check(CLI::IsMember({"2", "6", "12"}));
-    regenerate->add_option("--scale", again.scale, "Picture scale, e.g. 0.5")->type_name("X");
-    regenerate->add_flag("--open", again.open, "Open the table of contents in the browser");
-    auto* webReady = regenerate->add_flag("--web-ready", again.webReady,
-                                          "Switch the gallery to web-ready output");
-    regenerate->add_flag("--classic", again.classic, "Switch the gallery to classic output")
-        ->excludes(webReady);
-    regenerate
-        ->add_option("--display-size", again.displaySize,
-                     "Long edge of a web-ready display copy in pixels")
-        ->type_name("PX")
-        ->check(CLI::Range(16, 16384));
+        "regenerate", "Lay out a gallery again from its project file, keeping its captions, "
+                      "links and choices");
+    addRegenerateOptions(*regenerate, again);
 
     std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
     try {
@@ -253,20 +127,17 @@ int BatchCommand::runRegenerate(const RegenerateOptions& again) {
         m_err << "vistrel: the project file \"" << project << "\" does not exist\n";
         return kFailed;
     }
-    // The window's modify run after reopening: the project list shows the project's
-    // folder, and the stored captions and links are kept.
-    settings.setModifyExisting(Choice::On);
-    settings.setDestinationFolder(absoluteFolder(fs::path(project).parent_path().string()));
-    settings.setSelectedProject(fs::path(project).filename().string());
-    settings.setPicturesPerPage(pageLayoutFromText(again.perPage));
-    settings.setScale(parseScale(again.scale));
-    // The project's own options, then what the command line switches.
-    applyGalleryOptions(readGalleryOptions(galleryOptionsPath(project)), settings);
-    if (again.webReady || again.classic) {
-        settings.setWebReady(again.webReady);
+    // The window's modify run after reopening: the project's own settings and choices,
+    // then what the command line changes.
+    if (!openProject(absoluteFolder(fs::path(project).parent_path().string()),
+                     fs::path(project).filename().string(), settings)) {
+        m_err << "vistrel: the project file \"" << project << "\" holds no pictures\n";
+        return kFailed;
     }
-    if (again.displaySize) {
-        settings.setDisplaySize(*again.displaySize);
+    applyRegenerateOptions(again, settings);
+    if (const std::string problem = regenerateOptionsProblem(again, settings); !problem.empty()) {
+        m_err << "vistrel: " << problem << '\n';
+        return kUsage;
     }
     return runGallery(settings, {false, again.open, m_interactive});
 }
@@ -285,19 +156,23 @@ int BatchCommand::runGenerate(const GenerateOptions& options) {
     }
     GenerationSettings settings;
     settings.applyStartupDefaults(m_appFolder);
-    applyOptions(options, settings);
+    applyGenerateOptions(options, settings);
+    if (const std::string problem = generateOptionsProblem(options, settings); !problem.empty()) {
+        m_err << "vistrel: " << problem << '\n';
+        return kUsage;
+    }
     try {
         GalleryRun::validateSettings(settings);
     } catch (const SettingsError& error) {
         m_err << "vistrel: " << error.what() << '\n';
         return kUsage;
     }
-    std::error_code error;
-    if (!fs::is_directory(settings.sourceFolder(), error)) {
-        m_err << "vistrel: the source folder \"" << settings.sourceFolder()
-              << "\" does not exist\n";
+    // The window's own check: no folder, a file, or nothing a run would publish.
+    if (const std::string problem = sourceFolderProblem(settings); !problem.empty()) {
+        m_err << "vistrel: " << problem << '\n';
         return kFailed;
     }
+    std::error_code error;
     fs::create_directories(settings.destinationFolder(), error);
     if (error) {
         m_err << "vistrel: cannot create the destination folder \"" << settings.destinationFolder()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "batch_host.h"
+#include "batch_options.h"
 
 #include <cstdint>
 #include <iosfwd>
@@ -11,39 +12,6 @@
 namespace vistrel {
 
 class GenerationSettings;
-
-// The options of `vistrel generate`; an option not given keeps the program's default.
-struct GenerateOptions {
-    std::optional<std::string> source;
-    std::optional<std::string> dest;
-    std::optional<std::string> kind;
-    std::optional<std::string> perPage;
-    std::optional<std::string> title;
-    std::optional<std::string> prefix;
-    bool keepNames = false;
-    std::optional<std::string> scale;
-    std::optional<std::string> background;
-    std::optional<std::string> textColor;
-    bool overwrite = false;
-    bool open = false;
-    bool webReady = false;
-    std::optional<int> displaySize;
-    bool noOriginals = false;
-    std::string captions = "name";
-    std::string order = "name";
-};
-
-// The options of `vistrel regenerate`.
-struct RegenerateOptions {
-    std::string project;
-    std::string perPage = "2";
-    std::string scale = "1";
-    bool open = false;
-    // Switch the project's output; neither keeps what the project chose.
-    bool webReady = false;
-    bool classic = false;
-    std::optional<int> displaySize;
-};
 
 // The batch command: `vistrel generate ...` runs the window's generation without the
 // window, `vistrel regenerate PROJECT.pdx ...` its modify run of a project. Exit status 0

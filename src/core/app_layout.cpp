@@ -95,6 +95,10 @@ std::string moduleFolderOf(const std::string& dataFolder) {
                : dataFolder;
 }
 
+AppLayout layoutOfDataFolder(const std::string& dataFolder) {
+    return {dataFolder, moduleFolderOf(dataFolder)};
+}
+
 bool isInstalledDataFolder(const std::string& dataFolder) {
     const std::string installedModules = normalFolder(dataFolder, appinfo::kModuleFolderFromData);
     return present(joinPath(installedModules, kPicturesModuleName));

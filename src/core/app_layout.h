@@ -10,7 +10,7 @@ namespace vistrel {
 struct AppLayout {
     // The application folder: help pages, navigation images, backgrounds, samples.
     std::string dataFolder;
-    // The window and picture maker modules.
+    // The modules: window, picture maker and metadata reader.
     std::string moduleFolder;
 };
 
@@ -20,6 +20,10 @@ AppLayout locateApp(const std::string& executableFolder);
 
 // The folder of the modules that belong to the data files in dataFolder.
 std::string moduleFolderOf(const std::string& dataFolder);
+
+// The layout whose data files are in dataFolder: what a run, which knows its data folder,
+// loads its modules from.
+AppLayout layoutOfDataFolder(const std::string& dataFolder);
 
 // True when dataFolder is the data folder of an installed program: its modules lie where an
 // installation puts them.

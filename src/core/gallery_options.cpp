@@ -46,12 +46,16 @@ std::string formatGalleryOptions(const GalleryOptions& options) {
            std::string(options.publishOriginals ? "yes" : "no") + "\n" +
            "keep-location=" + std::string(options.keepLocation ? "yes" : "no") + "\n" +
            "captions=" + captionSourceWord(options.captions) + "\n" +
-           "order=" + pictureOrderWord(options.order) + "\n";
+           "order=" + pictureOrderWord(options.order) + "\n" +
+           (options.perPage ? "per-page=" + pageLayoutText(*options.perPage) + "\n" : "") +
+           (options.scale ? "scale=" + scaleText(*options.scale) + "\n" : "");
 }
 
 bool differsFromClassic(const GalleryOptions& options) {
     return options.webReady || options.captions != CaptionSource::FileName ||
-           options.order != PictureOrder::Name;
+           options.order != PictureOrder::Name ||
+           options.perPage.value_or(PageLayout::Two) != PageLayout::Two ||
+           options.scale.value_or(1.0) != 1.0;
 }
 
 std::string captionSourceWord(CaptionSource source) {
@@ -139,6 +143,16 @@ GalleryOptions readGalleryOptions(const std::string& path) {
                 fail();
             }
             options.order = *order;
+        } else if (key == "per-page") {
+            options.perPage = pageLayoutFromText(value);
+            if (!options.perPage) {
+                fail();
+            }
+        } else if (key == "scale") {
+            options.scale = parseScale(value);
+            if (!options.scale || !(*options.scale > 0.0)) {
+                fail();
+            }
         } else if (key == "display-size") {
             int size = 0;
             const auto [end, error] =
@@ -154,8 +168,9 @@ GalleryOptions readGalleryOptions(const std::string& path) {
 }
 
 GalleryOptions galleryOptionsOf(const GenerationSettings& settings) {
-    return {settings.webReady(),     settings.displaySize(),   settings.publishOriginals(),
-            settings.keepLocation(), settings.captionSource(), settings.pictureOrder()};
+    return {settings.webReady(),        settings.displaySize(),   settings.publishOriginals(),
+            settings.keepLocation(),    settings.captionSource(), settings.pictureOrder(),
+            settings.picturesPerPage(), settings.scale()};
 }
 
 void applyGalleryOptions(const GalleryOptions& options, GenerationSettings& settings) {
@@ -165,6 +180,12 @@ void applyGalleryOptions(const GalleryOptions& options, GenerationSettings& sett
     settings.setKeepLocation(options.keepLocation);
     settings.setCaptionSource(options.captions);
     settings.setPictureOrder(options.order);
+    if (options.perPage) {
+        settings.setPicturesPerPage(options.perPage);
+    }
+    if (options.scale) {
+        settings.setScale(options.scale);
+    }
 }
 
 } // namespace vistrel

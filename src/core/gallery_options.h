@@ -1,5 +1,6 @@
 #pragma once
 
+#include "page_layout.h"
 #include "picture_metadata.h"
 #include "picture_order.h"
 
@@ -19,6 +20,10 @@ struct GalleryOptions {
     bool keepLocation = false;
     CaptionSource captions = CaptionSource::FileName;
     PictureOrder order = PictureOrder::Name;
+    // The layout the gallery was made with; empty when the file does not say (no file, or one
+    // written before the layout was kept), so that opening it leaves the current choice.
+    std::optional<PageLayout> perPage;
+    std::optional<double> scale;
 
     bool operator==(const GalleryOptions&) const = default;
 };
@@ -34,7 +39,8 @@ std::string formatGalleryOptions(const GalleryOptions& options);
 // read throws RunError naming the file and the line.
 GalleryOptions readGalleryOptions(const std::string& path);
 
-// Whether a gallery made with these options needs an options file at all.
+// Whether a gallery made with these options needs an options file at all: web-ready pages,
+// captions or order from the pictures, or a layout other than 2 per page at scale 1.
 bool differsFromClassic(const GalleryOptions& options);
 
 // The command-line and options-file words of the two settings, and back; empty for a word

@@ -60,6 +60,66 @@ std::size_t decodeUtf8(std::string_view text, std::size_t i, std::uint32_t& code
     return length;
 }
 
+void appendUtf8(std::string& out, std::uint32_t codePoint) {
+    const auto put = [&out](std::uint32_t byte) { out.push_back(static_cast<char>(byte)); };
+    if (codePoint < 0x80) {
+        put(codePoint);
+    } else if (codePoint < 0x800) {
+        put(0xC0 | (codePoint >> 6));
+        put(0x80 | (codePoint & 0x3F));
+    } else if (codePoint < 0x10000) {
+        put(0xE0 | (codePoint >> 12));
+        put(0x80 | ((codePoint >> 6) & 0x3F));
+        put(0x80 | (codePoint & 0x3F));
+    } else {
+        put(0xF0 | (codePoint >> 18));
+        put(0x80 | ((codePoint >> 12) & 0x3F));
+        put(0x80 | ((codePoint >> 6) & 0x3F));
+        put(0x80 | (codePoint & 0x3F));
+    }
+}
+
+int digitValue(char c, int base) {
+    int value = 99;
+    if (c >= '0' && c <= '9') {
+        value = c - '0';
+    } else if (c >= 'a' && c <= 'f') {
+        value = c - 'a' + 10;
+    } else if (c >= 'A' && c <= 'F') {
+        value = c - 'A' + 10;
+    }
+    return value < base ? value : -1;
+}
+
+// The length of the numeric character reference (&#233; or &#xE9;, closed by ';') that text
+// starts with, and the character it names; 0 when it starts with none. A reference to no
+// character (NUL, a surrogate, past U+10FFFF) names U+FFFD, as browsers read it.
+std::size_t numericReference(std::string_view text, std::uint32_t& codePoint) {
+    if (!text.starts_with("&#")) {
+        return 0;
+    }
+    std::size_t i = 2;
+    int base = 10;
+    if (i < text.size() && (text[i] == 'x' || text[i] == 'X')) {
+        base = 16;
+        ++i;
+    }
+    const std::size_t firstDigit = i;
+    std::uint32_t value = 0;
+    for (int digit = 0; i < text.size() && (digit = digitValue(text[i], base)) >= 0; ++i) {
+        // Saturates instead of wrapping: any value past the last character is no character.
+        value = value > 0x10FFFF
+                    ? value
+                    : value * static_cast<std::uint32_t>(base) + static_cast<std::uint32_t>(digit);
+    }
+    if (i == firstDigit || i >= text.size() || text[i] != ';') {
+        return 0;
+    }
+    const bool noCharacter = value == 0 || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF);
+    codePoint = noCharacter ? 0xFFFD : value;
+    return i + 1;
+}
+
 } // namespace
 
 std::string encodeUrlName(std::string_view name) {
@@ -145,13 +205,23 @@ std::string escapeHtmlText(std::string_view text) {
 
 std::string textFromHtml(std::string_view html) {
     static constexpr std::pair<std::string_view, char> kEntities[] = {
-        {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&#39;", '\''}};
+        {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}};
     std::string out;
     out.reserve(html.size());
     for (std::size_t i = 0; i < html.size();) {
         if (html[i] == '<') {
             const auto close = html.find('>', i);
             i = close == std::string_view::npos ? html.size() : close + 1;
+            continue;
+        }
+        if (html[i] != '&') {
+            out.push_back(html[i++]);
+            continue;
+        }
+        std::uint32_t codePoint = 0;
+        if (const std::size_t length = numericReference(html.substr(i), codePoint); length > 0) {
+            appendUtf8(out, codePoint);
+            i += length;
             continue;
         }
         bool entity = false;

@@ -20,7 +20,8 @@ std::string decodeUrlName(std::string_view text);
 std::string escapeHtmlText(std::string_view text);
 
 // Page text as plain text, for an alt attribute: tags left out, the common entities
-// (&amp; &lt; &gt; &quot; &#39;) read back.
+// (&amp; &lt; &gt; &quot;) and numeric character references (&#233; &#xE9;) read back, the
+// latter as UTF-8, so that text escaped for a page is escaped only once when written again.
 std::string textFromHtml(std::string_view html);
 
 } // namespace vistrel

@@ -70,6 +70,12 @@ bool needsWebReady(ImageKind kind) {
     return kind == ImageKind::Bmp || kind == ImageKind::Heic;
 }
 
+std::string webReadyOnlyMessage(const std::string& kindLabel) {
+    return kindLabel + " pictures are not shown by every browser, so they are published only "
+                       "as web-ready copies. Turn on web-ready pictures, or choose another "
+                       "picture type.";
+}
+
 std::vector<std::string> imageKindWildcards(ImageKind kind, bool webReady) {
     switch (kind) {
     case ImageKind::Jpg:

@@ -24,6 +24,10 @@ std::string imageKindLabel(ImageKind kind);
 // copies, which are converted.
 bool needsWebReady(ImageKind kind);
 
+// Why pictures of kindLabel ("BMP", "HEIC/HEIF") are not taken without web-ready copies,
+// and what to do.
+std::string webReadyOnlyMessage(const std::string& kindLabel);
+
 // The wildcards of the source listing. The jpg kind also takes ".jpeg", which cameras and
 // phones write as often as ".jpg", and heic ".heif". All takes every kind a run can show:
 // without web-ready copies, none that needsWebReady.

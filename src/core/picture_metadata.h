@@ -62,8 +62,8 @@ public:
 // The Exiv2 reader, in the library linked into the metadata module and the tests.
 std::unique_ptr<MetadataReader> makeExiv2MetadataReader();
 
-// Loads the metadata module from the application folder, so that runs which read no
-// metadata never load Exiv2. Throws RunError when it cannot be loaded.
+// Loads the metadata module from the module folder of the data folder appFolder, so that
+// runs which read no metadata never load Exiv2. Throws RunError when it cannot be loaded.
 std::unique_ptr<MetadataReader> loadMetadataReader(const std::string& appFolder);
 
 inline constexpr char kMetadataModuleName[] = "vistrel_metadata.so";

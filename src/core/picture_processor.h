@@ -100,10 +100,11 @@ inline constexpr std::uint64_t kPictureMemoryBudget = 350'000'000;
 std::unique_ptr<PictureProcessor>
 makeVipsPictureProcessor(int threads = 0, std::uint64_t memoryBudget = kPictureMemoryBudget);
 
-// The module beside the executable that holds the libvips processor.
+// The module that holds the libvips processor, in the program's module folder.
 inline constexpr char kPicturesModuleName[] = "vistrel_pictures.so";
 
-// Loads that module from appFolder and makes its processor; throws RunError when it cannot.
+// Loads that module from the module folder of the data folder appFolder and makes its
+// processor; throws RunError when it cannot.
 std::unique_ptr<PictureProcessor> loadPictureProcessor(const std::string& appFolder);
 
 } // namespace vistrel

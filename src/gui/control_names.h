@@ -28,6 +28,7 @@ inline constexpr char kDestinationFolder[] = "dname";
 inline constexpr char kDestinationFolderLabel[] = "Label3";
 inline constexpr char kKeepNames[] = "keepname";
 inline constexpr char kWebReady[] = "webready";
+inline constexpr char kPublishOriginals[] = "publishOriginalsBox";
 inline constexpr char kMoreKinds[] = "morekinds";
 inline constexpr char kMoreKindsLabel[] = "morekindslabel";
 inline constexpr char kCaptionsFromPictures[] = "captionsource";

@@ -9,11 +9,10 @@
 #include "focus_ring.h"
 #include "folder_list.h"
 #include "gallery_lock.h"
-#include "gallery_options.h"
 #include "gallery_run.h"
 #include "hyperlink_picker.h"
 #include "path_helpers.h"
-#include "project_file_reader.h"
+#include "project_opening.h"
 #include "qt_run_host.h"
 #include "qt_text.h"
 #include "run_error.h"
@@ -143,28 +142,19 @@ void MainWindow::reopenProject(const QString& name) {
     }
     // The project is looked for in the folder the list shows.
     const std::string folder = m_form.projectList()->folder().toStdString();
-    const std::string project = joinPath(folder, name.toStdString());
-    ProjectRecord record;
-    GalleryOptions options;
+    std::optional<ProjectRecord> opened;
     try {
-        options = readGalleryOptions(galleryOptionsPath(project));
-        const auto first = readFirstRecord(project);
-        if (!first) {
-            m_dialogs.showMessage(this, QString("The project \"%1\" holds no pictures.").arg(name),
-                                  QString());
-            return;
-        }
-        record = *first;
+        opened = openProject(folder, name.toStdString(), m_settings);
     } catch (const RunError& error) {
         m_dialogs.showMessage(this, fromStd(error.what()), "Error");
         return;
     }
-    m_settings.setSelectedProject(name.toStdString());
-    m_settings.setPicturesPerPage(pageLayoutFromText(record.perPage));
-    m_settings.applyProjectSettings(record);
-    applyGalleryOptions(options, m_settings);
-    // The gallery is laid out where its project now is, whatever folder the records name.
-    m_settings.setDestinationFolder(folder);
+    if (!opened) {
+        m_dialogs.showMessage(this, QString("The project \"%1\" holds no pictures.").arg(name),
+                              QString());
+        return;
+    }
+    const ProjectRecord& record = *opened;
     m_runDisplay.setCaption(fromStd(record.caption));
     m_background.loadSample(fromStd(joinPath(folder, record.backgroundName)));
     // A reopened project keeps its prefix for good; its title goes with the box.
@@ -178,22 +168,19 @@ QString MainWindow::checkBeforeRun() const {
     } catch (const SettingsError& error) {
         return fromStd(error.what());
     }
-    const bool modify = m_settings.modifyExisting() == Choice::On;
-    if (!modify && !QFileInfo(fromStd(m_settings.sourceFolder())).isDir()) {
-        return QString("The source folder \"%1\" does not exist. Choose a folder of pictures.")
-            .arg(fromStd(m_settings.sourceFolder()));
+    if (m_settings.modifyExisting() != Choice::On) {
+        // A missing folder, a file, or an empty gallery would be all a run made of it.
+        try {
+            if (const std::string problem = sourceFolderProblem(m_settings); !problem.empty()) {
+                return fromStd(problem);
+            }
+        } catch (const RunError& error) {
+            return fromStd(error.what());
+        }
     }
     if (!QFileInfo(fromStd(m_settings.destinationFolder())).isDir()) {
         return QString("The destination folder \"%1\" does not exist. Choose an existing folder.")
             .arg(fromStd(m_settings.destinationFolder()));
-    }
-    if (!modify) {
-        // An empty gallery would be all a run made of it.
-        try {
-            return fromStd(missingPicturesMessage(m_settings));
-        } catch (const RunError& error) {
-            return fromStd(error.what());
-        }
     }
     return {};
 }

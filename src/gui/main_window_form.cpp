@@ -162,11 +162,12 @@ void MainWindowForm::buildDestinationSide() {
                "Add only the files you want to the web page", twipsRect(5400, 2670, 2415, 255));
     m_projectList =
         place(new FileList(w), controls::kProjectList, twipsRect(7920, 2040, 1695, 870));
-    // In the free band under the buttons, beside the help hint, so that no control moves.
-    m_webReadyBox = option(controls::kWebReady, "&Web-ready pictures (thumbnails and sized copies)",
-                           "Publish display copies and thumbnails with pages that fit any "
+    // In the free band under the buttons, beside the help hint, so that no control moves;
+    // short enough to leave room for the originals' box beside it.
+    m_webReadyBox = option(controls::kWebReady, "&Web-ready pictures",
+                           "Publish thumbnails and sized display copies with pages that fit any "
                            "screen, instead of the full-size originals",
-                           twipsRect(5160, 6660, 4800, 285));
+                           twipsRect(5160, 6660, 2520, 285));
     m_projectList->setPattern("*.pdx");
 }
 

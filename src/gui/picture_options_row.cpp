@@ -31,6 +31,13 @@ QString webReadyOnlyTip(ImageKind kind) {
            "copies. Tick \"Web-ready pictures\" to choose them.";
 }
 
+// A choice that waits for web-ready pictures looks it, and still reads.
+void showWaitingWhenDisabled(QWidget* widget) {
+    QPalette waiting = widget->palette();
+    waiting.setColor(QPalette::Disabled, QPalette::WindowText, QColor(235, 235, 235));
+    widget->setPalette(waiting);
+}
+
 QLabel* optionLabel(QWidget* window, const char* text, const char* name, const QRect& rect) {
     auto* label = place(new QLabel(text, window), name, rect);
     label->setStyleSheet(skin::kOptionText);
@@ -43,10 +50,7 @@ PictureOptionsRow::PictureOptionsRow(QWidget& window, GenerationSettings& settin
                                      const MainWindowForm& form, HelpPane& help)
     : QObject(&window), m_settings(settings), m_form(form), m_help(help) {
     QWidget* w = &window;
-    // A type that waits for web-ready copies looks it.
-    QPalette waiting = form.bmpBox()->palette();
-    waiting.setColor(QPalette::Disabled, QPalette::WindowText, QColor(235, 235, 235));
-    form.bmpBox()->setPalette(waiting);
+    showWaitingWhenDisabled(form.bmpBox());
     // Under the help pane's hint and the web-ready box, in the window's last band.
     auto* kindsLabel = optionLabel(w, "More picture &types:", controls::kMoreKindsLabel,
                                    twipsRect(360, 7005, 1800, 285));
@@ -75,6 +79,16 @@ PictureOptionsRow::PictureOptionsRow(QWidget& window, GenerationSettings& settin
     m_order->setToolTip("Name: as the folder lists them; natural: \"pic 2\" before \"pic 10\"; "
                         "date taken: from the camera's date, else the file's");
 
+    // Beside the web-ready box, which it belongs to, above the order.
+    m_publishOriginals = place(new QCheckBox("P&ublish originals", w), controls::kPublishOriginals,
+                               twipsRect(7740, 6660, 1875, 285));
+    m_publishOriginals->setToolTip(
+        "Web-ready pictures: also publish each full-size original, linked from its display "
+        "copy. Originals carry the place they were taken and camera serial numbers.");
+    skin::useOptionColors(m_publishOriginals);
+    showWaitingWhenDisabled(m_publishOriginals);
+    QWidget::setTabOrder(form.webReadyBox(), m_publishOriginals);
+
     connect(m_moreKinds, &QComboBox::activated, this, [this](int index) {
         const QVariant kind = m_moreKinds->itemData(index);
         m_settings.setPictureKind(
@@ -89,6 +103,10 @@ PictureOptionsRow::PictureOptionsRow(QWidget& window, GenerationSettings& settin
         m_settings.setPictureOrder(kOrders[static_cast<std::size_t>(index)]);
         m_help.show("order.html");
     });
+    connect(m_publishOriginals, &QCheckBox::clicked, this, [this](bool checked) {
+        m_settings.setPublishOriginals(checked);
+        m_help.show("webready.html");
+    });
     // The model may outlive the window; a change after the window is gone shows nowhere.
     // A run changes the model on its own thread while these controls are put away; the
     // window shows every value again when it takes them back.
@@ -101,8 +119,8 @@ PictureOptionsRow::PictureOptionsRow(QWidget& window, GenerationSettings& settin
 }
 
 void PictureOptionsRow::showAll() {
-    for (const Setting which :
-         {Setting::PictureKind, Setting::WebReady, Setting::CaptionSource, Setting::PictureOrder}) {
+    for (const Setting which : {Setting::PictureKind, Setting::WebReady, Setting::CaptionSource,
+                                Setting::PictureOrder, Setting::PublishOriginals}) {
         settingChanged(which);
     }
 }
@@ -115,6 +133,10 @@ void PictureOptionsRow::settingChanged(Setting which) {
         break;
     case Setting::WebReady:
         showWebReadyKinds();
+        showPublishOriginals();
+        break;
+    case Setting::PublishOriginals:
+        showPublishOriginals();
         break;
     case Setting::CaptionSource:
         m_captionsFromPictures->setChecked(m_settings.captionSource() == CaptionSource::Metadata);
@@ -149,6 +171,12 @@ void PictureOptionsRow::showWebReadyKinds() {
     QStandardItem* heic = model->item(m_moreKinds->findData(static_cast<int>(ImageKind::Heic)));
     heic->setEnabled(webReady || m_settings.pictureKind() == ImageKind::Heic);
     heic->setToolTip(webReady ? QString() : webReadyOnlyTip(ImageKind::Heic));
+}
+
+void PictureOptionsRow::showPublishOriginals() {
+    // Classic pages show the originals themselves: the choice is only web-ready galleries'.
+    m_publishOriginals->setEnabled(m_settings.webReady());
+    m_publishOriginals->setChecked(m_settings.publishOriginals());
 }
 
 } // namespace vistrel

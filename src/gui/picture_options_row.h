@@ -13,11 +13,11 @@ namespace vistrel {
 class HelpPane;
 class MainWindowForm;
 
-// The choices that come from the pictures themselves, in the free band at the foot of the
-// window so that no control moves: more picture types beside the three type boxes' choice,
-// captions read from the pictures, and the order. Bound to the model both ways, as the
-// other controls are; BMP and HEIC are offered only with web-ready pictures, which convert
-// them.
+// The newer choices, in the free band at the foot of the window so that no control moves:
+// more picture types beside the three type boxes' choice, captions read from the pictures,
+// the order, and whether a web-ready gallery publishes its originals. Bound to the model
+// both ways, as the other controls are; BMP and HEIC, and the originals, are offered only
+// with web-ready pictures.
 class PictureOptionsRow : public QObject {
     Q_OBJECT
 
@@ -31,11 +31,13 @@ public:
     QComboBox* moreKindsList() const { return m_moreKinds; }
     QCheckBox* captionsFromPicturesBox() const { return m_captionsFromPictures; }
     QComboBox* orderList() const { return m_order; }
+    QCheckBox* publishOriginalsBox() const { return m_publishOriginals; }
 
 private:
     void settingChanged(Setting which);
     void showKind();
     void showWebReadyKinds();
+    void showPublishOriginals();
 
     GenerationSettings& m_settings;
     const MainWindowForm& m_form;
@@ -43,6 +45,7 @@ private:
     QComboBox* m_moreKinds = nullptr;
     QCheckBox* m_captionsFromPictures = nullptr;
     QComboBox* m_order = nullptr;
+    QCheckBox* m_publishOriginals = nullptr;
 };
 
 } // namespace vistrel

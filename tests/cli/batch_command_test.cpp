@@ -1,5 +1,4 @@
-#include "batch_command.h"
-#include "test_support.h"
+#include "batch_fixture.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -14,27 +13,7 @@ namespace fs = std::filesystem;
 using test::readFile;
 using test::writeFile;
 
-class BatchCommandTest : public ::testing::Test {
-protected:
-    BatchCommandTest() {
-        test::makeAppFolder(m_dir.path() / "app");
-        for (const char* name : {"sunset.jpg", "Lake.JPG", "sketch.gif"}) {
-            test::writePicture(m_dir.path() / "app" / "sample images" / name, name);
-        }
-    }
-
-    int run(std::vector<std::string> arguments) {
-        m_out.str("");
-        m_err.str("");
-        BatchCommand command(m_dir.str("app"), m_out, m_err, false);
-        return command.run(arguments);
-    }
-    fs::path testweb() const { return m_dir.path() / "app" / "testweb"; }
-
-    test::TempDir m_dir;
-    std::ostringstream m_out;
-    std::ostringstream m_err;
-};
+class BatchCommandTest : public test::BatchFixture {};
 
 TEST_F(BatchCommandTest, DefaultsFillTheDefaultDestination) {
     ASSERT_EQ(run({"generate"}), 0) << m_err.str();
@@ -130,8 +109,7 @@ TEST_F(BatchCommandTest, UsageErrorsExitWithTwo) {
 
 // Through the metadata module the program loads, as a run from the command line does.
 TEST_F(BatchCommandTest, CaptionsAndOrderFromThePictures) {
-    fs::create_symlink(fs::path(VISTREL_BUILD_FOLDER) / "vistrel_metadata.so",
-                       m_dir.path() / "app" / "vistrel_metadata.so");
+    addBuiltModules({"vistrel_metadata.so"});
     const fs::path source = m_dir.path() / "shots";
     fs::create_directories(source);
     for (const char* name : {"shot 10.jpg", "shot 9.jpg", "shot 100.jpg"}) {

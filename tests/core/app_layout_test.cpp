@@ -4,7 +4,10 @@
 #include "app_info.h"
 #include "app_layout.h"
 #include "generation_settings.h"
+#include "module_loader.h"
+#include "picture_metadata.h"
 #include "picture_processor.h"
+#include "run_error.h"
 #include "test_support.h"
 
 #include <cstdlib>
@@ -73,6 +76,56 @@ TEST_F(AppLayoutTest, InstalledThePartsAreFoundRelativeToTheExecutableWhereverTh
     EXPECT_EQ(layout.moduleFolder.find(".."), std::string::npos);
     EXPECT_TRUE(fs::exists(fs::path(layout.moduleFolder) / kPicturesModuleName));
     EXPECT_EQ(moduleFolderOf(layout.dataFolder), layout.moduleFolder);
+}
+
+// Every module is looked for in the layout's module folder, whichever part of the program
+// asks: installed, that is the library folder, never the data folder.
+TEST_F(AppLayoutTest, EveryModuleLiesInTheModuleFolder) {
+    install(m_dir.path() / "usr");
+    test::makeAppFolder(m_dir.path() / "build");
+    const AppLayout installed = locateApp(m_dir.str("usr/bin"));
+    const AppLayout built = locateApp(m_dir.str("build"));
+    const std::pair<AppModule, const char*> modules[] = {
+        {AppModule::Window, kWindowModuleName},
+        {AppModule::Pictures, kPicturesModuleName},
+        {AppModule::Metadata, kMetadataModuleName},
+    };
+    for (const auto& [module, name] : modules) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(modulePath(installed, module), installed.moduleFolder + "/" + name);
+        EXPECT_EQ(modulePath(built, module), m_dir.str("build") + "/" + name);
+        // A run knows only its data folder: the layout it finds from there is the same.
+        EXPECT_EQ(modulePath(layoutOfDataFolder(installed.dataFolder), module),
+                  modulePath(installed, module));
+    }
+}
+
+// The built modules placed as an installation places them: a run started from the
+// installed data folder loads both of its modules from the library folder.
+TEST_F(AppLayoutTest, InstalledTheRunsLoadTheirModulesFromTheLibraryFolder) {
+    install(m_dir.path() / "usr");
+    const AppLayout layout = locateApp(m_dir.str("usr/bin"));
+    for (const char* name : {kPicturesModuleName, kMetadataModuleName}) {
+        fs::remove(fs::path(layout.moduleFolder) / name);
+        fs::create_symlink(fs::path(VISTREL_BUILD_FOLDER) / name,
+                           fs::path(layout.moduleFolder) / name);
+    }
+    EXPECT_NE(loadPictureProcessor(layout.dataFolder), nullptr);
+    EXPECT_NE(loadMetadataReader(layout.dataFolder), nullptr);
+
+    // In another tree (the loader keeps what it loaded), a module left in the data folder
+    // is not the one loaded: the message names the library folder's file.
+    install(m_dir.path() / "other");
+    const AppLayout other = locateApp(m_dir.str("other/bin"));
+    fs::create_symlink(fs::path(VISTREL_BUILD_FOLDER) / kMetadataModuleName,
+                       fs::path(other.dataFolder) / kMetadataModuleName);
+    try {
+        loadMetadataReader(other.dataFolder);
+        ADD_FAILURE() << "loaded a metadata reader that is not in the library folder";
+    } catch (const RunError& error) {
+        EXPECT_EQ(error.file(), modulePath(other, AppModule::Metadata));
+        EXPECT_NE(std::string(error.what()).find("metadata reader"), std::string::npos);
+    }
 }
 
 // Root may write anywhere, so the installed data folder is never offered, whoever runs.

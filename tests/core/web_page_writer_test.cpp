@@ -1,3 +1,4 @@
+#include "html_text.h"
 #include "web_page_style.h"
 #include "web_page_writer.h"
 
@@ -219,6 +220,30 @@ TEST(WebPageWriter, MissingAltTextFallsBackToTheFileName) {
     ASSERT_EQ(images.size(), 1U);
     EXPECT_EQ(images[0].at("alt"), "&quot;odd&quot; name.jpg");
     EXPECT_EQ(images[0].count("srcset"), 0U);
+}
+
+// A caption read from a picture is page text with references (Caf&#xE9;); the alt texts and
+// the description written from it carry each character escaped once.
+TEST(WebPageWriter, CaptionTextIsEscapedOnceInAltAndDescription) {
+    const std::string captionHtml = escapeHtmlText("Caf\xC3\xA9 Z\xC3\xBCrich & Co");
+    WebPicture p = picture(0);
+    p.captionHtml = captionHtml;
+    p.altText = textFromHtml(captionHtml);
+    const std::string expected = "Caf&#xE9; Z&#xFC;rich &amp; Co";
+    const std::string gallery = webGalleryPage(info(PageLayout::Two, 1, 1), {p});
+    const std::string toc =
+        webTocPage(info(PageLayout::Two, 0, 1),
+                   {{p.thumb, p.thumb2x, p.width, p.height, p.captionHtml, p.altText, 1}});
+    for (const std::string& html : {gallery, toc}) {
+        const auto images = pictureImages(html);
+        ASSERT_EQ(images.size(), 1U);
+        EXPECT_EQ(images[0].at("alt"), expected);
+        const auto description = tagsNamed(html, "meta").back();
+        EXPECT_NE(description.at("content").find(": " + expected + "."), std::string::npos)
+            << description.at("content");
+        EXPECT_NE(html.find(">" + captionHtml + "<"), std::string::npos);
+        EXPECT_EQ(html.find("&amp;#x"), std::string::npos);
+    }
 }
 
 TEST(WebPageWriter, TitleTextDropsTagsAndEscapesTheRest) {

@@ -165,17 +165,18 @@ TEST_F(WebReadyRunTest, PicturesKeepTheirProportionsInsideTheBox) {
 TEST(GalleryOptions, ReadsWhatItWritesAndRefusesBadValues) {
     TempDir dir;
     for (const GalleryOptions& options :
-         {GalleryOptions{true, 1024, false, false, CaptionSource::Metadata,
-                         PictureOrder::DateTaken},
-          GalleryOptions{false, 1600, true, true, CaptionSource::FileName,
-                         PictureOrder::Natural}}) {
+         {GalleryOptions{true, 1024, false, false, CaptionSource::Metadata, PictureOrder::DateTaken,
+                         PageLayout::Twelve, 0.375},
+          GalleryOptions{false, 1600, true, true, CaptionSource::FileName, PictureOrder::Natural,
+                         std::nullopt, std::nullopt}}) {
         writeFile(dir.path() / "g.options", formatGalleryOptions(options) + "future-key=1\n");
         EXPECT_EQ(readGalleryOptions(dir.str("g.options")), options);
     }
     EXPECT_EQ(readGalleryOptions(dir.str("missing.options")), GalleryOptions{});
     EXPECT_EQ(galleryOptionsPath("/site/test.pdx"), "/site/test.options");
-    for (const char* bad : {"web-ready=maybe\n", "display-size=0\n", "display-size=12px\n",
-                            "captions=exif\n", "order=\n"}) {
+    for (const char* bad :
+         {"web-ready=maybe\n", "display-size=0\n", "display-size=12px\n", "captions=exif\n",
+          "order=\n", "per-page=4\n", "scale=big\n", "scale=0\n", "scale=-1\n"}) {
         writeFile(dir.path() / "bad.options", bad);
         EXPECT_THROW(readGalleryOptions(dir.str("bad.options")), RunError) << bad;
     }

@@ -1,11 +1,12 @@
 // Reads a Lighthouse JSON report: prints each category's score and, for a category below
-// its bar, the audits that cost it points. Exits 0 when every category reaches its bar,
-// 3 when only performance falls short (worth another run), 1 otherwise.
+// its bar, the audits that cost it points. Exits 0 when every category reaches its bar, 1
+// otherwise. Performance is not among them: it depends on the machine's load, and
+// bench/lighthouse_performance.py prints it.
 //
 // Usage: node lighthouse-scores.mjs REPORT.json
 import { readFileSync } from 'node:fs';
 
-const bars = { performance: 0.95, accessibility: 1, 'best-practices': 1, seo: 1 };
+const bars = { accessibility: 1, 'best-practices': 1, seo: 1 };
 const report = JSON.parse(readFileSync(process.argv[2], 'utf8'));
 const low = [];
 for (const [id, bar] of Object.entries(bars)) {
@@ -24,7 +25,4 @@ for (const [id, bar] of Object.entries(bars)) {
         }
     }
 }
-if (low.length === 0) {
-    process.exit(0);
-}
-process.exit(low.length === 1 && low[0] === 'performance' ? 3 : 1);
+process.exit(low.length === 0 ? 0 : 1);

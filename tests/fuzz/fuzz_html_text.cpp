@@ -1,5 +1,7 @@
 // Any bytes as a file name: the URL form is unreserved characters and percent escapes that
-// decode to the name, and the page-text form is printable ASCII that cannot open an element.
+// decode to the name, and the page-text form is printable ASCII that cannot open an element
+// and reads back as plain text that escapes to it again (written into an alt text, it is
+// escaped once).
 #include "fuzz_check.h"
 #include "html_text.h"
 
@@ -84,6 +86,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const char c : name) {
         unreserved = unreserved && isUnreserved(c);
         plain = plain && (isUnreserved(c) || c == ' ');
+    }
+    // Any bytes at all read as text without a fault (the sanitizers watch).
+    static_cast<void>(vistrel::textFromHtml(name));
+    // NUL is the one character a reference cannot bring back: it reads as U+FFFD.
+    if (name.find('\0') == std::string_view::npos) {
+        vistrel::fuzzCheck(vistrel::escapeHtmlText(vistrel::textFromHtml(text)) == text,
+                           "page text reads back as text that escapes to it again");
     }
     vistrel::fuzzCheck(unreserved == (url == name), "a URL name is unchanged iff unreserved");
     vistrel::fuzzCheck(!plain || text == name, "plain page text is unchanged");

@@ -265,6 +265,54 @@ private slots:
         QCOMPARE(m_settings->displaySize(), 900);
     }
 
+    void publishOriginalsIsWebReadysAndFollowsTheModelAndTheProject() {
+        auto* box = child<QCheckBox>(controls::kPublishOriginals);
+        auto* webReady = child<QCheckBox>(controls::kWebReady);
+        // Off by default, and only web-ready galleries can leave their originals out.
+        QVERIFY(!box->isChecked());
+        QVERIFY(!box->isEnabled());
+        QVERIFY(box->toolTip().contains("place they were taken"));
+        QVERIFY(box->toolTip().contains("serial numbers"));
+        click(box);
+        QVERIFY(!m_settings->publishOriginals());
+
+        click(webReady);
+        QVERIFY(box->isEnabled());
+        click(box);
+        QVERIFY(m_settings->publishOriginals());
+        QCOMPARE(helpName(), QString("webready.html"));
+        m_settings->setPublishOriginals(false);
+        QVERIFY(!box->isChecked());
+        m_settings->setPublishOriginals(true);
+        QVERIFY(box->isChecked());
+        // Web-ready off: the choice stays, greyed.
+        click(webReady);
+        QVERIFY(!box->isEnabled());
+        QVERIFY(box->isChecked());
+
+        // A reopened project brings its own choice back, whichever it is.
+        for (const bool originals : {false, true}) {
+            m_settings->setPublishOriginals(!originals);
+            reopenProjectWithOptions(originals ? "with" : "without",
+                                     std::string("web-ready=yes\noriginals=") +
+                                         (originals ? "yes" : "no") + "\n");
+            QCOMPARE(m_settings->publishOriginals(), originals);
+            QCOMPARE(box->isChecked(), originals);
+            QVERIFY(box->isEnabled());
+            click(child<QCheckBox>(controls::kModifyExisting));
+        }
+    }
+
+    // The band at the foot of the window is full: each choice's words fit its place.
+    void theChoicesAtTheFootFitTheirPlaces() {
+        for (const char* name :
+             {controls::kWebReady, controls::kPublishOriginals, controls::kCaptionsFromPictures}) {
+            const auto* box = child<QCheckBox>(name);
+            QVERIFY2(box->sizeHint().width() <= box->width(), name);
+            QVERIFY2(m_window->rect().contains(box->geometry()), name);
+        }
+    }
+
     void reopeningAProjectRestoresItsSettings() {
         const std::string site = m_dir->str("app/testweb");
         test::savePicture(m_dir->path() / "app" / "testweb" / "marb017.jpg", QColor(90, 50, 30));

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTextBrowser>
 #include <QTimer>
@@ -241,6 +242,30 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(m_ended, 1, 20000);
         QVERIFY(!m_window->isRunning());
         QCOMPARE(m_opened, app("testweb/test0.htm"));
+    }
+
+    void everyAccessKeyIsOnesAndTheOriginalsHaveTheirs() {
+        // No two controls of the window share a key (its dialogs have keys of their own).
+        QStringList keys;
+        for (QWidget* widget :
+             m_window->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            const auto* label = qobject_cast<QLabel*>(widget);
+            const auto* button = qobject_cast<QAbstractButton*>(widget);
+            const QString text = label != nullptr    ? label->text()
+                                 : button != nullptr ? button->text()
+                                                     : QString();
+            const qsizetype at = text.indexOf('&');
+            if (at >= 0 && at + 1 < text.size() && text[at + 1] != '&') {
+                keys << text.mid(at + 1, 1).toUpper();
+            }
+        }
+        QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), keys.size());
+
+        activate();
+        QTest::keyClick(m_window.get(), Qt::Key_W, Qt::AltModifier);
+        QTRY_VERIFY(m_settings->webReady());
+        QTest::keyClick(m_window.get(), Qt::Key_U, Qt::AltModifier);
+        QTRY_VERIFY(m_settings->publishOriginals());
     }
 
     void pickersKeepWhatIsCurrentUnlessSomethingIsChosen() {

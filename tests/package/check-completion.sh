@@ -36,7 +36,7 @@ expect() {
 
 expect "vistrel " "--help --version generate regenerate"
 expect "vistrel reg" "regenerate"
-expect "vistrel generate --k" "--keep-names --kind"
+expect "vistrel generate --k" "--keep-location --keep-names --kind"
 expect "vistrel generate --kind " "all avif bmp gif heic jpg png webp"
 expect "vistrel generate --per-page 1" "12"
 expect "vistrel generate --captions " "metadata name"
@@ -44,6 +44,9 @@ expect "vistrel generate --order n" "name natural"
 expect "vistrel generate --title " ""
 expect "vistrel regenerate --c" "--classic"
 expect "vistrel regenerate site.pdx --web-ready --d" "--display-size"
+expect "vistrel generate --web-ready --o" "--open --order --originals --overwrite"
+expect "vistrel regenerate site.pdx --k" "--keep-location"
+expect "vistrel generate --max-pixels " ""
 
 # Every option a command's --help lists must complete after that command.
 for command in generate regenerate; do

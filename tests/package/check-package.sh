@@ -45,7 +45,8 @@ for file in usr/bin/vistrel usr/share/vistrel/image2.jpg "usr/share/vistrel/samp
     [ -e "$root/$file" ] || fail "the package has no $file"
 done
 modules=$(find "$root/usr/lib" -name vistrel_window.so -printf '%h\n')
-[ -n "$modules" ] && [ -f "$modules/vistrel_pictures.so" ] ||
+[ -n "$modules" ] && [ -f "$modules/vistrel_pictures.so" ] &&
+    [ -f "$modules/vistrel_metadata.so" ] ||
     fail "the modules are not together in the library folder"
 
 step "the unpacked program"
@@ -63,6 +64,10 @@ done
 run generate --dest "$work/web-site" --web-ready >"$work/web.log" 2>&1 ||
     { cat "$work/web.log"; fail "generate --web-ready"; }
 [ -n "$(ls "$work/web-site/thumbs")" ] || fail "the web-ready run made no thumbnails"
+# So does the metadata reader, which captions and dates from the pictures need.
+run generate --dest "$work/meta-site" --captions metadata --order date >"$work/meta.log" 2>&1 ||
+    { cat "$work/meta.log"; fail "generate --captions metadata --order date"; }
+[ -f "$work/meta-site/test1.htm" ] || fail "the metadata run made no gallery page"
 # Installed, the default destination is in the user's pictures folder.
 run generate >"$work/default.log" 2>&1 || { cat "$work/default.log"; fail "generate (defaults)"; }
 [ -f "$home/Pictures/Vistrel/test0.htm" ] ||

@@ -1,0 +1,257 @@
+#include "batch_options.h"
+
+#include "batch_command.h"
+#include "gallery_options.h"
+#include "generation_settings.h"
+
+#include <CLI/CLI.hpp>
+#include <array>
+#include <charconv>
+#include <filesystem>
+
+namespace vistrel {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::array kKinds = {ImageKind::Jpg,  ImageKind::Gif,  ImageKind::Bmp,  ImageKind::Png,
+                               ImageKind::Webp, ImageKind::Heic, ImageKind::Avif, ImageKind::All};
+
+std::string pictureKindWord(ImageKind kind) {
+    return kind == ImageKind::All ? "all" : imageKindExtension(kind);
+}
+
+ImageKind pictureKindFromWord(const std::string& word) {
+    for (const ImageKind kind : kKinds) {
+        if (word == pictureKindWord(kind)) {
+            return kind;
+        }
+    }
+    return ImageKind::Jpg;
+}
+
+std::vector<std::string> pictureKindWords() {
+    std::vector<std::string> words;
+    for (const ImageKind kind : kKinds) {
+        words.push_back(pictureKindWord(kind));
+    }
+    return words;
+}
+
+// The options only web-ready output has a use for, as both commands take them: Options has
+// displaySize, originals, noOriginals, keepLocation and maxPixels. Regenerate keeps the
+// gallery's own choice of each where generate takes the default.
+template <typename Options>
+void addWebReadyOptions(CLI::App& command, Options& choices, bool regenerating) {
+    const std::string kept = regenerating ? " (default: the gallery's own)" : "";
+    command
+        .add_option("--display-size", choices.displaySize,
+                    "Web-ready: long edge of a display copy in pixels" +
+                        (regenerating ? kept : " (default 1600)"))
+        ->type_name("PX")
+        ->check(CLI::Range(16, 16384));
+    auto* originals = command.add_flag(
+        "--originals", choices.originals,
+        "Web-ready: publish the full-size originals too; they carry the place a picture was "
+        "taken and camera serial numbers, removed unless --keep-location" +
+            kept);
+    command
+        .add_flag("--no-originals", choices.noOriginals,
+                  "Web-ready: publish no full-size originals" +
+                      (regenerating ? kept : " (the default)"))
+        ->excludes(originals);
+    command.add_flag("--keep-location", choices.keepLocation,
+                     "Web-ready, with --originals: keep the originals' recording place and "
+                     "serial numbers" +
+                         kept);
+    command
+        .add_option("--max-pixels", choices.maxPixels,
+                    "Web-ready: leave out pictures whose header claims more pixels than N "
+                    "(default 200000000)")
+        ->type_name("N")
+        ->check(CLI::Validator(
+            [](const std::string& value) {
+                long long pixels = 0;
+                const auto [end, error] =
+                    std::from_chars(value.data(), value.data() + value.size(), pixels);
+                return error != std::errc() || end != value.data() + value.size() || pixels < 1
+                           ? std::string("expected a whole number of pixels, 1 or more")
+                           : std::string();
+            },
+            ""));
+}
+
+// The originals and their place as the options change them; what is not given stays.
+void applyOriginals(bool originals, bool noOriginals, bool keepLocation,
+                    GenerationSettings& settings) {
+    const bool wereKept = settings.publishOriginals() && settings.keepLocation();
+    if (originals || noOriginals) {
+        settings.setPublishOriginals(originals);
+    }
+    // A place kept for originals that are no longer published is not kept for them when they
+    // come back: it is asked for anew.
+    settings.setKeepLocation(settings.publishOriginals() && (keepLocation || wereKept));
+}
+
+template <typename Options>
+std::string webReadyOptionsProblem(const Options& given, const GenerationSettings& settings,
+                                   const char* classicNote) {
+    const std::pair<bool, const char*> webReadyOnly[] = {
+        {given.noOriginals, "--no-originals"},
+        {given.originals, "--originals"},
+        {given.keepLocation, "--keep-location"},
+        {given.displaySize.has_value(), "--display-size"},
+        {given.maxPixels.has_value(), "--max-pixels"},
+    };
+    for (const auto& [isGiven, option] : webReadyOnly) {
+        if (isGiven && !settings.webReady()) {
+            return std::string(option) + " needs --web-ready" + classicNote;
+        }
+    }
+    if (given.keepLocation && !settings.publishOriginals()) {
+        return "--keep-location needs --originals";
+    }
+    return {};
+}
+
+} // namespace
+
+void addGenerateOptions(CLI::App& command, GenerateOptions& options) {
+    command.add_option("--source", options.source, "Folder of the pictures")->type_name("DIR");
+    command.add_option("--dest", options.dest, "Folder of the site (created when missing)")
+        ->type_name("DIR");
+    command
+        .add_option("--kind", options.kind,
+                    "Picture type; bmp and heic need --web-ready, all takes every type")
+        ->check(CLI::IsMember(pictureKindWords()));
+    command
+        .add_option("--captions", options.captions,
+                    "Default captions: the file names, or the pictures' own captions "
+                    "(XMP, IPTC, EXIF, NAME.txt)")
+        ->check(CLI::IsMember({"name", "metadata"}));
+    command
+        .add_option("--order", options.order,
+                    "Picture order: by name, natural (2 before 10), or date taken")
+        ->check(CLI::IsMember({"name", "natural", "date"}));
+    command.add_option("--per-page", options.perPage, "Pictures per gallery page")
+        ->check(CLI::IsMember({"2", "6", "12"}));
+    command.add_option("--title", options.title, "Title of every page")->type_name("TEXT");
+    command.add_option("--prefix", options.prefix, "Base of every generated file name")
+        ->type_name("TEXT");
+    command.add_flag("--keep-names", options.keepNames, "Keep the pictures' own names");
+    command.add_option("--scale", options.scale, "Picture scale, e.g. 0.5")->type_name("X");
+    command.add_option("--background", options.background, "Background picture")->type_name("FILE");
+    command.add_option("--text-color", options.textColor, "Text colour as red, green, blue in hex")
+        ->type_name("RRGGBB")
+        ->check(CLI::Validator(
+            [](const std::string& value) {
+                return !parseTextColor(value) ? std::string("expected six hex digits RRGGBB")
+                                              : std::string();
+            },
+            "RRGGBB"));
+    command.add_flag("--web-ready", options.webReady,
+                     "Publish display copies and thumbnails with modern pages");
+    addWebReadyOptions(command, options, false);
+    command.add_flag("--overwrite", options.overwrite, "Replace an existing project file");
+    command.add_flag("--open", options.open, "Open the table of contents in the browser");
+}
+
+void addRegenerateOptions(CLI::App& command, RegenerateOptions& options) {
+    command.add_option("project", options.project, "The gallery's .pdx project file")
+        ->required()
+        ->type_name("PROJECT.pdx");
+    command
+        .add_option("--per-page", options.perPage,
+                    "Pictures per gallery page (default: the gallery's own)")
+        ->check(CLI::IsMember({"2", "6", "12"}));
+    command
+        .add_option("--scale", options.scale,
+                    "Picture scale, e.g. 0.5 (default: the gallery's own)")
+        ->type_name("X");
+    command.add_flag("--open", options.open, "Open the table of contents in the browser");
+    auto* webReady =
+        command.add_flag("--web-ready", options.webReady, "Switch the gallery to web-ready output");
+    command.add_flag("--classic", options.classic, "Switch the gallery to classic output")
+        ->excludes(webReady);
+    addWebReadyOptions(command, options, true);
+}
+
+void applyGenerateOptions(const GenerateOptions& options, GenerationSettings& settings) {
+    if (options.source) {
+        settings.setSourceFolder(absoluteFolder(*options.source));
+    }
+    if (options.dest) {
+        settings.setDestinationFolder(absoluteFolder(*options.dest));
+    }
+    if (options.kind) {
+        settings.setPictureKind(pictureKindFromWord(*options.kind));
+    }
+    if (options.perPage) {
+        settings.setPicturesPerPage(pageLayoutFromText(*options.perPage));
+    }
+    if (options.title) {
+        settings.setPageTitle(*options.title);
+    }
+    if (options.prefix) {
+        settings.setFilePrefix(*options.prefix);
+    }
+    settings.setKeepNames(options.keepNames ? Choice::On : Choice::Off);
+    if (options.scale) {
+        settings.setScale(parseScale(*options.scale));
+    }
+    if (options.background) {
+        settings.setBackground(fs::absolute(*options.background).string());
+    }
+    settings.setWebReady(options.webReady);
+    if (options.displaySize) {
+        settings.setDisplaySize(*options.displaySize);
+    }
+    if (options.maxPixels) {
+        settings.setMaxPixels(*options.maxPixels);
+    }
+    settings.setPublishOriginals(false);
+    settings.setKeepLocation(false);
+    applyOriginals(options.originals, options.noOriginals, options.keepLocation, settings);
+    settings.setCaptionSource(
+        captionSourceFromWord(options.captions).value_or(CaptionSource::FileName));
+    settings.setPictureOrder(pictureOrderFromWord(options.order).value_or(PictureOrder::Name));
+    if (options.textColor) {
+        settings.setTextColor(parseTextColor(*options.textColor).value_or(0));
+    }
+}
+
+void applyRegenerateOptions(const RegenerateOptions& options, GenerationSettings& settings) {
+    if (options.perPage) {
+        settings.setPicturesPerPage(pageLayoutFromText(*options.perPage));
+    } else if (!settings.picturesPerPage()) {
+        // A project that names no layout is laid out as before there was a choice.
+        settings.setPicturesPerPage(PageLayout::Two);
+    }
+    if (options.scale) {
+        settings.setScale(parseScale(*options.scale));
+    }
+    if (options.webReady || options.classic) {
+        settings.setWebReady(options.webReady);
+    }
+    if (options.displaySize) {
+        settings.setDisplaySize(*options.displaySize);
+    }
+    if (options.maxPixels) {
+        settings.setMaxPixels(*options.maxPixels);
+    }
+    applyOriginals(options.originals, options.noOriginals, options.keepLocation, settings);
+}
+
+std::string generateOptionsProblem(const GenerateOptions& options,
+                                   const GenerationSettings& settings) {
+    return webReadyOptionsProblem(options, settings, "");
+}
+
+std::string regenerateOptionsProblem(const RegenerateOptions& options,
+                                     const GenerationSettings& settings) {
+    return webReadyOptionsProblem(options, settings,
+                                  settings.webReady() ? "" : " (the gallery is classic)");
+}
+
+} // namespace vistrel
