@@ -217,6 +217,9 @@ int BatchCommand::runGallery(GenerationSettings& settings, const BatchHost::Opti
     if (!run.leftOutFiles().empty()) {
         m_err << "; " << leftOutFilesMessage(run.leftOutFiles(), settings.maxPixels());
     }
+    if (!run.originalsWithPlace().empty() || !run.originalsWithheld().empty()) {
+        m_err << "; " << originalsMessage(run.originalsWithPlace(), run.originalsWithheld());
+    }
     m_err << '\n';
     return kDone;
 }

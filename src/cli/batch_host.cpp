@@ -30,7 +30,7 @@ bool BatchHost::askYesNo(const Question& question) {
 void BatchHost::showMessage(const std::string& text, const std::string& title) {
     endBar();
     // The closing line says what was left out; once is enough.
-    if (title == kLeftOutFilesTitle) {
+    if (title == kLeftOutFilesTitle || title == kOriginalsTitle) {
         return;
     }
     m_err << "vistrel: " << (title.empty() ? "" : title + ": ") << text << '\n';

@@ -340,6 +340,10 @@ void GalleryRun::finishRun() {
         m_host.showMessage(leftOutFilesMessage(m_leftOut, m_settings.maxPixels()),
                            kLeftOutFilesTitle);
     }
+    if (!m_originalsWithPlace.empty() || !m_originalsWithheld.empty()) {
+        m_host.showMessage(originalsMessage(m_originalsWithPlace, m_originalsWithheld),
+                           kOriginalsTitle);
+    }
     if (m_metadataFallbacks > 0) {
         m_host.showMessage(metadataFallbacksMessage(m_metadataFallbacks), "Captions");
     }

@@ -14,16 +14,24 @@ std::string megapixels(long long pixels) {
     return std::string(text, end);
 }
 
-std::string namesOf(const std::vector<const LeftOutFile*>& files) {
+std::string namesOf(const std::vector<std::string>& names) {
     constexpr std::size_t kNamed = 3;
     std::string text;
-    for (std::size_t i = 0; i < files.size() && i < kNamed; ++i) {
-        text += (i == 0 ? "" : ", ") + files[i]->name;
+    for (std::size_t i = 0; i < names.size() && i < kNamed; ++i) {
+        text += (i == 0 ? "" : ", ") + names[i];
     }
-    if (files.size() > kNamed) {
-        text += " and " + std::to_string(files.size() - kNamed) + " more";
+    if (names.size() > kNamed) {
+        text += " and " + std::to_string(names.size() - kNamed) + " more";
     }
     return text;
+}
+
+std::string namesOf(const std::vector<const LeftOutFile*>& files) {
+    std::vector<std::string> names;
+    for (const LeftOutFile* file : files) {
+        names.push_back(file->name);
+    }
+    return namesOf(names);
 }
 
 } // namespace
@@ -71,6 +79,24 @@ std::string leftOutFilesMessage(const LeftOutFiles& files, long long maxPixels) 
         text += (text.empty() ? "" : " ") + std::to_string(matching.size()) + " " +
                 (matching.size() == 1 ? words.first : words.second) +
                 " left out: " + namesOf(matching) + ".";
+    }
+    return text;
+}
+
+std::string originalsMessage(const std::vector<std::string>& withPlace,
+                             const std::vector<std::string>& withheld) {
+    std::string text;
+    if (!withPlace.empty()) {
+        text += std::to_string(withPlace.size()) +
+                (withPlace.size() == 1 ? " published original carries"
+                                       : " published originals carry") +
+                " the place it was taken, as asked: " + namesOf(withPlace) + ".";
+    }
+    if (!withheld.empty()) {
+        text += std::string(text.empty() ? "" : " ") + std::to_string(withheld.size()) +
+                (withheld.size() == 1 ? " original was" : " originals were") +
+                " not published: the place it was taken could not be taken out of " +
+                (withheld.size() == 1 ? "it" : "them") + ": " + namesOf(withheld) + ".";
     }
     return text;
 }

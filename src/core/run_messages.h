@@ -25,4 +25,12 @@ inline constexpr const char* kLeftOutFilesTitle = "Files left out";
 // run's limit on a picture's size. Empty when nothing was left out.
 std::string leftOutFilesMessage(const LeftOutFiles& files, long long maxPixels);
 
+// The title of the message that says what became of the originals.
+inline constexpr const char* kOriginalsTitle = "Originals";
+
+// Originals published with the place they were taken (kept as asked), and originals not
+// published because their place could not be taken out; empty when there are none.
+std::string originalsMessage(const std::vector<std::string>& withPlace,
+                             const std::vector<std::string>& withheld);
+
 } // namespace vistrel
