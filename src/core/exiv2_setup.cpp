@@ -1,6 +1,7 @@
 #include "exiv2_setup.h"
 
 #include <mutex>
+#include <pthread.h>
 
 // Exiv2 0.27 hands out its objects in std::auto_ptr, which C++17 deprecates.
 #pragma GCC diagnostic push
@@ -12,10 +13,23 @@ namespace vistrel {
 
 namespace {
 
-thread_local bool t_warned = false;
+// Whether Exiv2 warned on this thread, under a thread key rather than in a thread_local: the
+// leak checker of the sanitizer builds crashes scanning the static TLS of a module loaded at
+// run time.
+pthread_key_t warnedKey() {
+    static const pthread_key_t key = [] {
+        pthread_key_t created{};
+        pthread_key_create(&created, nullptr);
+        return created;
+    }();
+    return key;
+}
+
+// Any pointer but null marks the thread as warned.
+int g_warnedMark = 0;
 
 void noteWarning(int /*level*/, const char* /*message*/) {
-    t_warned = true;
+    pthread_setspecific(warnedKey(), &g_warnedMark);
 }
 
 } // namespace
@@ -33,11 +47,11 @@ void setUpExiv2() {
 }
 
 void clearExiv2Warnings() {
-    t_warned = false;
+    pthread_setspecific(warnedKey(), nullptr);
 }
 
 bool exiv2Warned() {
-    return t_warned;
+    return pthread_getspecific(warnedKey()) != nullptr;
 }
 
 } // namespace vistrel

@@ -1,6 +1,7 @@
 #include "gallery_run.h"
 
 #include "file_operations.h"
+#include "gallery_files.h"
 #include "gallery_options.h"
 #include "generation_settings.h"
 #include "grid_layout.h"
@@ -21,10 +22,6 @@
 namespace vistrel {
 
 namespace {
-
-std::string pageName(const std::string& prefix, int number) {
-    return prefix + std::to_string(number) + ".htm";
-}
 
 PageLayout currentLayout(const GenerationSettings& settings) {
     const auto layout = settings.picturesPerPage();
@@ -138,7 +135,7 @@ RunOutcome GalleryRun::runCourse() {
     }
 
     const std::string projectPath =
-        joinPath(m_settings.destinationFolder(), m_settings.filePrefix() + ".pdx");
+        joinPath(m_settings.destinationFolder(), galleryFiles::project(m_settings.filePrefix()));
     if (!modify && fileExists(projectPath) &&
         !m_host.askYesNo({QuestionId::OverwriteProject, "Overwrite Existing Project File?", "Alert",
                           projectPath})) {
@@ -146,7 +143,7 @@ RunOutcome GalleryRun::runCourse() {
         return RunOutcome::Declined;
     }
     if (!modify && m_settings.background().empty()) {
-        m_settings.setBackground(joinPath(m_appFolder, "image2.jpg"));
+        m_settings.setBackground(joinPath(m_appFolder, galleryFiles::kBackground));
     }
     if (modify && !prepareModifyRun()) {
         m_host.showMessage("Please run again and select an existing project", "");
@@ -187,12 +184,13 @@ RunOutcome GalleryRun::runCourse() {
     m_state.cursor.pictureCount = hasPictures ? m_state.cursor.nextNumber - 1 : 0;
     m_host.pagesStarted(m_state.cursor.pictureCount);
 
-    m_state.out.tocPageName = m_settings.filePrefix() + "0.htm";
+    m_state.out.tocPageName = galleryFiles::tableOfContents(m_settings.filePrefix());
     m_state.out.toc.open(m_state.out.staging.stage(m_state.out.tocPageName), m_settings.pageTitle(),
                          m_settings.textColor());
 
     // In a modify run the prefix is now the project's own, from its records.
-    m_state.out.projectFile.open(m_state.out.staging.stage(m_settings.filePrefix() + ".pdx"));
+    m_state.out.projectFile.open(
+        m_state.out.staging.stage(galleryFiles::project(m_settings.filePrefix())));
 
     if (writeGalleryPages()) {
         writeClosingSequence();
@@ -260,10 +258,10 @@ bool GalleryRun::writeGalleryPages() {
     for (;;) {
         ++m_state.out.pageNumber;
         const std::string& prefix = m_settings.filePrefix();
-        m_state.out.pageFileName = pageName(prefix, m_state.out.pageNumber);
-        const PageNavigation navigation{pageName(prefix, m_state.out.pageNumber - 1),
+        m_state.out.pageFileName = galleryFiles::page(prefix, m_state.out.pageNumber);
+        const PageNavigation navigation{galleryFiles::page(prefix, m_state.out.pageNumber - 1),
                                         m_state.out.tocPageName,
-                                        pageName(prefix, m_state.out.pageNumber + 1)};
+                                        galleryFiles::page(prefix, m_state.out.pageNumber + 1)};
         if (m_state.cursor.placedNumber >= m_state.cursor.pictureCount) {
             return false;
         }
@@ -331,7 +329,7 @@ void GalleryRun::finishRun() {
     writeGalleryOptions();
     std::vector<std::string> removals = commitPublished();
     addStalePages(removals);
-    m_state.out.staging.commit(m_settings.filePrefix() + ".pdx", removals);
+    m_state.out.staging.commit(galleryFiles::project(m_settings.filePrefix()), removals);
     m_lock.release();
     if (!m_renamedPictures.empty()) {
         m_host.showMessage(renamedPicturesMessage(m_renamedPictures), "Pictures renamed");

@@ -2,6 +2,7 @@
 // that lets the next run take away what this one no longer publishes.
 
 #include "file_operations.h"
+#include "gallery_files.h"
 #include "gallery_options.h"
 #include "gallery_page_writer.h"
 #include "gallery_run.h"
@@ -69,7 +70,7 @@ std::vector<std::string> copiesNamedByCache(const std::string& path) {
 // the project's pictures may be the user's, so none of them is counted.
 std::optional<PublishedManifest::Files> GalleryRun::publishedBeforeManifests() const {
     const std::string& folder = m_state.out.galleryFolder;
-    const std::string project = joinPath(folder, m_settings.filePrefix() + ".pdx");
+    const std::string project = joinPath(folder, galleryFiles::project(m_settings.filePrefix()));
     if (!fileExists(project)) {
         return std::nullopt;
     }
@@ -93,7 +94,7 @@ std::optional<PublishedManifest::Files> GalleryRun::publishedBeforeManifests() c
         return std::nullopt;
     }
     for (const std::string& name :
-         copiesNamedByCache(joinPath(folder, WebCopyCache::fileName(m_settings.filePrefix())))) {
+         copiesNamedByCache(joinPath(folder, galleryFiles::copiesCache(m_settings.filePrefix())))) {
         add(name);
     }
     return files;
@@ -201,7 +202,7 @@ void GalleryRun::putOriginalsInPlace(const std::map<std::string, std::string>& o
         } else if (m_state.modifyRun) {
             if (!cacheLoaded) {
                 cache.load(joinPath(m_state.out.galleryFolder,
-                                    WebCopyCache::fileName(m_settings.filePrefix())));
+                                    galleryFiles::copiesCache(m_settings.filePrefix())));
                 cacheLoaded = true;
             }
             if (const WebCopyCache::Entry* entry = cache.find(name)) {
@@ -234,8 +235,7 @@ void GalleryRun::putOriginalsInPlace(const std::map<std::string, std::string>& o
 // its own, its pixels untouched. One that cannot be cleaned is not published.
 void GalleryRun::cleanOriginals(const std::vector<std::string>& names) {
     StagingArea& staging = m_state.out.staging;
-    const std::set<std::string> staged(staging.stagedNames().begin(),
-                                       staging.stagedNames().end());
+    const std::set<std::string> staged(staging.stagedNames().begin(), staging.stagedNames().end());
     for (const std::string& name : names) {
         const auto copies = m_webCopies.find(name);
         if (copies == m_webCopies.end()) {
@@ -282,7 +282,7 @@ void GalleryRun::checkSomethingToPublish() const {
 
 std::vector<std::string> GalleryRun::commitPublished() {
     StagingArea& staging = m_state.out.staging;
-    const std::string manifestName = PublishedManifest::fileName(m_settings.filePrefix());
+    const std::string manifestName = galleryFiles::manifest(m_settings.filePrefix());
     const std::string& folder = m_state.out.galleryFolder;
     auto earlier = PublishedManifest::read(joinPath(folder, manifestName));
     if (!earlier) {
@@ -351,7 +351,7 @@ std::vector<std::string> GalleryRun::commitPublished() {
 void GalleryRun::writeGalleryOptions() {
     // A gallery of the defaults needs no options file; one left by an earlier run is
     // brought up to date so that regenerating keeps what this run chose.
-    const std::string name = m_settings.filePrefix() + ".options";
+    const std::string name = galleryFiles::options(m_settings.filePrefix());
     const GalleryOptions options = galleryOptionsOf(m_settings);
     if (!differsFromClassic(options) && !fileExists(joinPath(m_state.out.galleryFolder, name))) {
         return;
@@ -364,7 +364,7 @@ void GalleryRun::addStalePages(std::vector<std::string>& removals) const {
     // when this program wrote them, any other file of that name stays.
     const std::string& folder = m_state.out.galleryFolder;
     for (int number = m_state.out.pagesWritten + 1;; ++number) {
-        const std::string name = m_settings.filePrefix() + std::to_string(number) + ".htm";
+        const std::string name = galleryFiles::page(m_settings.filePrefix(), number);
         const std::string path = joinPath(folder, name);
         if (!fileExists(path)) {
             return;

@@ -1,6 +1,7 @@
 #include "generation_settings.h"
 
 #include "app_layout.h"
+#include "gallery_files.h"
 #include "path_helpers.h"
 #include "project_record.h"
 
@@ -58,7 +59,7 @@ void GenerationSettings::applyStartupDefaults(const std::string& appFolder) {
     setTextColor(0);
     setSourceFolder(joinPath(appFolder, "sample images"));
     setDestinationFolder(defaultDestinationFolder(appFolder));
-    setBackground(joinPath(appFolder, "image2.jpg"));
+    setBackground(joinPath(appFolder, galleryFiles::kBackground));
     setPictureKind(ImageKind::Jpg);
     setPicturesPerPage(PageLayout::Two);
     setPageTitle("Enter Title for Web Pages Here");

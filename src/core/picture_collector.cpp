@@ -2,6 +2,7 @@
 
 #include "directory_listing.h"
 #include "file_operations.h"
+#include "gallery_files.h"
 #include "generation_settings.h"
 #include "path_helpers.h"
 #include "picture_catalog.h"
@@ -21,9 +22,6 @@
 namespace vistrel {
 
 namespace {
-
-constexpr std::array<const char*, 3> kNavigationImages = {"p2hnext.gif", "p2hprev.gif",
-                                                          "homebutt.gif"};
 
 // True when both files can be read and hold the same bytes.
 bool sameContent(const std::string& left, const std::string& right) {
@@ -52,15 +50,8 @@ std::string PictureCollector::newPictureName(const std::string& prefix, int numb
 }
 
 bool PictureCollector::isFixedImageName(const std::string& name) {
-    if (name == "image2.jpg" || name == "Image2.jpg") {
-        return true;
-    }
-    for (const char* fixed : kNavigationImages) {
-        if (name == fixed) {
-            return true;
-        }
-    }
-    return false;
+    return std::find(galleryFiles::kFixedImages.begin(), galleryFiles::kFixedImages.end(), name) !=
+           galleryFiles::kFixedImages.end();
 }
 
 // In a folder that is both source and gallery, a file of the user's under the name of one
@@ -69,13 +60,12 @@ bool PictureCollector::isFixedImageName(const std::string& name) {
 // kept, and any that hold exactly what the run would write there.
 void PictureCollector::refuseOwnFilesAtFixedNames() const {
     const std::string& folder = m_settings.destinationFolder();
-    const auto manifest = PublishedManifest::read(
-        joinPath(folder, PublishedManifest::fileName(m_settings.filePrefix())));
+    const auto manifest =
+        PublishedManifest::read(joinPath(folder, galleryFiles::manifest(m_settings.filePrefix())));
     const bool olderGallery =
-        !manifest && fileExists(joinPath(folder, m_settings.filePrefix() + ".pdx"));
+        !manifest && fileExists(joinPath(folder, galleryFiles::project(m_settings.filePrefix())));
     std::vector<std::string> own;
-    for (const char* name :
-         {"image2.jpg", "Image2.jpg", "p2hnext.gif", "p2hprev.gif", "homebutt.gif"}) {
+    for (const char* name : galleryFiles::kFixedImages) {
         const std::string path = joinPath(folder, name);
         struct stat status {};
         if (::lstat(path.c_str(), &status) != 0 || olderGallery ||
@@ -108,7 +98,7 @@ void PictureCollector::refuseOwnFilesAtFixedNames() const {
 }
 
 void PictureCollector::copyFixedImages() {
-    for (const char* name : kNavigationImages) {
+    for (const char* name : galleryFiles::kNavigationImages) {
         copyToNewFile(joinPath(m_appFolder, name), m_staging.stage(name),
                       LinkPolicy::followLinks());
     }
@@ -119,7 +109,7 @@ void PictureCollector::copyFixedImages() {
 std::set<std::string> PictureCollector::earlierCopies() const {
     std::set<std::string> names;
     const std::string project =
-        joinPath(m_settings.destinationFolder(), m_settings.filePrefix() + ".pdx");
+        joinPath(m_settings.destinationFolder(), galleryFiles::project(m_settings.filePrefix()));
     try {
         if (!fileExists(project)) {
             return names;
@@ -202,10 +192,10 @@ CollectionResult PictureCollector::collectPictures() {
     const std::string background = galleryOwn ? joinPath(destination, bkgrnd) : bkgrnd;
     // A background the user chose may be a link; the gallery's own copy never is one.
     const LinkPolicy links = galleryOwn ? LinkPolicy::refuseLinks() : LinkPolicy::followLinks();
-    copyToNewFile(background, m_staging.stage("image2.jpg"), links);
+    copyToNewFile(background, m_staging.stage(galleryFiles::kBackground), links);
     // Gallery pages name the background with a capital I, and file names are
     // case-sensitive here and on most web servers.
-    copyToNewFile(background, m_staging.stage("Image2.jpg"), links);
+    copyToNewFile(background, m_staging.stage(galleryFiles::kPageBackground), links);
 
     const bool publishesOriginals = !m_settings.webReady() || m_settings.publishOriginals();
     std::set<std::string> published;

@@ -15,10 +15,6 @@ constexpr std::size_t kMaxBytes = 64 * 1024 * 1024;
 
 } // namespace
 
-std::string PublishedManifest::fileName(const std::string& prefix) {
-    return "." + prefix + ".published";
-}
-
 std::optional<PublishedManifest::Files> PublishedManifest::read(const std::string& path) {
     const std::optional<std::string> text = readGalleryFile(path, kMaxBytes);
     if (!text) {

@@ -16,9 +16,6 @@ class PublishedManifest {
 public:
     using Files = std::map<std::string, FileIdentity>;
 
-    // The manifest of the gallery whose files start with prefix.
-    static std::string fileName(const std::string& prefix);
-
     // The files (names relative to the gallery folder) an earlier run listed, each with its
     // identity as published; empty when the gallery has no manifest or it is damaged. One
     // that is no regular file (a planted link or FIFO) throws RunError.

@@ -9,15 +9,23 @@ namespace {
 
 using vips::VImage;
 
+GPrivate g_currentLog = G_PRIVATE_INIT(nullptr);
+
 // A long run of warnings for one picture says nothing more than its first few lines.
 constexpr std::size_t kMaxLines = 20;
 
-thread_local VipsWarningLog* t_log = nullptr;
+// The log of the picture each thread is making. Kept under a thread key rather than in a
+// thread_local: the leak checker of the sanitizer builds crashes scanning the static TLS of
+// a module loaded at run time.
+VipsWarningLog* currentLog() {
+    return static_cast<VipsWarningLog*>(g_private_get(&g_currentLog));
+}
 
 // Some loaders pass on libvips' whole error buffer as one warning: one entry a line.
 void onVipsWarning(const gchar* /*domain*/, GLogLevelFlags /*level*/, const gchar* message,
                    gpointer /*data*/) {
-    if (t_log == nullptr || message == nullptr) {
+    VipsWarningLog* const log = currentLog();
+    if (log == nullptr || message == nullptr) {
         return;
     }
     std::string_view rest = message;
@@ -29,7 +37,7 @@ void onVipsWarning(const gchar* /*domain*/, GLogLevelFlags /*level*/, const gcha
             line.remove_suffix(1);
         }
         if (!line.empty()) {
-            t_log->add(std::string(line));
+            log->add(std::string(line));
         }
     }
 }
@@ -76,12 +84,12 @@ void routeVipsWarnings() {
     });
 }
 
-VipsWarningScope::VipsWarningScope(VipsWarningLog* log) : m_previous(t_log) {
-    t_log = log;
+VipsWarningScope::VipsWarningScope(VipsWarningLog* log) : m_previous(currentLog()) {
+    g_private_set(&g_currentLog, log);
 }
 
 VipsWarningScope::~VipsWarningScope() {
-    t_log = m_previous;
+    g_private_set(&g_currentLog, m_previous);
 }
 
 VImage reportingTo(const VImage& image, const std::shared_ptr<VipsWarningLog>& log) {

@@ -1,6 +1,7 @@
 #include "web_copies.h"
 
 #include "file_operations.h"
+#include "gallery_files.h"
 #include "path_helpers.h"
 #include "run_error.h"
 #include "run_host.h"
@@ -70,11 +71,12 @@ std::vector<std::optional<WebCopySet>>
 WebCopies::make(const std::vector<WebCopyRequest>& requests) {
     const int edge = displayLongEdge();
     const PictureBox box = m_plan.thumbBox;
-    const std::string cacheName = WebCopyCache::fileName(m_plan.prefix);
+    const std::string cacheName = galleryFiles::copiesCache(m_plan.prefix);
     WebCopyCache earlier;
     earlier.load(joinPath(m_plan.galleryFolder, cacheName));
 
-    for (const char* folder : {kDisplayFolder, kThumbFolder, kThumb2xFolder}) {
+    for (const char* folder :
+         {galleryFiles::kDisplayFolder, galleryFiles::kThumbFolder, galleryFiles::kThumb2xFolder}) {
         m_staging.stageFolder(folder);
     }
 
@@ -138,9 +140,9 @@ WebCopies::make(const std::vector<WebCopyRequest>& requests) {
         const std::string stem = uniqueStem(requests[i].name, stems);
         PictureJob job;
         job.sourcePath = pixelSources[i];
-        job.displayStem = m_staging.scratch(std::string(kDisplayFolder) + "/" + stem);
-        job.thumbStem = m_staging.scratch(std::string(kThumbFolder) + "/" + stem);
-        job.thumb2xStem = m_staging.scratch(std::string(kThumb2xFolder) + "/" + stem);
+        job.displayStem = m_staging.scratch(std::string(galleryFiles::kDisplayFolder) + "/" + stem);
+        job.thumbStem = m_staging.scratch(std::string(galleryFiles::kThumbFolder) + "/" + stem);
+        job.thumb2xStem = m_staging.scratch(std::string(galleryFiles::kThumb2xFolder) + "/" + stem);
         job.displayLongEdge = edge;
         job.thumbWidth = box.width;
         job.thumbHeight = box.height;
@@ -170,9 +172,9 @@ WebCopies::make(const std::vector<WebCopyRequest>& requests) {
                 m_staging.stage(file);
             }
         };
-        place(kDisplayFolder, outcome.displayFile);
-        place(kThumbFolder, outcome.thumbFile);
-        place(kThumb2xFolder, outcome.thumb2xFile);
+        place(galleryFiles::kDisplayFolder, outcome.displayFile);
+        place(galleryFiles::kThumbFolder, outcome.thumbFile);
+        place(galleryFiles::kThumb2xFolder, outcome.thumb2xFile);
         sets[i]->outcome = outcome;
     }
 

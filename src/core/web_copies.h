@@ -68,10 +68,6 @@ public:
     // The long edge display copies are made at: never smaller than the largest thumbnail.
     int displayLongEdge() const;
 
-    static constexpr const char* kDisplayFolder = "web";
-    static constexpr const char* kThumbFolder = "thumbs";
-    static constexpr const char* kThumb2xFolder = "thumbs2x";
-
 private:
     bool cachedCopiesHold(const PictureOutcome& outcome);
 

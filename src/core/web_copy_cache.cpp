@@ -55,10 +55,6 @@ std::string PictureFolderIndex::find(const FileIdentity& identity) {
     return match;
 }
 
-std::string WebCopyCache::fileName(const std::string& prefix) {
-    return "." + prefix + ".webcopies";
-}
-
 void WebCopyCache::load(const std::string& path) {
     m_entries.clear();
     const std::optional<std::string> text = readGalleryFile(path, kMaxBytes);

@@ -54,9 +54,6 @@ public:
         PictureOutcome outcome;
     };
 
-    // The cache file of the gallery whose files start with prefix.
-    static std::string fileName(const std::string& prefix);
-
     // Reads the cache; a missing, damaged or older file gives an empty one. One that is no
     // regular file (a planted link or FIFO) throws RunError.
     void load(const std::string& path);

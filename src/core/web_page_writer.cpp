@@ -1,5 +1,6 @@
 #include "web_page_writer.h"
 
+#include "gallery_files.h"
 #include "html_text.h"
 #include "web_page_style.h"
 
@@ -190,7 +191,7 @@ WebGrid pageGrid(PageLayout layout, int widest) {
 } // namespace
 
 std::string webPageFileName(std::string_view prefix, int pageNumber) {
-    return std::string(prefix) + std::to_string(pageNumber) + ".htm";
+    return galleryFiles::page(prefix, pageNumber);
 }
 
 std::string webTitleText(std::string_view titleHtml) {

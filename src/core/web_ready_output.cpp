@@ -1,6 +1,7 @@
 #include "web_ready_output.h"
 
 #include "file_operations.h"
+#include "gallery_files.h"
 #include "generation_settings.h"
 #include "page_layout.h"
 #include "run_state.h"
@@ -65,7 +66,7 @@ int WebReadyOutput::write() {
     const int pageCount = (static_cast<int>(pictures.size()) + perPage - 1) / perPage;
     WebPageInfo info{m_settings.pageTitle(),
                      m_settings.textColor(),
-                     "Image2.jpg",
+                     galleryFiles::kPageBackground,
                      0,
                      pageCount,
                      m_settings.filePrefix(),

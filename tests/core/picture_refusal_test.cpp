@@ -253,6 +253,13 @@ TEST_F(PictureProcessorTest, PixelLimitCountsEveryFrameBeforeDecoding) {
     }
 }
 
+// The sanitizers' shadow memory and quarantine add their own megabytes to the peak.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long kPeakMegabytes = 400;
+#else
+constexpr long kPeakMegabytes = 100;
+#endif
+
 TEST_F(PictureProcessorTest, ClaimedBombsAreRefusedWithinAFewMegabytes) {
     // In a process of its own, so that its peak memory is the test's alone.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -274,7 +281,7 @@ TEST_F(PictureProcessorTest, ClaimedBombsAreRefusedWithinAFewMegabytes) {
                 refused = refused && outcome.failure == PictureFailure::TooLarge;
             }
             std::fprintf(stderr, "refused %d, peak %ld MB\n", refused, peakMegabytes);
-            std::_Exit(refused && peakMegabytes < 100 ? 0 : 1);
+            std::_Exit(refused && peakMegabytes < kPeakMegabytes ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }

@@ -2,6 +2,7 @@
 // no longer publishes are gone, and nothing of the user's is written over or removed.
 
 #include "fake_picture_processor.h"
+#include "gallery_files.h"
 #include "gallery_options.h"
 #include "run_error.h"
 #include "run_fixture.h"
@@ -169,7 +170,7 @@ TEST_F(PublishedFilesTest, WhatIsNoLongerPublishedIsRemovedAndNothingElse) {
         EXPECT_TRUE(siteHas(kept)) << kept;
     }
     // The cache names only the pictures of the gallery, and no path of the source folder.
-    const std::string cache = site(WebCopyCache::fileName("test"));
+    const std::string cache = site(galleryFiles::copiesCache("test"));
     EXPECT_EQ(std::count(cache.begin(), cache.end(), '\n'), 3);
     EXPECT_EQ(cache.find(m_dir.str("src")), std::string::npos);
     EXPECT_EQ(cache.find("pic01"), std::string::npos);
@@ -186,7 +187,7 @@ TEST_F(PublishedFilesTest, CopiesAreMadeOnceAndTheirSizesChecked) {
     ASSERT_EQ(generate(), RunOutcome::Finished);
     EXPECT_TRUE(m_jobs.empty());
 
-    const std::string cachePath = sitePath(WebCopyCache::fileName("test"));
+    const std::string cachePath = sitePath(galleryFiles::copiesCache("test"));
     std::string cache = readFile(cachePath);
     // The first picture's display width, 300, says 99999999.
     cache = std::regex_replace(cache, std::regex(" 300 200 300 200 "), " 300 200 99999999 200 ",

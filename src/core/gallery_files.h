@@ -1,0 +1,47 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+// Every file a gallery holds, named in one place. PREFIX is the gallery's file prefix.
+namespace vistrel::galleryFiles {
+
+// PREFIX.pdx: the project, whose records lay the gallery out again.
+inline std::string project(std::string_view prefix) {
+    return std::string(prefix) + ".pdx";
+}
+// PREFIX.options: the choices the records do not hold; absent for a gallery of the defaults.
+inline std::string options(std::string_view prefix) {
+    return std::string(prefix) + ".options";
+}
+// .PREFIX.webcopies: what the web copies were made of, so that they are not made again.
+inline std::string copiesCache(std::string_view prefix) {
+    return "." + std::string(prefix) + ".webcopies";
+}
+// .PREFIX.published: the files the last run published, which the next may remove.
+inline std::string manifest(std::string_view prefix) {
+    return "." + std::string(prefix) + ".published";
+}
+// PREFIXn.htm: gallery page n; page 0 is the table of contents.
+inline std::string page(std::string_view prefix, int number) {
+    return std::string(prefix) + std::to_string(number) + ".htm";
+}
+inline std::string tableOfContents(std::string_view prefix) {
+    return page(prefix, 0);
+}
+
+// The background, under the two spellings the pages use, and the navigation buttons.
+inline constexpr char kBackground[] = "image2.jpg";
+inline constexpr char kPageBackground[] = "Image2.jpg";
+inline constexpr std::array<const char*, 3> kNavigationImages = {"p2hnext.gif", "p2hprev.gif",
+                                                                 "homebutt.gif"};
+inline constexpr std::array<const char*, 5> kFixedImages = {
+    kBackground, kPageBackground, "p2hnext.gif", "p2hprev.gif", "homebutt.gif"};
+
+// The folders of the web-ready copies.
+inline constexpr char kDisplayFolder[] = "web";
+inline constexpr char kThumbFolder[] = "thumbs";
+inline constexpr char kThumb2xFolder[] = "thumbs2x";
+
+} // namespace vistrel::galleryFiles
