@@ -8,6 +8,7 @@
 #include "vips_warning_log.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <malloc.h>
 #include <mutex>
 #include <optional>
@@ -45,6 +46,9 @@ void startVips() {
         // what the next one takes.
         mallopt(M_MMAP_THRESHOLD, 128 << 10);
         routeVipsWarnings();
+        // libvips' worker threads are ended with the program, before anything that runs at
+        // exit looks at the threads still alive (the sanitizers' leak checker does).
+        std::atexit([] { vips_shutdown(); });
     });
 }
 
