@@ -1,6 +1,7 @@
 #include "batch_options.h"
 
 #include "batch_command.h"
+#include "choice_words.h"
 #include "gallery_options.h"
 #include "generation_settings.h"
 
@@ -15,28 +16,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::array kKinds = {ImageKind::Jpg,  ImageKind::Gif,  ImageKind::Bmp,  ImageKind::Png,
-                               ImageKind::Webp, ImageKind::Heic, ImageKind::Avif, ImageKind::All};
-
-std::string pictureKindWord(ImageKind kind) {
-    return kind == ImageKind::All ? "all" : imageKindExtension(kind);
-}
-
 ImageKind pictureKindFromWord(const std::string& word) {
-    for (const ImageKind kind : kKinds) {
-        if (word == pictureKindWord(kind)) {
-            return kind;
-        }
-    }
-    return ImageKind::Jpg;
-}
-
-std::vector<std::string> pictureKindWords() {
-    std::vector<std::string> words;
-    for (const ImageKind kind : kKinds) {
-        words.push_back(pictureKindWord(kind));
-    }
-    return words;
+    return valueOf(kKindWords, word).value_or(ImageKind::Jpg);
 }
 
 // The options only web-ready output has a use for, as both commands take them: Options has
@@ -124,18 +105,18 @@ void addGenerateOptions(CLI::App& command, GenerateOptions& options) {
     command
         .add_option("--kind", options.kind,
                     "Picture type; bmp and heic need --web-ready, all takes every type")
-        ->check(CLI::IsMember(pictureKindWords()));
+        ->check(CLI::IsMember(wordsOf(kKindWords)));
     command
         .add_option("--captions", options.captions,
                     "Default captions: the file names, or the pictures' own captions "
                     "(XMP, IPTC, EXIF, NAME.txt)")
-        ->check(CLI::IsMember({"name", "metadata"}));
+        ->check(CLI::IsMember(wordsOf(kCaptionWords)));
     command
         .add_option("--order", options.order,
                     "Picture order: by name, natural (2 before 10), or date taken")
-        ->check(CLI::IsMember({"name", "natural", "date"}));
+        ->check(CLI::IsMember(wordsOf(kOrderWords)));
     command.add_option("--per-page", options.perPage, "Pictures per gallery page")
-        ->check(CLI::IsMember({"2", "6", "12"}));
+        ->check(CLI::IsMember(wordsOf(kLayoutWords)));
     command.add_option("--title", options.title, "Title of every page")->type_name("TEXT");
     command.add_option("--prefix", options.prefix, "Base of every generated file name")
         ->type_name("TEXT");
@@ -164,7 +145,7 @@ void addRegenerateOptions(CLI::App& command, RegenerateOptions& options) {
     command
         .add_option("--per-page", options.perPage,
                     "Pictures per gallery page (default: the gallery's own)")
-        ->check(CLI::IsMember({"2", "6", "12"}));
+        ->check(CLI::IsMember(wordsOf(kLayoutWords)));
     command
         .add_option("--scale", options.scale,
                     "Picture scale, e.g. 0.5 (default: the gallery's own)")

@@ -1,5 +1,6 @@
 #include "picture_options_row.h"
 
+#include "choice_words.h"
 #include "control_names.h"
 #include "help_pane.h"
 #include "main_window_form.h"
@@ -23,7 +24,6 @@ namespace {
 // The kinds the list offers; the first entry of the list is "none of these".
 constexpr std::array kMoreKinds = {ImageKind::Png, ImageKind::Webp, ImageKind::Avif,
                                    ImageKind::Heic, ImageKind::All};
-constexpr std::array kOrders = {PictureOrder::Name, PictureOrder::Natural, PictureOrder::DateTaken};
 
 QString webReadyOnlyTip(ImageKind kind) {
     return fromStd(imageKindLabel(kind)) +
@@ -75,7 +75,9 @@ PictureOptionsRow::PictureOptionsRow(QWidget& window, GenerationSettings& settin
         optionLabel(w, "&Order:", controls::kOrderLabel, twipsRect(7740, 7005, 660, 285));
     m_order = place(new QComboBox(w), controls::kOrder, twipsRect(8400, 6975, 1215, 315));
     orderLabel->setBuddy(m_order);
-    m_order->addItems({"Name", "Natural", "Date taken"});
+    for (const ChoiceWord<PictureOrder>& order : kOrderWords) {
+        m_order->addItem(order.label, static_cast<int>(order.value));
+    }
     m_order->setToolTip("Name: as the folder lists them; natural: \"pic 2\" before \"pic 10\"; "
                         "date taken: from the camera's date, else the file's");
 
@@ -100,7 +102,7 @@ PictureOptionsRow::PictureOptionsRow(QWidget& window, GenerationSettings& settin
         m_help.show("captions.html");
     });
     connect(m_order, &QComboBox::activated, this, [this](int index) {
-        m_settings.setPictureOrder(kOrders[static_cast<std::size_t>(index)]);
+        m_settings.setPictureOrder(kOrderWords[static_cast<std::size_t>(index)].value);
         m_help.show("order.html");
     });
     connect(m_publishOriginals, &QCheckBox::clicked, this, [this](bool checked) {
@@ -142,8 +144,8 @@ void PictureOptionsRow::settingChanged(Setting which) {
         m_captionsFromPictures->setChecked(m_settings.captionSource() == CaptionSource::Metadata);
         break;
     case Setting::PictureOrder:
-        for (std::size_t index = 0; index < kOrders.size(); ++index) {
-            if (kOrders[index] == m_settings.pictureOrder()) {
+        for (std::size_t index = 0; index < kOrderWords.size(); ++index) {
+            if (kOrderWords[index].value == m_settings.pictureOrder()) {
                 m_order->setCurrentIndex(static_cast<int>(index));
             }
         }

@@ -1,5 +1,7 @@
 #include "image_kind.h"
 
+#include "choice_words.h"
+
 #include <array>
 
 namespace vistrel {
@@ -49,21 +51,12 @@ std::string copyExtension(std::string_view name) {
 }
 
 std::string imageKindLabel(ImageKind kind) {
-    switch (kind) {
-    case ImageKind::Heic:
-        return "HEIC/HEIF";
-    case ImageKind::Webp:
-        return "WebP";
-    case ImageKind::All:
-        return "All pictures";
-    default:
-        break;
+    for (const ChoiceWord<ImageKind>& choice : kKindWords) {
+        if (choice.value == kind) {
+            return choice.label;
+        }
     }
-    std::string label = imageKindExtension(kind);
-    for (char& letter : label) {
-        letter = static_cast<char>(letter - 'a' + 'A');
-    }
-    return label;
+    return {};
 }
 
 bool needsWebReady(ImageKind kind) {

@@ -1,5 +1,6 @@
 #include "gallery_options.h"
 
+#include "choice_words.h"
 #include "generation_settings.h"
 #include "regular_file.h"
 #include "run_error.h"
@@ -59,39 +60,19 @@ bool differsFromClassic(const GalleryOptions& options) {
 }
 
 std::string captionSourceWord(CaptionSource source) {
-    return source == CaptionSource::Metadata ? "metadata" : "name";
+    return wordOf(kCaptionWords, source);
 }
 
 std::optional<CaptionSource> captionSourceFromWord(const std::string& word) {
-    if (word == "name") {
-        return CaptionSource::FileName;
-    }
-    if (word == "metadata") {
-        return CaptionSource::Metadata;
-    }
-    return std::nullopt;
+    return valueOf(kCaptionWords, word);
 }
 
 std::string pictureOrderWord(PictureOrder order) {
-    switch (order) {
-    case PictureOrder::Natural:
-        return "natural";
-    case PictureOrder::DateTaken:
-        return "date";
-    case PictureOrder::Name:
-        break;
-    }
-    return "name";
+    return wordOf(kOrderWords, order);
 }
 
 std::optional<PictureOrder> pictureOrderFromWord(const std::string& word) {
-    for (const PictureOrder order :
-         {PictureOrder::Name, PictureOrder::Natural, PictureOrder::DateTaken}) {
-        if (word == pictureOrderWord(order)) {
-            return order;
-        }
-    }
-    return std::nullopt;
+    return valueOf(kOrderWords, word);
 }
 
 GalleryOptions readGalleryOptions(const std::string& path) {
