@@ -3,6 +3,7 @@
 // wins where both speak of the layout.
 
 #include "gallery_options.h"
+#include "interruption.h"
 #include "project_file_reader.h"
 #include "project_opening.h"
 #include "run_fixture.h"
@@ -133,6 +134,36 @@ TEST_F(ProjectOpeningTest, ARunKeepsItsLayoutForTheNextOpening) {
     ASSERT_TRUE(openProject(m_dir.str("site"), "test.pdx", reopened).has_value());
     EXPECT_EQ(reopened.picturesPerPage(), PageLayout::Six);
     EXPECT_EQ(reopened.scale(), 0.5);
+}
+
+// A run killed while it put the new gallery in place, after each of its moves in turn: the
+// opening finishes that commit before it reads, so it reads the new gallery's choices, never
+// the old options beside the new project.
+TEST_F(ProjectOpeningTest, AnOpeningAfterAKilledCommitReadsTheNewGallery) {
+    addPictures(3);
+    ASSERT_EQ(run(), RunOutcome::Finished);
+    const auto old = galleryFiles(m_dir.path() / "site");
+    m_settings.setPicturesPerPage(PageLayout::Six);
+    m_settings.setScale(0.5);
+    for (int move = 1;; ++move) {
+        SCOPED_TRACE(move);
+        restoreFolder(m_dir.path() / "site", old);
+        const int status = runInChild([&] {
+            interruptAfter(CommitStep::Moved, move);
+            ScriptedHost host;
+            GalleryRun(m_settings, host, m_dir.str("app")).run();
+        });
+        if (status == 0) {
+            break;
+        }
+        ASSERT_EQ(status, kInterrupted);
+        GenerationSettings reopened;
+        reopened.applyStartupDefaults(m_dir.str("app"));
+        ASSERT_TRUE(openProject(m_dir.str("site"), "test.pdx", reopened).has_value());
+        EXPECT_EQ(reopened.picturesPerPage(), PageLayout::Six);
+        EXPECT_EQ(reopened.scale(), 0.5);
+        EXPECT_FALSE(siteHas(StagingArea::kFolderName));
+    }
 }
 
 } // namespace

@@ -1,15 +1,36 @@
 #include "project_opening.h"
 
+#include "gallery_lock.h"
 #include "gallery_options.h"
 #include "generation_settings.h"
 #include "path_helpers.h"
 #include "project_file_reader.h"
+#include "staging_area.h"
 
 namespace vistrel {
+
+namespace {
+
+// A run killed while it put its gallery in place left the project and the options of the
+// new gallery half in place: its commit is finished first, so that what is read is the
+// gallery's own. A gallery another run holds, or one that cannot be written, is read as it
+// is; its own run finishes the commit.
+void finishInterruptedCommit(const std::string& folder) {
+    try {
+        GalleryLock lock;
+        lock.acquire(folder);
+        StagingArea::finishInterrupted(folder);
+    } catch (const std::exception&) {
+        // Read as it is.
+    }
+}
+
+} // namespace
 
 std::optional<ProjectRecord> openProject(const std::string& folder, const std::string& projectName,
                                          GenerationSettings& settings) {
     const std::string project = joinPath(folder, projectName);
+    finishInterruptedCommit(folder);
     // Both files are read before any setting changes, so that a damaged one changes nothing.
     const GalleryOptions options = readGalleryOptions(galleryOptionsPath(project));
     const std::optional<ProjectRecord> first = readFirstRecord(project);

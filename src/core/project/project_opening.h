@@ -22,7 +22,9 @@ class GenerationSettings;
 // the options file names no scale, the current one stays.
 //
 // Returns the first record; empty when the project holds none, and then settings are left as
-// they were. Reading changes no file; a project or options file that cannot be read throws
+// they were. Reading changes no file, but a commit a killed run left unfinished in the
+// gallery is finished first (under the gallery's lock, when it can be had), so that the
+// options read are the new gallery's; a project or options file that cannot be read throws
 // RunError (ProjectFileError for a damaged record), and settings are left as they were.
 std::optional<ProjectRecord> openProject(const std::string& folder, const std::string& projectName,
                                          GenerationSettings& settings);
