@@ -19,24 +19,8 @@ char lowerAscii(char letter) {
 } // namespace
 
 std::string imageKindExtension(ImageKind kind) {
-    switch (kind) {
-    case ImageKind::Gif:
-        return "gif";
-    case ImageKind::Bmp:
-        return "bmp";
-    case ImageKind::Png:
-        return "png";
-    case ImageKind::Webp:
-        return "webp";
-    case ImageKind::Heic:
-        return "heic";
-    case ImageKind::Avif:
-        return "avif";
-    case ImageKind::Jpg:
-    case ImageKind::All:
-        break;
-    }
-    return "jpg";
+    // A kind's word is its extension; All has none and its copies keep their own.
+    return kind == ImageKind::All ? "jpg" : wordOf(kKindWords, kind);
 }
 
 std::string copyExtension(std::string_view name) {

@@ -2,6 +2,7 @@
 
 #include "file_operations.h"
 #include "gallery_files.h"
+#include "name_list.h"
 #include "path_helpers.h"
 #include "run_error.h"
 #include "run_host.h"
@@ -29,16 +30,6 @@ std::string stemOf(const std::string& file) {
     const std::string name = extractFileName(file);
     const auto point = name.rfind('.');
     return point == std::string::npos || point == 0 ? name : name.substr(0, point);
-}
-
-// "N pictures (a.jpg, b.jpg, c.jpg, ...)" for a message.
-std::string namedCount(const std::vector<std::string>& names) {
-    std::string text =
-        std::to_string(names.size()) + (names.size() == 1 ? " picture (" : " pictures (");
-    for (std::size_t i = 0; i < names.size() && i < 3; ++i) {
-        text += (i == 0 ? "" : ", ") + names[i];
-    }
-    return text + (names.size() > 3 ? ", ...)" : ")");
 }
 
 } // namespace
@@ -128,7 +119,9 @@ WebCopies::make(const std::vector<WebCopyRequest>& requests) {
             m_plan.recordedSourceFolder.empty()
                 ? std::string()
                 : " nor in the pictures' folder \"" + m_plan.recordedSourceFolder + "\"";
-        const std::string problem = "holds no copies of " + namedCount(missing);
+        const std::string problem = "holds no copies of " + std::to_string(missing.size()) +
+                                    (missing.size() == 1 ? " picture (" : " pictures (") +
+                                    fewNames(missing) + ")";
         throw RunError("The gallery \"" + m_plan.galleryFolder + "\" " + problem +
                            ", and they are not in the gallery" + where +
                            ". Run generate again with the pictures' folder.",

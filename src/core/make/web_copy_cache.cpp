@@ -1,5 +1,6 @@
 #include "web_copy_cache.h"
 
+#include "commit_journal.h"
 #include "html_text.h"
 #include "regular_file.h"
 
@@ -14,12 +15,6 @@ namespace {
 
 constexpr char kHeader[] = "# vistrel web copies 2";
 constexpr std::size_t kMaxBytes = 256 * 1024 * 1024;
-
-// A name read back must stay inside the gallery.
-bool isInsideName(const std::string& name) {
-    return !name.empty() && name.front() != '/' && name.find("..") == std::string::npos &&
-           name.find('\0') == std::string::npos;
-}
 
 } // namespace
 
@@ -85,8 +80,9 @@ void WebCopyCache::load(const std::string& path) {
         outcome.thumbFile = decodeUrlName(thumb);
         outcome.thumb2xFile = thumb2x == "-" ? "" : decodeUrlName(thumb2x);
         name = decodeUrlName(name);
-        if (!isInsideName(outcome.displayFile) || !isInsideName(outcome.thumbFile) ||
-            (!outcome.thumb2xFile.empty() && !isInsideName(outcome.thumb2xFile))) {
+        // A name read back must stay inside the gallery.
+        if (!isGalleryFileName(outcome.displayFile) || !isGalleryFileName(outcome.thumbFile) ||
+            (!outcome.thumb2xFile.empty() && !isGalleryFileName(outcome.thumb2xFile))) {
             continue;
         }
         outcome.ok = true;

@@ -1,6 +1,7 @@
 // What a run publishes besides its pages: the web copies, the originals, and the manifest
 // that lets the next run take away what this one no longer publishes.
 
+#include "commit_journal.h"
 #include "file_operations.h"
 #include "gallery_files.h"
 #include "gallery_options.h"
@@ -8,6 +9,7 @@
 #include "gallery_run.h"
 #include "generation_settings.h"
 #include "html_text.h"
+#include "name_list.h"
 #include "path_helpers.h"
 #include "picture_collector.h"
 #include "picture_processor.h"
@@ -27,14 +29,6 @@ namespace vistrel {
 
 namespace {
 
-std::string namedList(const std::vector<std::string>& names) {
-    std::string text;
-    for (std::size_t i = 0; i < names.size() && i < 3; ++i) {
-        text += (i == 0 ? "" : ", ") + names[i];
-    }
-    return text + (names.size() > 3 ? ", ..." : "");
-}
-
 // The files of the cache's copies, from any version of the cache: a line's eighth to tenth
 // words name the display copy and the thumbnails, in web/ and thumbs/ when bare.
 std::vector<std::string> copiesNamedByCache(const std::string& path) {
@@ -51,13 +45,13 @@ std::vector<std::string> copiesNamedByCache(const std::string& path) {
             words >> field;
         }
         for (std::size_t i = 7; i < 10; ++i) {
-            const std::string name = decodeUrlName(fields[i]);
-            if (name.empty() || name == "-" || name.find("..") != std::string::npos) {
-                continue;
+            const std::string file = decodeUrlName(fields[i]);
+            const std::string name = file.find('/') != std::string::npos ? file
+                                     : i == 7                            ? "web/" + file
+                                                                         : "thumbs/" + file;
+            if (fields[i] != "-" && isGalleryFileName(name)) {
+                names.push_back(name);
             }
-            names.push_back(name.find('/') != std::string::npos ? name
-                            : i == 7                            ? "web/" + name
-                                                                : "thumbs/" + name);
         }
     }
     return names;
@@ -218,7 +212,7 @@ void GalleryRun::putOriginalsInPlace(const std::map<std::string, std::string>& o
     if (!missing.empty()) {
         const std::string problem = "holds no original of " + std::to_string(missing.size()) +
                                     (missing.size() == 1 ? " picture (" : " pictures (") +
-                                    namedList(missing) + ")";
+                                    fewNames(missing) + ")";
         throw RunError("The gallery \"" + m_state.out.galleryFolder + "\" " + problem +
                            ", and the pictures' folder \"" + m_settings.sourceFolder() +
                            "\" no longer has them. Pages that show the originals need them: "
@@ -271,11 +265,9 @@ void GalleryRun::checkSomethingToPublish() const {
     // A folder without pictures is refused before a run starts; here every picture it had
     // was left out.
     if (!m_state.modifyRun && m_state.cursor.pictures.empty() && !m_leftOut.empty()) {
-        const std::string left = m_leftOut.empty()
-                                     ? std::string()
-                                     : " " + leftOutFilesMessage(m_leftOut, m_settings.maxPixels());
         throw RunError("No picture of \"" + m_settings.sourceFolder() +
-                           "\" could be published; nothing was written." + left,
+                           "\" could be published; nothing was written. " +
+                           leftOutFilesMessage(m_leftOut, m_settings.maxPixels()),
                        m_settings.sourceFolder(), "no picture to publish");
     }
 }

@@ -1,5 +1,7 @@
 #include "run_messages.h"
 
+#include "name_list.h"
+
 #include <array>
 #include <charconv>
 #include <utility>
@@ -14,24 +16,12 @@ std::string megapixels(long long pixels) {
     return std::string(text, end);
 }
 
-std::string namesOf(const std::vector<std::string>& names) {
-    constexpr std::size_t kNamed = 3;
-    std::string text;
-    for (std::size_t i = 0; i < names.size() && i < kNamed; ++i) {
-        text += (i == 0 ? "" : ", ") + names[i];
-    }
-    if (names.size() > kNamed) {
-        text += " and " + std::to_string(names.size() - kNamed) + " more";
-    }
-    return text;
-}
-
 std::string namesOf(const std::vector<const LeftOutFile*>& files) {
     std::vector<std::string> names;
     for (const LeftOutFile* file : files) {
         names.push_back(file->name);
     }
-    return namesOf(names);
+    return fewNames(names);
 }
 
 } // namespace
@@ -87,16 +77,16 @@ std::string originalsMessage(const std::vector<std::string>& withPlace,
                              const std::vector<std::string>& withheld) {
     std::string text;
     if (!withPlace.empty()) {
-        text += std::to_string(withPlace.size()) +
-                (withPlace.size() == 1 ? " published original carries"
-                                       : " published originals carry") +
-                " the place it was taken, as asked: " + namesOf(withPlace) + ".";
+        text +=
+            std::to_string(withPlace.size()) +
+            (withPlace.size() == 1 ? " published original carries" : " published originals carry") +
+            " the place it was taken, as asked: " + fewNames(withPlace) + ".";
     }
     if (!withheld.empty()) {
         text += std::string(text.empty() ? "" : " ") + std::to_string(withheld.size()) +
                 (withheld.size() == 1 ? " original was" : " originals were") +
                 " not published: the place it was taken could not be taken out of " +
-                (withheld.size() == 1 ? "it" : "them") + ": " + namesOf(withheld) + ".";
+                (withheld.size() == 1 ? "it" : "them") + ": " + fewNames(withheld) + ".";
     }
     return text;
 }

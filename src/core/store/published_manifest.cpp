@@ -1,5 +1,6 @@
 #include "published_manifest.h"
 
+#include "commit_journal.h"
 #include "html_text.h"
 #include "regular_file.h"
 
@@ -35,8 +36,7 @@ std::optional<PublishedManifest::Files> PublishedManifest::read(const std::strin
         }
         const std::string name = decodeUrlName(encoded);
         // Only plain names inside the gallery: a hand-edited "../x" or "/x" is passed over.
-        if (!name.empty() && name.front() != '/' && name.find("..") == std::string::npos &&
-            name.find('\0') == std::string::npos) {
+        if (isGalleryFileName(name)) {
             files[name] = identity;
         }
     }
