@@ -46,6 +46,7 @@ std::string formatGalleryOptions(const GalleryOptions& options) {
            "originals=" +
            std::string(options.publishOriginals ? "yes" : "no") + "\n" +
            "keep-location=" + std::string(options.keepLocation ? "yes" : "no") + "\n" +
+           "albums=" + std::string(options.albums ? "yes" : "no") + "\n" +
            "captions=" + captionSourceWord(options.captions) + "\n" +
            "order=" + pictureOrderWord(options.order) + "\n" +
            (options.perPage ? "per-page=" + pageLayoutText(*options.perPage) + "\n" : "") +
@@ -53,7 +54,7 @@ std::string formatGalleryOptions(const GalleryOptions& options) {
 }
 
 bool differsFromClassic(const GalleryOptions& options) {
-    return options.webReady || options.captions != CaptionSource::FileName ||
+    return options.webReady || options.albums || options.captions != CaptionSource::FileName ||
            options.order != PictureOrder::Name ||
            options.perPage.value_or(PageLayout::Two) != PageLayout::Two ||
            options.scale.value_or(1.0) != 1.0;
@@ -112,6 +113,8 @@ GalleryOptions readGalleryOptions(const std::string& path) {
             options.publishOriginals = yesNo();
         } else if (key == "keep-location") {
             options.keepLocation = yesNo();
+        } else if (key == "albums") {
+            options.albums = yesNo();
         } else if (key == "captions") {
             const auto source = captionSourceFromWord(value);
             if (!source) {
@@ -151,7 +154,7 @@ GalleryOptions readGalleryOptions(const std::string& path) {
 GalleryOptions galleryOptionsOf(const GenerationSettings& settings) {
     return {settings.webReady(),        settings.displaySize(),   settings.publishOriginals(),
             settings.keepLocation(),    settings.captionSource(), settings.pictureOrder(),
-            settings.picturesPerPage(), settings.scale()};
+            settings.picturesPerPage(), settings.scale(),         settings.albums()};
 }
 
 void applyGalleryOptions(const GalleryOptions& options, GenerationSettings& settings) {
@@ -159,6 +162,7 @@ void applyGalleryOptions(const GalleryOptions& options, GenerationSettings& sett
     settings.setDisplaySize(options.displaySize);
     settings.setPublishOriginals(options.publishOriginals);
     settings.setKeepLocation(options.keepLocation);
+    settings.setAlbums(options.albums);
     settings.setCaptionSource(options.captions);
     settings.setPictureOrder(options.order);
     if (options.perPage) {

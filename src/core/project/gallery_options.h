@@ -24,6 +24,8 @@ struct GalleryOptions {
     // written before the layout was kept), so that opening it leaves the current choice.
     std::optional<PageLayout> perPage;
     std::optional<double> scale;
+    // Every folder under the source that holds pictures is an album.
+    bool albums = false;
 
     bool operator==(const GalleryOptions&) const = default;
 };

@@ -49,6 +49,7 @@ enum class Setting {
     CaptionSource,
     PictureOrder,
     PublishOriginals,
+    Albums,
 };
 
 // Everything a run is made from. A run reads each value at the moment it needs it, and a
@@ -165,6 +166,10 @@ public:
     long long maxPixels() const { return m_maxPixels; }
     void setMaxPixels(long long value) { m_maxPixels = value; }
 
+    // Whether every folder under the source that holds pictures becomes an album of its own.
+    bool albums() const { return m_albums; }
+    void setAlbums(bool value) { assign(m_albums, value, Setting::Albums); }
+
     // Where a new run takes each picture's default caption from.
     CaptionSource captionSource() const { return m_captionSource; }
     void setCaptionSource(CaptionSource value) {
@@ -217,6 +222,7 @@ private:
     bool m_publishOriginals = false;
     bool m_keepLocation = false;
     long long m_maxPixels = kDefaultMaxPixels;
+    bool m_albums = false;
     CaptionSource m_captionSource = CaptionSource::FileName;
     PictureOrder m_pictureOrder = PictureOrder::Name;
 };
