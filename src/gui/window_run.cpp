@@ -9,7 +9,8 @@ namespace vistrel {
 
 WindowRun::WindowRun(MainWindow& window, RunDisplay& display, GenerationSettings& settings,
                      const QString& appFolder)
-    : m_host(window, display, *this), m_run(settings, m_host, appFolder.toStdString()) {}
+    : m_settings(settings), m_host(window, display, *this),
+      m_run(settings, m_host, appFolder.toStdString()) {}
 
 WindowRun::~WindowRun() {
     if (!m_thread.joinable()) {
@@ -39,6 +40,8 @@ void WindowRun::start(Finished finished) {
             this,
             [this, failure] {
                 m_thread.join();
+                // The run worked on a copy: the window shows the values it ended with.
+                m_settings.assignValues(m_run.settings());
                 m_finished(failure, fromStd(m_host.tocPath()));
             },
             Qt::QueuedConnection);

@@ -40,6 +40,7 @@ public:
     bool isRunning() const { return m_thread.joinable(); }
 
 private:
+    GenerationSettings& m_settings;
     QtRunHost m_host;
     GalleryRun m_run;
     Finished m_finished;

@@ -33,7 +33,18 @@ protected:
         }
     }
 
-    RunOutcome run() { return GalleryRun(m_settings, m_host, m_dir.str("app")).run(); }
+    // Runs on a copy of the settings and takes its values back at the end, as the window does.
+    RunOutcome run() {
+        GalleryRun run(m_settings, m_host, m_dir.str("app"));
+        try {
+            const RunOutcome outcome = run.run();
+            m_settings.assignValues(run.settings());
+            return outcome;
+        } catch (...) {
+            m_settings.assignValues(run.settings());
+            throw;
+        }
+    }
 
     // A file of the site folder.
     std::string site(const std::string& name) const {

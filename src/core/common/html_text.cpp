@@ -228,4 +228,18 @@ std::string textFromHtml(std::string_view html) {
     return out;
 }
 
+std::string encodeUrlPath(std::string_view path) {
+    std::string out;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t slash = path.find('/', start);
+        out += encodeUrlName(path.substr(start, slash - start));
+        if (slash == std::string_view::npos) {
+            return out;
+        }
+        out += '/';
+        start = slash + 1;
+    }
+}
+
 } // namespace vistrel

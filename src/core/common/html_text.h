@@ -10,6 +10,8 @@ namespace vistrel {
 // are not UTF-8) resolves to that file and cannot end the attribute. Plain names are
 // returned unchanged.
 std::string encodeUrlName(std::string_view name);
+// A relative path for an attribute: each folder and the name encoded, '/' kept.
+std::string encodeUrlPath(std::string_view path);
 // The bytes encodeUrlName encoded; a '%' not followed by two hex digits stays as it is.
 std::string decodeUrlName(std::string_view text);
 

@@ -143,7 +143,7 @@ ProjectRecord ProjectFileReader::readRecord() {
     if (record.pictureName.empty()) {
         fail("has no picture file name");
     }
-    checkFileName(record.pictureName, "picture file name");
+    checkPictureName(record.pictureName);
     if (!isPlainFileNamePart(record.prefix)) {
         fail("has a prefix that cannot begin a file name: \"" + record.prefix + "\"");
     }
@@ -175,9 +175,21 @@ std::int64_t ProjectFileReader::toInteger(const std::string& text, const char* w
     return value;
 }
 
-void ProjectFileReader::checkFileName(const std::string& name, const char* what) const {
-    if (name == "." || name == ".." || name.find('/') != std::string::npos) {
-        fail(std::string("has a ") + what + " that is a path: \"" + name + "\"");
+void ProjectFileReader::checkPictureName(const std::string& name) const {
+    // A picture of an album is named with its album's folders: relative, and never a hidden
+    // folder or a step up.
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t slash = name.find('/', start);
+        const std::string part = name.substr(start, slash - start);
+        const bool folder = slash != std::string::npos;
+        if (part.empty() || part == "." || part == ".." || (folder && part.front() == '.')) {
+            fail("has a picture file name that is a path: \"" + name + "\"");
+        }
+        if (!folder) {
+            return;
+        }
+        start = slash + 1;
     }
 }
 

@@ -49,7 +49,7 @@ private:
     [[noreturn]] void fail(const std::string& problem) const;
     std::int64_t toInteger(const std::string& text, const char* what, std::int64_t low,
                            std::int64_t high) const;
-    void checkFileName(const std::string& name, const char* what) const;
+    void checkPictureName(const std::string& name) const;
 
     std::istringstream m_in;
     std::string m_shownName;

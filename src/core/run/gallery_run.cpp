@@ -68,9 +68,10 @@ bool holdsNoFile(const std::string& folder) {
 
 } // namespace
 
-GalleryRun::GalleryRun(GenerationSettings& settings, RunHost& host, std::string appFolder)
-    : m_settings(settings), m_host(host), m_appFolder(std::move(appFolder)),
-      m_step(m_state, settings, host) {}
+GalleryRun::GalleryRun(const GenerationSettings& settings, RunHost& host, std::string appFolder)
+    : m_host(host), m_appFolder(std::move(appFolder)), m_step(m_state, m_settings, host) {
+    m_settings.assignValues(settings);
+}
 
 GalleryRun::~GalleryRun() = default;
 
@@ -151,50 +152,26 @@ RunOutcome GalleryRun::runCourse() {
         return RunOutcome::NoProject;
     }
 
+    m_state.sourceFolder = m_settings.sourceFolder();
     // A gallery folder with nothing in it yet has no earlier file to keep: the run writes
     // straight into it (the web-ready copies are made aside, so those runs always stage).
     m_state.out.staging.open(m_state.out.galleryFolder, !modify && !m_settings.webReady() &&
                                                             holdsNoFile(m_state.out.galleryFolder));
     m_host.previewsBegin();
+    // Collect: the albums and their pictures, or the project's records.
     if (modify) {
         countRecords();
     } else {
-        collectPictures();
+        collectAlbums();
     }
-    if (m_settings.webReady()) {
-        makeWebCopies();
-    } else if (modify) {
-        putOriginalsInPlace({});
-    }
+    // Make: the copies every page will show.
+    makeAlbumCopies();
     checkSomethingToPublish();
-
-    m_state.cursor.pictureNumber = 0;
-    m_state.out.pageNumber = 0;
-
-    bool hasPictures = true;
-    if (modify) {
-        hasPictures = takeFirstRecordOrEnd();
-    } else {
-        m_state.cursor.nextPicture = 0;
-        m_state.cursor.currentPicture.clear();
-        m_step.advancePicture();
-    }
-
-    m_state.cursor.pictureNumber = 0;
-    m_state.cursor.pictureCount = hasPictures ? m_state.cursor.nextNumber - 1 : 0;
-    m_host.pagesStarted(m_state.cursor.pictureCount);
-
-    m_state.out.tocPageName = galleryFiles::tableOfContents(m_settings.filePrefix());
-    m_state.out.toc.open(m_state.out.staging.stage(m_state.out.tocPageName), m_settings.pageTitle(),
-                         m_settings.textColor());
 
     // In a modify run the prefix is now the project's own, from its records.
     m_state.out.projectFile.open(
         m_state.out.staging.stage(galleryFiles::project(m_settings.filePrefix())));
-
-    if (writeGalleryPages()) {
-        writeClosingSequence();
-    }
+    writeAlbumPages();
     finishRun();
     return RunOutcome::Finished;
 }
@@ -218,14 +195,20 @@ void GalleryRun::collectPictures() {
     collector.setMetadataReader([this]() -> MetadataReader& { return metadataReader(); });
     CollectionResult collection = collector.collectPictures();
     m_state.cursor.pictureCaptions = std::move(collection.captions);
-    m_metadataFallbacks = collection.metadataFallbacks;
+    m_metadataFallbacks += collection.metadataFallbacks;
     m_state.cursor.nextNumber = collection.nextNumber;
     m_state.cursor.pictures = std::move(collection.copiedPictures);
     m_state.cursor.pictureSources = std::move(collection.sourcePaths);
     m_state.out.protectedNames = std::move(collection.protectedNames);
-    m_renamedPictures = std::move(collection.renamedPictures);
-    m_leftOut.insert(m_leftOut.end(), collection.leftOut.begin(), collection.leftOut.end());
-    m_state.caption.defaultText = "First image caption";
+    const std::string& album = m_state.out.albumPath;
+    for (auto& [own, published] : collection.renamedPictures) {
+        m_renamedPictures.emplace_back(album.empty() ? own : album + "/" + own,
+                                       album.empty() ? published : album + "/" + published);
+    }
+    for (LeftOutFile& file : collection.leftOut) {
+        file.name = album.empty() ? file.name : album + "/" + file.name;
+        m_leftOut.push_back(std::move(file));
+    }
 }
 
 void GalleryRun::countRecords() {
@@ -233,23 +216,29 @@ void GalleryRun::countRecords() {
     m_state.out.workingCopyPath = m_state.out.staging.scratch(kWorkingCopyName);
     copyToNewFile(m_state.out.selectedProjectPath, m_state.out.workingCopyPath);
     // Reading every record here checks the whole project before any output is written.
+    std::vector<ProjectRecord> records;
     m_state.out.workingCopy.open(m_state.out.workingCopyPath, m_state.out.selectedProjectPath);
-    m_state.cursor.nextNumber = 1;
-    m_recordPictures.clear();
-    while (m_step.readNextRecord()) {
-        m_recordPictures.push_back(m_state.cursor.currentPicture);
-        ++m_state.cursor.nextNumber;
+    while (!m_state.out.workingCopy.atEnd()) {
+        records.push_back(m_state.out.workingCopy.readRecord());
     }
     m_state.out.workingCopy.close();
-    if (m_state.cursor.nextNumber == 1) {
+    if (records.empty()) {
         throw RunError("The project file \"" + m_state.out.selectedProjectPath +
                            "\" has no pictures. Choose the project of a gallery.",
                        m_state.out.selectedProjectPath, "has no pictures");
     }
+    // Each record's values reach the settings in turn, as they will again while it is placed.
+    m_state.out.albumFolder = m_state.out.galleryFolder;
+    m_state.cursor.records = records;
+    m_state.cursor.nextRecord = 0;
+    while (m_step.readNextRecord()) {
+    }
+    m_state.cursor.records.clear();
+    groupRecordsIntoAlbums(records);
 }
 
 bool GalleryRun::takeFirstRecordOrEnd() {
-    m_state.out.workingCopy.open(m_state.out.workingCopyPath, m_state.out.selectedProjectPath);
+    m_state.cursor.nextRecord = 0;
     return m_step.readNextRecord();
 }
 
@@ -265,7 +254,10 @@ bool GalleryRun::writeGalleryPages() {
         if (m_state.cursor.placedNumber >= m_state.cursor.pictureCount) {
             return false;
         }
-        m_state.out.page.open(m_state.out.staging.stage(m_state.out.pageFileName),
+        // Web-ready pages are written from the placed pictures instead.
+        m_state.out.page.open(m_settings.webReady()
+                                  ? std::string()
+                                  : m_state.out.staging.stage(m_state.out.pageFileName),
                               m_settings.pageTitle(), m_settings.textColor(), navigation);
         ++m_state.out.pagesWritten;
 
@@ -320,12 +312,6 @@ void GalleryRun::writeClosingSequence() {
 
 void GalleryRun::finishRun() {
     m_state.out.projectFile.close();
-    m_state.out.toc.close();
-    m_state.out.page.close();
-    m_state.out.workingCopy.close();
-    if (m_settings.webReady()) {
-        m_state.out.pagesWritten = WebReadyOutput(m_settings, m_state.out, m_webCopies).write();
-    }
     writeGalleryOptions();
     std::vector<std::string> removals = commitPublished();
     addStalePages(removals);

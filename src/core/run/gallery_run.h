@@ -1,6 +1,8 @@
 #pragma once
 
+#include "album_work.h"
 #include "gallery_lock.h"
+#include "generation_settings.h"
 #include "left_out_file.h"
 #include "page_layout.h"
 #include "picture_metadata.h"
@@ -17,7 +19,6 @@
 
 namespace vistrel {
 
-class GenerationSettings;
 class PictureProcessor;
 class RunHost;
 struct WebCopySet;
@@ -35,22 +36,28 @@ enum class RunOutcome {
 // One press of "Generate Web Site". A new run collects the pictures of the source folder;
 // a modify run ("Modify Existing Project" on) lays out the records of the selected project
 // again. Both write the table of contents, the project file and the gallery pages.
-// Settings are read from the model as each phase needs them, and a modify run writes each
-// record's values back into it. Every file is written in a staging area and moved into
+// The run works on a copy of the settings it is given, taken when it is made; a modify run
+// writes each record's values into that copy, which settings() hands back. With albums on,
+// every folder of the source tree that holds pictures is an album of its own, laid out in
+// the same folder of the gallery; one project at the top holds every album's records. Every file is written in a staging area and moved into
 // place only when all are written, so failing file operations (RunError) leave the gallery
 // exactly as it was; settings that cannot give a run throw SettingsError before anything is
 // touched, and a gallery another run is writing throws GalleryBusyError.
 class GalleryRun {
 public:
-    GalleryRun(GenerationSettings& settings, RunHost& host, std::string appFolder);
+    GalleryRun(const GenerationSettings& settings, RunHost& host, std::string appFolder);
     ~GalleryRun();
     GalleryRun(const GalleryRun&) = delete;
     GalleryRun& operator=(const GalleryRun&) = delete;
 
     RunOutcome run();
 
-    int pictureCount() const { return m_state.cursor.pictureCount; }
-    int pagesWritten() const { return m_state.out.pagesWritten; }
+    // The run's settings as it ended: the window takes them back.
+    const GenerationSettings& settings() const { return m_settings; }
+
+    int pictureCount() const { return m_picturesPlaced; }
+    int pagesWritten() const { return m_pagesWritten; }
+    int albumCount() const { return static_cast<int>(m_albums.size()); }
     // Pictures published under another name than their own: (own name, published name).
     const std::vector<std::pair<std::string, std::string>>& renamedPictures() const {
         return m_renamedPictures;
@@ -89,6 +96,15 @@ private:
     void finishRun();
     void writeGalleryOptions();
     void addStalePages(std::vector<std::string>& removals) const;
+    // The albums, stage by stage (gallery_run_albums.cpp).
+    void collectAlbums();
+    void groupRecordsIntoAlbums(const std::vector<ProjectRecord>& records);
+    void makeAlbumCopies();
+    void writeAlbumPages();
+    void writeAlbumPagesOf(AlbumWork& album);
+    void enterAlbum(AlbumWork& album);
+    void leaveAlbum(AlbumWork& album);
+    std::vector<std::string> albumSkippedFolders() const;
     // What a run publishes besides its pages (gallery_run_publish.cpp).
     void makeWebCopies();
     void dropLeftOutPictures(const std::set<std::string>& names);
@@ -100,7 +116,7 @@ private:
     std::optional<PublishedManifest::Files> publishedBeforeManifests() const;
     void cleanUpAfterFailure() noexcept;
 
-    GenerationSettings& m_settings;
+    GenerationSettings m_settings;
     RunHost& m_host;
     std::string m_appFolder;
     RunState m_state;
@@ -113,6 +129,12 @@ private:
     LeftOutFiles m_leftOut;
     std::vector<std::string> m_originalsWithPlace;
     std::vector<std::string> m_originalsWithheld;
+    // Every album of the run, the top one first, each before those below it.
+    std::vector<AlbumWork> m_albums;
+    // The album the run is at, or null between albums.
+    AlbumWork* m_album = nullptr;
+    int m_picturesPlaced = 0;
+    int m_pagesWritten = 0;
     // Modify run: the records' pictures in file order.
     std::vector<std::string> m_recordPictures;
     // Web-ready run: each published picture's copies.

@@ -101,7 +101,7 @@ void GalleryRun::makeWebCopies() {
     const bool modify = m_state.modifyRun;
     const PageLayout layout = m_settings.picturesPerPage().value_or(PageLayout::Two);
     WebCopyPlan plan;
-    plan.galleryFolder = m_state.out.galleryFolder;
+    plan.galleryFolder = m_state.out.albumFolder;
     plan.prefix = m_settings.filePrefix();
     plan.recordedSourceFolder = modify ? m_settings.sourceFolder() : std::string();
     plan.thumbBox =
@@ -195,7 +195,7 @@ void GalleryRun::putOriginalsInPlace(const std::map<std::string, std::string>& o
             source = known->second;
         } else if (m_state.modifyRun) {
             if (!cacheLoaded) {
-                cache.load(joinPath(m_state.out.galleryFolder,
+                cache.load(joinPath(m_state.out.albumFolder,
                                     galleryFiles::copiesCache(m_settings.filePrefix())));
                 cacheLoaded = true;
             }
@@ -213,11 +213,11 @@ void GalleryRun::putOriginalsInPlace(const std::map<std::string, std::string>& o
         const std::string problem = "holds no original of " + std::to_string(missing.size()) +
                                     (missing.size() == 1 ? " picture (" : " pictures (") +
                                     fewNames(missing) + ")";
-        throw RunError("The gallery \"" + m_state.out.galleryFolder + "\" " + problem +
+        throw RunError("The gallery \"" + m_state.out.albumFolder + "\" " + problem +
                            ", and the pictures' folder \"" + m_settings.sourceFolder() +
                            "\" no longer has them. Pages that show the originals need them: "
                            "run generate again with the pictures' folder.",
-                       m_state.out.galleryFolder, problem);
+                       m_state.out.albumFolder, problem);
     }
     if (m_settings.webReady()) {
         cleanOriginals(names);
@@ -264,7 +264,9 @@ void GalleryRun::cleanOriginals(const std::vector<std::string>& names) {
 void GalleryRun::checkSomethingToPublish() const {
     // A folder without pictures is refused before a run starts; here every picture it had
     // was left out.
-    if (!m_state.modifyRun && m_state.cursor.pictures.empty() && !m_leftOut.empty()) {
+    const bool nothing = std::all_of(m_albums.begin(), m_albums.end(),
+                                     [](const AlbumWork& album) { return album.pictureCount == 0; });
+    if (!m_state.modifyRun && nothing && !m_leftOut.empty()) {
         throw RunError("No picture of \"" + m_settings.sourceFolder() +
                            "\" could be published; nothing was written. " +
                            leftOutFilesMessage(m_leftOut, m_settings.maxPixels()),
@@ -283,22 +285,38 @@ std::vector<std::string> GalleryRun::commitPublished() {
 
     // What the gallery holds of this program after the run: everything staged, the copies it
     // kept, and the originals it shows that are its own copies, never a file of the source
-    // folder.
+    // folder. Names are relative to the gallery folder, each album's with its folder.
     std::set<std::string> published(staging.stagedNames().begin(), staging.stagedNames().end());
-    published.insert(m_publishedCopies.begin(), m_publishedCopies.end());
+    std::set<std::string> protectedNames;
+    std::set<std::string> linkedNames;
+    std::set<std::string> pictures;
     const bool showsOriginals = !m_settings.webReady() || m_settings.publishOriginals();
-    const std::vector<std::string>& pictures =
-        m_state.modifyRun ? m_recordPictures : m_state.cursor.pictures;
-    if (showsOriginals) {
-        for (const std::string& name : pictures) {
-            const auto copies = m_webCopies.find(name);
-            if (copies != m_webCopies.end() && !copies->second.originalPublished) {
+    for (const AlbumWork& album : m_albums) {
+        for (const std::string& name : album.publishedCopies) {
+            published.insert(inAlbum(album, name));
+        }
+        for (const std::string& name : album.protectedNames) {
+            protectedNames.insert(inAlbum(album, name));
+        }
+        for (const std::string& name : album.linkedNames) {
+            linkedNames.insert(inAlbum(album, name));
+        }
+        const std::vector<std::string>& names =
+            m_state.modifyRun ? album.recordPictures : album.cursor.pictures;
+        for (const std::string& name : names) {
+            const std::string full = inAlbum(album, name);
+            pictures.insert(full);
+            if (!showsOriginals) {
                 continue;
             }
-            const bool ours = m_state.modifyRun ? (earlier && earlier->contains(name))
-                                                : !m_state.out.protectedNames.contains(name);
+            const auto copies = album.webCopies.find(name);
+            if (copies != album.webCopies.end() && !copies->second.originalPublished) {
+                continue;
+            }
+            const bool ours = m_state.modifyRun ? (earlier && earlier->contains(full))
+                                                : !album.protectedNames.contains(name);
             if (ours) {
-                published.insert(name);
+                published.insert(full);
             }
         }
     }
@@ -307,15 +325,13 @@ std::vector<std::string> GalleryRun::commitPublished() {
     if (earlier) {
         for (const auto& [name, identity] : *earlier) {
             // A caption linking to its own picture keeps no original the run does not show.
-            const bool linkedFile =
-                m_state.out.linkedNames.contains(name) &&
-                std::find(pictures.begin(), pictures.end(), name) == pictures.end();
-            if (PictureCollector::isFixedImageName(name) || linkedFile) {
+            const bool linkedFile = linkedNames.contains(name) && !pictures.contains(name);
+            if (PictureCollector::isFixedImageName(extractFileName(name)) || linkedFile) {
                 published.insert(name);
             }
         }
     }
-    for (const std::string& name : m_state.out.protectedNames) {
+    for (const std::string& name : protectedNames) {
         published.erase(name);
     }
     published.erase(manifestName);
@@ -331,7 +347,7 @@ std::vector<std::string> GalleryRun::commitPublished() {
     std::vector<std::string> removals;
     if (earlier) {
         for (const auto& [name, identity] : *earlier) {
-            if (!published.contains(name) && !m_state.out.protectedNames.contains(name) &&
+            if (!published.contains(name) && !protectedNames.contains(name) &&
                 identityOf(joinPath(folder, name)) == identity) {
                 removals.push_back(name);
             }
@@ -354,16 +370,21 @@ void GalleryRun::writeGalleryOptions() {
 void GalleryRun::addStalePages(std::vector<std::string>& removals) const {
     // A gallery made before manifests were kept lists no page: pages past the new last one go
     // when this program wrote them, any other file of that name stays.
-    const std::string& folder = m_state.out.galleryFolder;
-    for (int number = m_state.out.pagesWritten + 1;; ++number) {
-        const std::string name = galleryFiles::page(m_settings.filePrefix(), number);
-        const std::string path = joinPath(folder, name);
-        if (!fileExists(path)) {
-            return;
-        }
-        if (isGeneratedGalleryPage(path) &&
-            std::find(removals.begin(), removals.end(), name) == removals.end()) {
-            removals.push_back(name);
+    for (const AlbumWork& album : m_albums) {
+        const std::string folder = album.folder.path.empty()
+                                       ? m_state.out.galleryFolder
+                                       : joinPath(m_state.out.galleryFolder, album.folder.path);
+        for (int number = album.pagesWritten + 1;; ++number) {
+            const std::string page = galleryFiles::page(m_settings.filePrefix(), number);
+            const std::string path = joinPath(folder, page);
+            if (!fileExists(path)) {
+                break;
+            }
+            const std::string name = inAlbum(album, page);
+            if (isGeneratedGalleryPage(path) &&
+                std::find(removals.begin(), removals.end(), name) == removals.end()) {
+                removals.push_back(name);
+            }
         }
     }
 }

@@ -45,6 +45,33 @@ void GenerationSettings::setCaptionLinks(Choice value) {
     notify(Setting::CaptionLinks);
 }
 
+void GenerationSettings::assignValues(const GenerationSettings& other) {
+    setTextColor(other.textColor());
+    setSourceFolder(other.m_sourceFolder);
+    setDestinationFolder(other.m_destinationFolder);
+    setPictureKind(other.m_pictureKind);
+    setPicturesPerPage(other.m_picturesPerPage);
+    setPageTitle(other.m_pageTitle);
+    setFilePrefix(other.m_filePrefix);
+    setKeepNames(other.m_keepNames);
+    setAskForEachPicture(other.m_askForEachPicture);
+    setManualCaptions(other.m_manualCaptions);
+    assign(m_captionLinks, other.m_captionLinks, Setting::CaptionLinks);
+    setModifyExisting(other.m_modifyExisting);
+    setSelectedProject(other.m_selectedProject);
+    setBackground(other.m_background);
+    setScale(other.m_scale);
+    setWebReady(other.m_webReady);
+    setDisplaySize(other.m_displaySize);
+    setPublishOriginals(other.m_publishOriginals);
+    setKeepLocation(other.m_keepLocation);
+    setMaxPixels(other.m_maxPixels);
+    setAlbums(other.m_albums);
+    setCaptionSource(other.m_captionSource);
+    setPictureOrder(other.m_pictureOrder);
+    m_linkPickerWanted = other.m_linkPickerWanted;
+}
+
 void GenerationSettings::applyProjectSettings(const ProjectRecord& record) {
     setDestinationFolder(record.destinationFolder);
     setManualCaptions(choiceFromNumber(record.manualCaptions));

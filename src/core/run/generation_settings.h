@@ -65,6 +65,11 @@ public:
 
     void addObserver(Observer observer);
 
+    // Takes every value of other (not its observers), telling this model's observers of
+    // each that changes: a run works on a copy of the window's settings, and the window
+    // takes the run's values back when it ends.
+    void assignValues(const GenerationSettings& other);
+
     // The values of a fresh start, with the default folders and background in appFolder.
     void applyStartupDefaults(const std::string& appFolder);
 

@@ -46,7 +46,7 @@ bool PictureStep::placePicture() {
         return false;
     }
 
-    m_host.picturePlaced(m_state.cursor.pictureNumber);
+    m_host.picturePlaced(m_state.placedBefore + m_state.cursor.pictureNumber);
     // Until the run ends, a copied picture is in the staging area; a web-ready gallery
     // without originals shows the source picture, which it does not copy.
     const std::string staged = m_state.out.staging.currentPath(m_state.cursor.currentPicture);
@@ -56,9 +56,14 @@ bool PictureStep::placePicture() {
     settleCaption();
     settleLink();
 
+    // One project holds every album's records: a picture's name says its album's folder, and
+    // every record names the top folders, so that a moved gallery is laid out where it is.
+    const std::string& album = m_state.out.albumPath;
+    const std::string& picture = m_state.cursor.currentPicture;
     m_state.out.projectFile.writeRecord(
-        {m_state.cursor.pictureNumber, m_state.cursor.currentPicture, m_settings.sourceFolder(),
-         m_settings.destinationFolder(), choiceNumber(m_settings.manualCaptions()),
+        {m_state.cursor.pictureNumber, album.empty() ? picture : album + "/" + picture,
+         m_state.sourceFolder, m_state.out.galleryFolder,
+         choiceNumber(m_settings.manualCaptions()),
          choiceNumber(m_settings.captionLinks()),
          pageLayoutText(m_settings.picturesPerPage().value_or(PageLayout::Two)),
          m_settings.filePrefix(), m_settings.pageTitle(), m_state.caption.text,
@@ -222,19 +227,22 @@ void PictureStep::advancePicture() {
 }
 
 bool PictureStep::readNextRecord() {
-    if (m_state.out.workingCopy.atEnd()) {
+    if (m_state.cursor.nextRecord >= m_state.cursor.records.size()) {
         return false;
     }
-    const ProjectRecord record = m_state.out.workingCopy.readRecord();
+    const ProjectRecord& record = m_state.cursor.records[m_state.cursor.nextRecord++];
     // Records are placed in file order, each once, whatever numbers an edit left them.
-    m_state.cursor.recordNumber = m_state.out.workingCopy.recordsRead();
+    m_state.cursor.recordNumber = static_cast<int>(m_state.cursor.nextRecord);
     m_state.cursor.pictureNumber = m_state.cursor.recordNumber;
-    m_state.cursor.currentPicture = record.pictureName;
-    m_state.cursor.currentSource = joinPath(m_state.out.galleryFolder, record.pictureName);
-    m_settings.setSourceFolder(record.sourceFolder);
+    m_state.cursor.currentPicture = extractFileName(record.pictureName);
+    m_state.cursor.currentSource = joinPath(m_state.out.albumFolder, m_state.cursor.currentPicture);
+    m_state.sourceFolder = record.sourceFolder;
+    const std::string& album = m_state.out.albumPath;
+    m_settings.setSourceFolder(album.empty() ? record.sourceFolder
+                                             : joinPath(record.sourceFolder, album));
     m_settings.applyProjectSettings(record);
     // A moved or copied gallery is laid out where it now is.
-    m_settings.setDestinationFolder(m_state.out.galleryFolder);
+    m_settings.setDestinationFolder(m_state.out.albumFolder);
     m_state.caption.recordCaption = record.caption;
     setCaption(record.caption);
     m_state.link.target = record.hyperlinkTarget;

@@ -3,6 +3,7 @@
 #include "gallery_page_writer.h"
 #include "project_file_reader.h"
 #include "project_file_writer.h"
+#include "project_record.h"
 #include "staging_area.h"
 #include "toc_writer.h"
 
@@ -40,6 +41,10 @@ struct PictureCursor {
     std::string ownCaption;
     // The file the current picture's pixels are read from for web-ready copies.
     std::string currentSource;
+    // Modify run: the current album's records, read whole before any page is written, and
+    // the index of the next one.
+    std::vector<ProjectRecord> records;
+    std::size_t nextRecord = 0;
     // Modify run: the number of the record last read, and whether it has been placed.
     int recordNumber = 0;
     bool recordPlaced = false;
@@ -86,6 +91,10 @@ struct RunOutputs {
     // The folder the run writes: a modify run's is the folder that holds its project,
     // whatever folder the records name.
     std::string galleryFolder;
+    // The album the run is at: its folder relative to the gallery folder ('/' between
+    // folders, empty for the top album) and its full path.
+    std::string albumPath;
+    std::string albumFolder;
     // Files of the source folder that lie in the gallery folder: never written over.
     std::set<std::string> protectedNames;
     std::string tocPageName;
@@ -112,6 +121,10 @@ struct RunOutputs {
 // The state of one run, shared by the driver, the per-picture step and the grid bodies.
 struct RunState {
     bool modifyRun = false;
+    // The folder of the pictures the project records: the top of the tree in an album run.
+    std::string sourceFolder;
+    // Pictures placed in the albums before the current one: progress counts on across them.
+    int placedBefore = 0;
     PictureCursor cursor;
     CaptionState caption;
     LinkState link;

@@ -139,7 +139,8 @@ void StagingArea::noteCreated(char kind, const std::string& name) {
     }
 }
 
-std::string StagingArea::stage(const std::string& name) {
+std::string StagingArea::stage(const std::string& albumName) {
+    const std::string name = full(albumName);
     const bool aside = isAside(name);
     const std::string path = joinPath(aside ? m_files : m_gallery, name);
     if (m_staged.contains(name)) {
@@ -156,7 +157,8 @@ std::string StagingArea::stage(const std::string& name) {
     return path;
 }
 
-void StagingArea::stageFolder(const std::string& name) {
+void StagingArea::stageFolder(const std::string& albumName) {
+    const std::string name = full(albumName);
     if (std::find(m_folders.begin(), m_folders.end(), name) != m_folders.end()) {
         return;
     }
@@ -170,7 +172,8 @@ void StagingArea::stageFolder(const std::string& name) {
     m_folders.push_back(name);
 }
 
-void StagingArea::unstage(const std::string& name) {
+void StagingArea::unstage(const std::string& albumName) {
+    const std::string name = full(albumName);
     if (m_staged.erase(name) == 0) {
         return;
     }
@@ -181,7 +184,8 @@ void StagingArea::unstage(const std::string& name) {
     }
 }
 
-std::string StagingArea::currentPath(const std::string& name) const {
+std::string StagingArea::currentPath(const std::string& albumName) const {
+    const std::string name = full(albumName);
     return m_staged.contains(name) && isAside(name) ? joinPath(m_files, name)
                                                     : joinPath(m_gallery, name);
 }

@@ -34,6 +34,12 @@ public:
     void open(const std::string& galleryFolder, bool direct = false);
     bool isOpen() const { return !m_folder.empty(); }
 
+    // Names staged from here on are in this folder of the gallery (relative, '/' between
+    // folders; empty for the gallery folder itself), which stageFolder has made. The names
+    // stagedNames lists and commit takes are relative to the gallery folder.
+    void setAlbumFolder(std::string path) { m_album = std::move(path); }
+    const std::string& albumFolder() const { return m_album; }
+
     // The path to write `name` at; the file goes to the gallery folder at commit. Staging a
     // name again drops what was staged under it before: the later file wins.
     std::string stage(const std::string& name);
@@ -76,7 +82,13 @@ private:
     // Direct run: notes a name in the gallery before it is made there.
     void noteCreated(char kind, const std::string& name);
 
+    // The name relative to the gallery folder of `name` in the current album folder.
+    std::string full(const std::string& name) const {
+        return m_album.empty() ? name : m_album + "/" + name;
+    }
+
     std::string m_gallery;
+    std::string m_album;
     std::string m_folder;
     std::string m_files;
     std::vector<std::string> m_names;

@@ -18,6 +18,10 @@ TextFileWriter::~TextFileWriter() {
 void TextFileWriter::open(const std::string& path) {
     close();
     m_path = path;
+    if (path.empty()) {
+        m_discarding = true;
+        return;
+    }
     const int fd = createNewFile(path);
     errno = 0;
     m_file = ::fdopen(fd, "wb");
@@ -30,6 +34,9 @@ void TextFileWriter::open(const std::string& path) {
 
 void TextFileWriter::writeLine(std::string_view line) {
     static constexpr char kLineEnd[] = "\r\n";
+    if (m_discarding) {
+        return;
+    }
     if (m_file == nullptr) {
         fail("write", EBADF);
     }
@@ -41,6 +48,7 @@ void TextFileWriter::writeLine(std::string_view line) {
 }
 
 void TextFileWriter::close() {
+    m_discarding = false;
     if (m_file == nullptr) {
         return;
     }

@@ -15,9 +15,10 @@ public:
     TextFileWriter(const TextFileWriter&) = delete;
     TextFileWriter& operator=(const TextFileWriter&) = delete;
 
-    // Creates the file new: an existing file (or link) of that name is an error.
+    // Creates the file new: an existing file (or link) of that name is an error. An empty
+    // path opens a channel that keeps nothing, for a run that writes other pages instead.
     void open(const std::string& path);
-    bool isOpen() const { return m_file != nullptr; }
+    bool isOpen() const { return m_file != nullptr || m_discarding; }
     const std::string& path() const { return m_path; }
 
     void writeLine(std::string_view line);
@@ -29,6 +30,7 @@ private:
     [[noreturn]] void fail(const char* action, int errorNumber);
 
     std::FILE* m_file = nullptr;
+    bool m_discarding = false;
     std::string m_path;
 };
 

@@ -16,6 +16,9 @@ public:
     // One entry linking the caption to the gallery page that shows the picture.
     void writeEntry(const std::string& page, const std::string& caption, std::int32_t color);
     void writeEnd();
+    // In a gallery of albums: a line linking to another album's table of contents (href
+    // relative and not yet encoded, text escaped already).
+    void writeAlbumLine(const std::string& href, const std::string& textHtml, std::int32_t color);
     void close() { m_file.close(); }
     bool isOpen() const { return m_file.isOpen(); }
 

@@ -99,6 +99,10 @@ std::string webPageStyle(std::int32_t textColor, std::string_view encodedBackgro
     css += "header{margin-bottom:" + px(kGap) + ";padding:8px 12px;text-align:center}";
     css += "h1{margin:0;font-size:1.75em;line-height:1.25;overflow-wrap:anywhere}";
     css += ".sub{margin:0}";
+    css += ".crumbs ol{list-style:none;margin:0 0 .5em;padding:0;display:flex;flex-wrap:wrap}";
+    css += ".crumbs li+li:before{content:\"\\203A\";padding:0 .3em}";
+    css += ".crumbs a{display:inline-block;min-height:24px;padding:2px 4px}";
+    css += ".about{margin:.5em 0 0}.albums{margin-bottom:1em}";
     css += "nav{display:flex;justify-content:center;gap:12px;margin-top:8px}";
     css += "nav a,nav img{display:block}.gap{width:35px}";
     // The buttons are small pixel drawings with no larger copy: on dense screens they

@@ -2,6 +2,7 @@
 
 #include "gallery_files.h"
 #include "html_text.h"
+#include "web_album_parts.h"
 #include "web_page_style.h"
 
 #include <algorithm>
@@ -17,19 +18,8 @@ constexpr std::string_view kFallbackTitle = "Picture gallery";
 // Alt texts quoted in a page's description, enough for a search result's snippet.
 constexpr std::size_t kDescribedPictures = 3;
 
-// A relative file name for an attribute: each folder and the name encoded, '/' kept.
 std::string encodePath(std::string_view path) {
-    std::string out;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t slash = path.find('/', start);
-        out += encodeUrlName(path.substr(start, slash - start));
-        if (slash == std::string_view::npos) {
-            return out;
-        }
-        out += '/';
-        start = slash + 1;
-    }
+    return encodeUrlPath(path);
 }
 
 std::string attribute(std::string_view name, std::string_view value) {
@@ -159,8 +149,10 @@ std::string pageHeader(const WebPageInfo& info, const std::string& subtitle,
     if (webTitleText(info.titleHtml) == kFallbackTitle) {
         heading = kFallbackTitle;
     }
-    return "<header class=\"panel\">\n<h1>" + heading + "</h1>\n<p class=\"sub\">" + subtitle +
-           "</p>\n<nav aria-label=\"Pages\">" + navigation + "</nav>\n</header>\n";
+    return "<header class=\"panel\">\n" + albumCrumbs(info.albums) + "<h1>" + heading +
+           "</h1>\n<p class=\"sub\">" + subtitle + "</p>\n" +
+           albumDescription(info.albums) + "<nav aria-label=\"Pages\">" + navigation +
+           "</nav>\n</header>\n";
 }
 
 std::string pageEnd() {
@@ -297,14 +289,19 @@ std::string webTocPage(const WebPageInfo& info, const std::vector<WebTocEntry>& 
         navigation = navLink(info.prefix, 1, "next", "p2hnext.gif", 35, "First page");
     }
 
-    std::string page = pageStart(info, title + std::string(kDash) + "contents",
+    for (const AlbumLink& album : info.albums.subAlbums) {
+        widest = std::max(widest, album.coverWidth);
+    }
+    const std::string where =
+        info.albums.crumbs.size() > 1 ? info.albums.crumbs.back().titleHtml + std::string(kDash) : "";
+    std::string page = pageStart(info, title + std::string(kDash) + where + "contents",
                                  description(title,
                                              "contents, " + std::to_string(info.pageCount) +
                                                  (info.pageCount == 1 ? " page" : " pages"),
                                              alts),
                                  grid);
     page += pageHeader(info, "Contents", navigation);
-    page += "<main>\n<div class=\"grid\">\n";
+    page += "<main>\n" + albumCards(info.albums.subAlbums) + "<div class=\"grid\">\n";
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const WebTocEntry& entry = entries[i];
         const std::string href =

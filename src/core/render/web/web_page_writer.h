@@ -1,5 +1,6 @@
 #pragma once
 
+#include "album_links.h"
 #include "page_layout.h"
 
 #include <cstdint>
@@ -46,6 +47,8 @@ struct WebPageInfo {
     int pageCount = 1;
     std::string prefix;
     PageLayout layout = PageLayout::Two;
+    // Where the page's album is and what it holds; empty without albums.
+    AlbumNavigation albums;
 };
 
 // The generator line in every web-ready page's head: a later run knows the page as its own by it.

@@ -30,8 +30,9 @@ std::pair<int, int> fittedSize(int width, int height, PictureBox box) {
 } // namespace
 
 WebReadyOutput::WebReadyOutput(const GenerationSettings& settings, RunOutputs& outputs,
-                               const std::map<std::string, WebCopySet>& copies)
-    : m_settings(settings), m_outputs(outputs), m_copies(copies) {}
+                               const std::map<std::string, WebCopySet>& copies,
+                               AlbumNavigation albums)
+    : m_settings(settings), m_outputs(outputs), m_copies(copies), m_albums(std::move(albums)) {}
 
 int WebReadyOutput::write() {
     const PageLayout layout = m_settings.picturesPerPage().value_or(PageLayout::Two);
@@ -70,7 +71,8 @@ int WebReadyOutput::write() {
                      0,
                      pageCount,
                      m_settings.filePrefix(),
-                     layout};
+                     layout,
+                     m_albums};
     for (int page = 1; page <= pageCount; ++page) {
         const auto first = pictures.begin() + (page - 1) * perPage;
         const auto last =
@@ -79,10 +81,6 @@ int WebReadyOutput::write() {
         info.pageNumber = page;
         writeNewFile(staging.stage(webPageFileName(info.prefix, page)),
                      webGalleryPage(info, std::vector<WebPicture>(first, last)));
-    }
-    // Classic pages the run wrote past the last web page have no place in this gallery.
-    for (int page = pageCount + 1; page <= m_outputs.pagesWritten; ++page) {
-        staging.unstage(webPageFileName(info.prefix, page));
     }
     info.pageNumber = 0;
     writeNewFile(staging.stage(webPageFileName(info.prefix, 0)), webTocPage(info, entries));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "album_links.h"
+
 #include <map>
 #include <string>
 
@@ -9,13 +11,13 @@ class GenerationSettings;
 struct RunOutputs;
 struct WebCopySet;
 
-// Writes the web-ready pages and table of contents of the pictures a run placed, from the
-// copies made of them, in place of the classic ones. Everything goes into the run's staging
+// Writes the web-ready pages and table of contents of the pictures a run placed in one
+// album, from the copies made of them. Everything goes into the run's staging
 // area like the rest of the run.
 class WebReadyOutput {
 public:
     WebReadyOutput(const GenerationSettings& settings, RunOutputs& outputs,
-                   const std::map<std::string, WebCopySet>& copies);
+                   const std::map<std::string, WebCopySet>& copies, AlbumNavigation albums = {});
 
     // Writes it all; returns the number of gallery pages.
     int write();
@@ -24,6 +26,7 @@ private:
     const GenerationSettings& m_settings;
     RunOutputs& m_outputs;
     const std::map<std::string, WebCopySet>& m_copies;
+    AlbumNavigation m_albums;
 };
 
 } // namespace vistrel

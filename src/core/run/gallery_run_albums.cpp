@@ -1,0 +1,257 @@
+// The run album by album: every stage goes through all albums before the next begins, so
+// that a parent's pages know which of the albums below it have pictures.
+
+#include "album_navigation.h"
+#include "directory_listing.h"
+#include "file_operations.h"
+#include "gallery_files.h"
+#include "gallery_run.h"
+#include "html_text.h"
+#include "image_kind.h"
+#include "path_helpers.h"
+#include "regular_file.h"
+#include "run_host.h"
+#include "run_stop.h"
+#include "web_page_writer.h"
+#include "web_ready_output.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+
+namespace vistrel {
+
+namespace {
+
+// An album's text is a title and a few lines; more is not read.
+constexpr std::size_t kMaxAlbumTextBytes = 64 * 1024;
+
+bool isWithin(const std::filesystem::path& inner, const std::filesystem::path& outer) {
+    const auto [end, unused] = std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end());
+    (void)unused;
+    return end == outer.end();
+}
+
+} // namespace
+
+std::vector<std::string> GalleryRun::albumSkippedFolders() const {
+    // A gallery written inside the tree of its pictures is no album of it, nor are its own
+    // folders of copies when the two are one folder.
+    std::vector<std::string> skipped;
+    std::error_code error;
+    const auto source = std::filesystem::weakly_canonical(m_state.sourceFolder, error);
+    const auto gallery = std::filesystem::weakly_canonical(m_state.out.galleryFolder, error);
+    if (error) {
+        return skipped;
+    }
+    if (gallery != source && isWithin(gallery, source)) {
+        skipped.push_back(gallery.string());
+    }
+    return skipped;
+}
+
+void GalleryRun::collectAlbums() {
+    std::vector<AlbumFolder> folders;
+    if (m_settings.albums()) {
+        folders = listAlbumFolders(
+            m_state.sourceFolder,
+            imageKindWildcards(*m_settings.pictureKind(), m_settings.webReady()),
+            albumSkippedFolders());
+    } else {
+        folders.emplace_back();
+    }
+    m_albums.clear();
+    m_albums.reserve(folders.size());
+    for (AlbumFolder& folder : folders) {
+        m_albums.emplace_back().folder = std::move(folder);
+    }
+    m_state.caption.defaultText = "First image caption";
+    for (AlbumWork& album : m_albums) {
+        if (!album.folder.path.empty()) {
+            m_state.out.staging.stageFolder(album.folder.path);
+        }
+        enterAlbum(album);
+        collectPictures();
+        leaveAlbum(album);
+    }
+}
+
+void GalleryRun::groupRecordsIntoAlbums(const std::vector<ProjectRecord>& records) {
+    // A record's picture name holds its album's folder: the albums come back in the order of
+    // their first records, each after the albums above it.
+    std::map<std::string, std::size_t> indexOf;
+    m_albums.clear();
+    const auto albumAt = [&](const std::string& path, auto& self) -> std::size_t {
+        if (const auto known = indexOf.find(path); known != indexOf.end()) {
+            return known->second;
+        }
+        const std::size_t slash = path.rfind('/');
+        const int parent =
+            path.empty() ? -1
+                         : static_cast<int>(self(slash == std::string::npos ? std::string()
+                                                                             : path.substr(0, slash),
+                                                 self));
+        const std::size_t index = m_albums.size();
+        AlbumWork& album = m_albums.emplace_back();
+        album.folder.path = path;
+        album.folder.name = path.substr(slash == std::string::npos ? 0 : slash + 1);
+        album.folder.parent = parent;
+        if (parent >= 0) {
+            AlbumWork& above = m_albums[static_cast<std::size_t>(parent)];
+            album.folder.depth = above.folder.depth + 1;
+            above.folder.children.push_back(static_cast<int>(index));
+        }
+        indexOf.emplace(path, index);
+        return index;
+    };
+    albumAt("", albumAt);
+    for (const ProjectRecord& record : records) {
+        const std::size_t slash = record.pictureName.rfind('/');
+        const std::string path =
+            slash == std::string::npos ? std::string() : record.pictureName.substr(0, slash);
+        AlbumWork& album = m_albums[albumAt(path, albumAt)];
+        album.cursor.records.push_back(record);
+        album.recordPictures.push_back(record.pictureName.substr(slash + 1));
+    }
+    // Titles come from the pictures' folder while it still has them.
+    for (AlbumWork& album : m_albums) {
+        if (album.folder.path.empty()) {
+            continue;
+        }
+        m_state.out.staging.stageFolder(album.folder.path);
+        const std::string text =
+            joinPath(joinPath(m_state.sourceFolder, album.folder.path), kAlbumTextName);
+        const FileRead read =
+            readRegularFile(text, kMaxAlbumTextBytes, LinkPolicy::refuseLinks());
+        if (read.bytes) {
+            applyAlbumText(*read.bytes, album.folder);
+        }
+    }
+}
+
+void GalleryRun::makeAlbumCopies() {
+    for (AlbumWork& album : m_albums) {
+        enterAlbum(album);
+        if (m_settings.webReady()) {
+            makeWebCopies();
+        } else if (m_state.modifyRun) {
+            putOriginalsInPlace({});
+        }
+        album.pictureCount = static_cast<int>(m_state.modifyRun ? m_recordPictures.size()
+                                                                : m_state.cursor.pictures.size());
+        leaveAlbum(album);
+    }
+    // The albums below come after the ones above them: one pass from the end settles which
+    // have pictures at any depth.
+    for (std::size_t i = m_albums.size(); i-- > 0;) {
+        AlbumWork& album = m_albums[i];
+        album.shown = album.pictureCount > 0 || album.folder.path.empty() ||
+                      std::any_of(album.folder.children.begin(), album.folder.children.end(),
+                                  [&](int child) {
+                                      return m_albums[static_cast<std::size_t>(child)].shown;
+                                  });
+    }
+}
+
+void GalleryRun::writeAlbumPages() {
+    int total = 0;
+    for (const AlbumWork& album : m_albums) {
+        total += album.pictureCount;
+    }
+    m_host.pagesStarted(total);
+    for (AlbumWork& album : m_albums) {
+        if (album.shown) {
+            writeAlbumPagesOf(album);
+        }
+    }
+}
+
+void GalleryRun::writeAlbumPagesOf(AlbumWork& album) {
+    enterAlbum(album);
+    const bool modify = m_state.modifyRun;
+    m_state.cursor.pictureNumber = 0;
+    m_state.out.pageNumber = 0;
+    m_state.out.pagesWritten = 0;
+    bool hasPictures = album.pictureCount > 0;
+    if (modify) {
+        hasPictures = hasPictures && takeFirstRecordOrEnd();
+    } else {
+        m_state.cursor.nextPicture = 0;
+        m_state.cursor.currentPicture.clear();
+        m_step.advancePicture();
+    }
+    m_state.cursor.pictureNumber = 0;
+    m_state.cursor.pictureCount = hasPictures ? m_state.cursor.nextNumber - 1 : 0;
+    if (modify) {
+        m_state.cursor.pictureCount = hasPictures ? album.pictureCount : 0;
+    }
+
+    const AlbumNavigation navigation = albumNavigation(
+        m_albums, album, m_settings.filePrefix(), webTitleText(m_settings.pageTitle()));
+    m_state.out.tocPageName = galleryFiles::tableOfContents(m_settings.filePrefix());
+    m_state.out.toc.open(
+        m_settings.webReady() ? std::string() : m_state.out.staging.stage(m_state.out.tocPageName),
+        m_settings.pageTitle(), m_settings.textColor());
+    // A classic table of contents lists the albums below first, then links up.
+    for (const AlbumLink& below : navigation.subAlbums) {
+        m_state.out.toc.writeAlbumLine(below.href, below.titleHtml, m_settings.textColor());
+    }
+    if (navigation.crumbs.size() > 1) {
+        const AlbumLink& up = navigation.crumbs[navigation.crumbs.size() - 2];
+        m_state.out.toc.writeAlbumLine(up.href, "&uarr; " + up.titleHtml, m_settings.textColor());
+    }
+    if (!hasPictures && m_albums.size() > 1) {
+        m_state.out.toc.writeEnd();
+    } else if (writeGalleryPages()) {
+        writeClosingSequence();
+    }
+    m_state.out.toc.close();
+    m_state.out.page.close();
+    m_picturesPlaced += m_state.cursor.pictureCount;
+    m_state.placedBefore += m_state.cursor.pictureCount;
+    if (m_settings.webReady()) {
+        m_state.out.pagesWritten =
+            WebReadyOutput(m_settings, m_state.out, m_webCopies, navigation).write();
+    }
+    m_pagesWritten += m_state.out.pagesWritten;
+    album.pagesWritten = m_state.out.pagesWritten;
+    leaveAlbum(album);
+}
+
+void GalleryRun::enterAlbum(AlbumWork& album) {
+    stopIfRequested(m_host);
+    m_album = &album;
+    const std::string& path = album.folder.path;
+    m_state.out.albumPath = path;
+    m_state.out.albumFolder =
+        path.empty() ? m_state.out.galleryFolder : joinPath(m_state.out.galleryFolder, path);
+    m_state.out.staging.setAlbumFolder(path);
+    m_settings.setSourceFolder(path.empty() ? m_state.sourceFolder
+                                            : joinPath(m_state.sourceFolder, path));
+    m_settings.setDestinationFolder(m_state.out.albumFolder);
+    std::swap(m_state.cursor, album.cursor);
+    std::swap(m_recordPictures, album.recordPictures);
+    std::swap(m_webCopies, album.webCopies);
+    std::swap(m_publishedCopies, album.publishedCopies);
+    std::swap(m_state.out.protectedNames, album.protectedNames);
+    std::swap(m_state.out.linkedNames, album.linkedNames);
+    std::swap(m_state.out.placed, album.placed);
+}
+
+void GalleryRun::leaveAlbum(AlbumWork& album) {
+    std::swap(m_state.cursor, album.cursor);
+    std::swap(m_recordPictures, album.recordPictures);
+    std::swap(m_webCopies, album.webCopies);
+    std::swap(m_publishedCopies, album.publishedCopies);
+    std::swap(m_state.out.protectedNames, album.protectedNames);
+    std::swap(m_state.out.linkedNames, album.linkedNames);
+    std::swap(m_state.out.placed, album.placed);
+    m_album = nullptr;
+    m_state.out.albumPath.clear();
+    m_state.out.albumFolder = m_state.out.galleryFolder;
+    m_state.out.staging.setAlbumFolder("");
+    m_settings.setSourceFolder(m_state.sourceFolder);
+    m_settings.setDestinationFolder(m_state.out.galleryFolder);
+}
+
+} // namespace vistrel
