@@ -133,6 +133,8 @@ void addGenerateOptions(CLI::App& command, GenerateOptions& options) {
             "RRGGBB"));
     command.add_flag("--web-ready", options.webReady,
                      "Publish display copies and thumbnails with modern pages");
+    command.add_flag("--albums", options.albums,
+                     "Make every sub-folder that holds pictures an album of its own");
     addWebReadyOptions(command, options, false);
     command.add_flag("--overwrite", options.overwrite, "Replace an existing project file");
     command.add_flag("--open", options.open, "Open the table of contents in the browser");
@@ -185,6 +187,7 @@ void applyGenerateOptions(const GenerateOptions& options, GenerationSettings& se
         settings.setBackground(fs::absolute(*options.background).string());
     }
     settings.setWebReady(options.webReady);
+    settings.setAlbums(options.albums);
     if (options.displaySize) {
         settings.setDisplaySize(*options.displaySize);
     }

@@ -26,6 +26,7 @@ struct GenerateOptions {
     bool overwrite = false;
     bool open = false;
     bool webReady = false;
+    bool albums = false;
     std::optional<int> displaySize;
     bool originals = false;
     bool noOriginals = false;

@@ -1,5 +1,6 @@
 #include "source_check.h"
 
+#include "album_tree.h"
 #include "directory_listing.h"
 #include "generation_settings.h"
 #include "image_kind.h"
@@ -39,7 +40,12 @@ std::string sourceFolderProblem(const GenerationSettings& settings) {
         return "The source \"" + folder +
                "\" is a file, not a folder. Choose a folder of pictures.";
     }
-    if (!listFiles(folder, imageKindWildcards(*kind, settings.webReady())).empty()) {
+    const auto wildcards = imageKindWildcards(*kind, settings.webReady());
+    if (!listFiles(folder, wildcards).empty()) {
+        return {};
+    }
+    // With albums, pictures in any folder below will do.
+    if (settings.albums() && listAlbumFolders(folder, wildcards, {}).size() > 1) {
         return {};
     }
     if (*kind == ImageKind::All) {

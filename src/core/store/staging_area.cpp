@@ -191,7 +191,7 @@ std::string StagingArea::currentPath(const std::string& albumName) const {
 }
 
 std::string StagingArea::scratch(const std::string& name) const {
-    return joinPath(m_files, name);
+    return joinPath(m_files, full(name));
 }
 
 void StagingArea::commit(const std::string& lastName, const std::vector<std::string>& removals) {

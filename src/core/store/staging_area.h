@@ -54,7 +54,8 @@ public:
 
     // Where the file `name` of the gallery is now: staged by this run, or in the gallery.
     std::string currentPath(const std::string& name) const;
-    // A path in the staging folder for the run's own use, never moved into place.
+    // A path in the staging folder for the run's own use, never moved into place unless
+    // staged under the same name; in the current album folder like staged names.
     std::string scratch(const std::string& name) const;
 
     // Moves every staged file into place, lastName last, then takes away the gallery files
