@@ -44,19 +44,8 @@ protected:
         return runWith(settings);
     }
 
-    // Broken links, less the one a classic last page has: its "next" button names the page
-    // after it.
     std::vector<std::string> brokenLinks() const {
-        int lastPage = 0;
-        while (siteHas("test" + std::to_string(lastPage + 1) + ".htm")) {
-            ++lastPage;
-        }
-        const std::string pastTheEnd = "test" + std::to_string(lastPage + 1) + ".htm";
-        std::vector<std::string> broken = brokenLocalLinks(m_dir.path() / "site");
-        std::erase_if(broken, [&](const std::string& link) {
-            return link == "test" + std::to_string(lastPage) + ".htm: " + pastTheEnd;
-        });
-        return broken;
+        return brokenGalleryLinks(m_dir.path() / "site");
     }
 
     std::vector<PictureJob> m_jobs;

@@ -118,6 +118,19 @@ std::vector<std::string> brokenLocalLinks(const fs::path& folder) {
     return broken;
 }
 
+std::vector<std::string> brokenGalleryLinks(const fs::path& folder, const std::string& prefix) {
+    int lastPage = 0;
+    while (fs::exists(folder / (prefix + std::to_string(lastPage + 1) + ".htm"))) {
+        ++lastPage;
+    }
+    const std::string pastTheEnd = prefix + std::to_string(lastPage + 1) + ".htm";
+    std::vector<std::string> broken = brokenLocalLinks(folder);
+    std::erase_if(broken, [&](const std::string& link) {
+        return link == prefix + std::to_string(lastPage) + ".htm: " + pastTheEnd;
+    });
+    return broken;
+}
+
 std::vector<std::string> fileNames(const fs::path& folder) {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder)) {

@@ -40,6 +40,10 @@ std::vector<std::string> fileNames(const std::filesystem::path& folder);
 // values, quoted or not, percent-decoded, as "page: target". Links with a scheme and
 // fragments alone are passed over.
 std::vector<std::string> brokenLocalLinks(const std::filesystem::path& folder);
+// brokenLocalLinks less the one a classic last page has: its "next" button names the page
+// after it.
+std::vector<std::string> brokenGalleryLinks(const std::filesystem::path& folder,
+                                            const std::string& prefix = "test");
 
 // An application folder with small stand-ins for the navigation images and the default
 // background, each holding its own name as content.
