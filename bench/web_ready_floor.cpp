@@ -56,8 +56,7 @@ public:
     }
     void print(std::size_t pictures) const {
         for (const auto& [stage, seconds] : m_seconds) {
-            std::cout << "  " << stage << ": " << 1000.0 * seconds / pictures
-                      << " ms a picture\n";
+            std::cout << "  " << stage << ": " << 1000.0 * seconds / pictures << " ms a picture\n";
         }
     }
 
@@ -74,8 +73,8 @@ std::string readWhole(const fs::path& path) {
 
 // The scale that fits width x height into box x box, never enlarging.
 double fitScale(int width, int height, int boxWidth, int boxHeight) {
-    return std::min({1.0, static_cast<double>(boxWidth) / width,
-                     static_cast<double>(boxHeight) / height});
+    return std::min(
+        {1.0, static_cast<double>(boxWidth) / width, static_cast<double>(boxHeight) / height});
 }
 
 void writeJpeg(StageClock& clock, const VImage& image, const fs::path& path) {
@@ -87,15 +86,15 @@ void writeJpeg(StageClock& clock, const VImage& image, const fs::path& path) {
             VImage::option()->set("Q", 82)->set("optimize_coding", true)->set("strip", true));
         return 0;
     });
-    std::ofstream(path, std::ios::binary).write(static_cast<const char*>(data),
-                                                static_cast<std::streamsize>(size));
+    std::ofstream(path, std::ios::binary)
+        .write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
     g_free(data);
 }
 
 void makeCopies(StageClock& clock, const fs::path& source, const fs::path& dest, Sizes sizes) {
     const std::string bytes = clock.time("read", [&] { return readWhole(source); });
-    VImage picture = VImage::new_from_buffer(bytes.data(), bytes.size(), "",
-                                             VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL));
+    VImage picture = VImage::new_from_buffer(
+        bytes.data(), bytes.size(), "", VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL));
     const bool swapped = vips_image_get_orientation_swap(picture.get_image()) != 0;
     const int width = swapped ? picture.height() : picture.width();
     const int height = swapped ? picture.width() : picture.height();
@@ -114,14 +113,12 @@ void makeCopies(StageClock& clock, const fs::path& source, const fs::path& dest,
     writeJpeg(clock, display, dest / ("web_" + source.stem().string() + ".jpg"));
     const double scale2x =
         fitScale(display.width(), display.height(), 2 * sizes.thumbWidth, 2 * sizes.thumbHeight);
-    const VImage thumb2x = clock.time("thumbnails (Lanczos3)", [&] {
-        return display.resize(scale2x).copy_memory();
-    });
+    const VImage thumb2x =
+        clock.time("thumbnails (Lanczos3)", [&] { return display.resize(scale2x).copy_memory(); });
     const double scale1x =
         fitScale(thumb2x.width(), thumb2x.height(), sizes.thumbWidth, sizes.thumbHeight);
-    const VImage thumb = clock.time("thumbnails (Lanczos3)", [&] {
-        return thumb2x.resize(scale1x).copy_memory();
-    });
+    const VImage thumb =
+        clock.time("thumbnails (Lanczos3)", [&] { return thumb2x.resize(scale1x).copy_memory(); });
     writeJpeg(clock, thumb2x, dest / ("thumb2x_" + source.stem().string() + ".jpg"));
     writeJpeg(clock, thumb, dest / ("thumb_" + source.stem().string() + ".jpg"));
 }

@@ -7,9 +7,8 @@ namespace vistrel {
 using vips::VImage;
 
 FitShrink fitShrink(int width, int height, int boxWidth, int boxHeight) {
-    const double shrink =
-        std::max({1.0, static_cast<double>(width) / boxWidth,
-                  static_cast<double>(height) / boxHeight});
+    const double shrink = std::max(
+        {1.0, static_cast<double>(width) / boxWidth, static_cast<double>(height) / boxHeight});
     return {std::min(shrink, static_cast<double>(width)),
             std::min(shrink, static_cast<double>(height))};
 }
@@ -33,7 +32,6 @@ VImage shrunkToFit(const VImage& image, int boxWidth, int boxHeight, VipsKernel 
     }
     const VipsBandFormat format = image.format();
     return image.premultiply()
-        .cast(format)
         .resize(1.0 / shrink.horizontal, options())
         .unpremultiply()
         .cast(format);

@@ -23,7 +23,6 @@ int jpegShrinkOnLoad(double shrink);
 // image (upright already, in sRGB or grey) shrunk with kernel to fit the box; a smaller
 // one is left as it is. Transparency is premultiplied while shrinking, so that transparent
 // pixels lend no colour to their neighbours.
-vips::VImage shrunkToFit(const vips::VImage& image, int boxWidth, int boxHeight,
-                         VipsKernel kernel);
+vips::VImage shrunkToFit(const vips::VImage& image, int boxWidth, int boxHeight, VipsKernel kernel);
 
 } // namespace vistrel

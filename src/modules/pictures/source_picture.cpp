@@ -144,14 +144,14 @@ VImage SourcePicture::fitted(int width, int height, bool allFrames) const {
     const int shrinkOnLoad = loader.starts_with("jpeg")
                                  ? jpegShrinkOnLoad(std::min(shrink.horizontal, shrink.vertical))
                                  : 1;
-    VImage image = m_header;
+    // Loaded anew rather than from the header: a loader gives its warnings when it ends,
+    // and this one ends with the copies made from it.
+    auto* loadOptions =
+        VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL)->set("fail_on", VIPS_FAIL_ON_ERROR);
     if (shrinkOnLoad > 1) {
-        image = VImage::new_from_buffer(m_bytes.data(), m_bytes.size(), "",
-                                        VImage::option()
-                                            ->set("access", VIPS_ACCESS_SEQUENTIAL)
-                                            ->set("fail_on", VIPS_FAIL_ON_ERROR)
-                                            ->set("shrink", shrinkOnLoad));
+        loadOptions->set("shrink", shrinkOnLoad);
     }
+    VImage image = VImage::new_from_buffer(m_bytes.data(), m_bytes.size(), "", loadOptions);
     // A picture without a profile is taken as sRGB (or grey) already; one with a profile is
     // shrunk in its own colours and turned into sRGB once small.
     const bool profiled = hasField(image, "icc-profile-data");
@@ -163,7 +163,12 @@ VImage SourcePicture::fitted(int width, int height, bool allFrames) const {
     if (profiled) {
         image = image.icc_transform("srgb", VImage::option()->set("embedded", true));
     }
-    return image.autorot();
+    if (vips_image_get_orientation(image.get_image()) == 1) {
+        return image;
+    }
+    // Turning reads the lines in another order than the loader gives them: the small copy
+    // is held in memory first.
+    return image.copy_memory().autorot();
 }
 
 VImage SourcePicture::thumbnailed(int width, int height, bool allFrames) const {

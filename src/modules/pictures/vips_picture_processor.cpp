@@ -158,8 +158,8 @@ public:
             m_kind = *animation;
             add(fitted(display, true), m_job.displayStem, outcome.displayFile, outcome.displayWidth,
                 outcome.displayHeight);
-            add(fitted(thumb2x, true), m_job.thumb2xStem, outcome.thumb2xFile,
-                outcome.thumb2xWidth, outcome.thumb2xHeight);
+            add(fitted(thumb2x, true), m_job.thumb2xStem, outcome.thumb2xFile, outcome.thumb2xWidth,
+                outcome.thumb2xHeight);
             add(fitted(thumb, true), m_job.thumbStem, outcome.thumbFile, outcome.thumbWidth,
                 outcome.thumbHeight);
             return;
@@ -173,12 +173,12 @@ public:
         m_kind = hasTransparency(working) ? CopyKind::Png : CopyKind::Jpeg;
         const VImage thumb2xCopy =
             displayLarger ? fitImage(working, thumb2x, kThumbnailKernel).copy_memory() : working;
-        add(displayLarger ? working : fitImage(working, display, VIPS_KERNEL_LANCZOS3), m_job.displayStem,
-            outcome.displayFile, outcome.displayWidth, outcome.displayHeight);
+        add(displayLarger ? working : fitImage(working, display, VIPS_KERNEL_LANCZOS3),
+            m_job.displayStem, outcome.displayFile, outcome.displayWidth, outcome.displayHeight);
         add(thumb2xCopy, m_job.thumb2xStem, outcome.thumb2xFile, outcome.thumb2xWidth,
             outcome.thumb2xHeight);
-        add(fitImage(thumb2xCopy, thumb, kThumbnailKernel), m_job.thumbStem, outcome.thumbFile, outcome.thumbWidth,
-            outcome.thumbHeight);
+        add(fitImage(thumb2xCopy, thumb, kThumbnailKernel), m_job.thumbStem, outcome.thumbFile,
+            outcome.thumbWidth, outcome.thumbHeight);
     }
 
     void write() const {
