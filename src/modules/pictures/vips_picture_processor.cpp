@@ -79,7 +79,7 @@ double fitScale(int width, int height, Box box) {
 
 // Thumbnails are shrunk from the display copy in memory, with a kernel cheaper than the
 // display copy's Lanczos3 that thumbnails of their size cannot tell from it.
-constexpr VipsKernel kThumbnailKernel = VIPS_KERNEL_LANCZOS3;
+constexpr VipsKernel kThumbnailKernel = VIPS_KERNEL_CUBIC;
 
 // Shrinks a decoded picture to fit the box; a smaller one is left as it is.
 VImage fitImage(const VImage& image, Box box, VipsKernel kernel) {
