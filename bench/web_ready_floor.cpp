@@ -1,9 +1,10 @@
 // The floor of a web-ready run: the least work that makes the same copies of the same
 // JPEGs with the same libraries, for bench/web_ready_vs_peers.py to measure Vistrel against.
 // One picture per core, each read whole, decoded, shrunk once with Lanczos3 to the display
-// size, upright, kept in memory, both thumbnails made from it, encoded at quality 82 and
-// written. No checks, no metadata work, no budget. With --stages it instead prints the
-// processor time per picture that each libvips call takes, measured in this one process.
+// size, upright, kept in memory, both thumbnails shrunk from it with the cubic kernel a run
+// uses for them (the 1x one from the 2x one), encoded at quality 82 and
+// written. No checks, no metadata work, no budget. With --stages it makes one picture at a
+// time and prints the processor time per picture that each libvips call takes.
 //
 //     web_ready_floor SOURCE DEST [DISPLAY THUMB_WIDTH THUMB_HEIGHT] [--stages]
 
@@ -33,9 +34,11 @@ struct Sizes {
     int thumbHeight = 379;
 };
 
-double threadSeconds() {
+// libvips computes pixels on worker threads of its own, so a stage is timed by the whole
+// process's clock, with one picture made at a time.
+double processSeconds() {
     timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
@@ -47,9 +50,9 @@ public:
         if (!m_on) {
             return work();
         }
-        const double start = threadSeconds();
+        const double start = processSeconds();
         auto result = work();
-        const double spent = threadSeconds() - start;
+        const double spent = processSeconds() - start;
         const std::lock_guard lock(m_mutex);
         m_seconds[stage] += spent;
         return result;
@@ -75,6 +78,10 @@ std::string readWhole(const fs::path& path) {
 double fitScale(int width, int height, int boxWidth, int boxHeight) {
     return std::min(
         {1.0, static_cast<double>(boxWidth) / width, static_cast<double>(boxHeight) / height});
+}
+
+vips::VOption* cubic() {
+    return VImage::option()->set("kernel", VIPS_KERNEL_CUBIC);
 }
 
 void writeJpeg(StageClock& clock, const VImage& image, const fs::path& path) {
@@ -113,17 +120,18 @@ void makeCopies(StageClock& clock, const fs::path& source, const fs::path& dest,
     writeJpeg(clock, display, dest / ("web_" + source.stem().string() + ".jpg"));
     const double scale2x =
         fitScale(display.width(), display.height(), 2 * sizes.thumbWidth, 2 * sizes.thumbHeight);
-    const VImage thumb2x =
-        clock.time("thumbnails (Lanczos3)", [&] { return display.resize(scale2x).copy_memory(); });
+    const VImage thumb2x = clock.time(
+        "thumbnails (cubic)", [&] { return display.resize(scale2x, cubic()).copy_memory(); });
     const double scale1x =
         fitScale(thumb2x.width(), thumb2x.height(), sizes.thumbWidth, sizes.thumbHeight);
-    const VImage thumb =
-        clock.time("thumbnails (Lanczos3)", [&] { return thumb2x.resize(scale1x).copy_memory(); });
+    const VImage thumb = clock.time("thumbnails (cubic)",
+                                    [&] { return thumb2x.resize(scale1x, cubic()).copy_memory(); });
     writeJpeg(clock, thumb2x, dest / ("thumb2x_" + source.stem().string() + ".jpg"));
     writeJpeg(clock, thumb, dest / ("thumb_" + source.stem().string() + ".jpg"));
 }
 
-// The decode alone, for the table of stages.
+// The decode alone, for the table of stages: the Lanczos3 resize is the rest of the stage
+// that includes both.
 void decodeOnly(StageClock& clock, const fs::path& source) {
     const std::string bytes = readWhole(source);
     clock.time("decode alone (full size)", [&] {
@@ -167,7 +175,8 @@ int main(int argc, char** argv) {
     std::atomic<std::size_t> next = 0;
     std::atomic<int> failed = 0;
     std::vector<std::thread> threads;
-    for (unsigned core = 0; core < std::max(1U, std::thread::hardware_concurrency()); ++core) {
+    const unsigned cores = stages ? 1U : std::max(1U, std::thread::hardware_concurrency());
+    for (unsigned core = 0; core < cores; ++core) {
         threads.emplace_back([&] {
             for (std::size_t i = next++; i < pictures.size(); i = next++) {
                 try {

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Times the web-ready picture processor against vipsthumbnail, side by side.
 
-Makes COUNT camera-like JPEGs of 3000x2000 (about 2.5 MB, with EXIF) in a temporary folder. The processor writes a display copy
-(long edge 1600), a 2x thumbnail (734x550 box) and a 1x thumbnail (367x275 box) of each;
+Makes COUNT camera-like JPEGs of 3000x2000 (about 2.5 MB, with EXIF) in a temporary folder.
+The processor writes a display copy (long edge 1600), a 2x thumbnail (734x550 box) and a 1x thumbnail (367x275 box) of each;
 vipsthumbnail is timed making the display copy and the 2x thumbnail, once as one process
 (the usual use) and once as one process per core. Prints the median time of each over
 several interleaved runs, the ratios, and the peak memory of the processor and of one
