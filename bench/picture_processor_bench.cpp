@@ -1,6 +1,6 @@
 // Runs the web-ready picture processor over every .jpg in a folder, for
-// bench/web_ready_pictures.py: writes into DEST/web and DEST/thumbs, prints how many
-// pictures came out and how many failed.
+// bench/web_ready_pictures.py: writes into DEST/web and DEST/thumbs (1x and 2x), prints how
+// many pictures came out and how many failed.
 //
 //     picture_processor_bench SOURCE DEST [THREADS] [VIPS_THREADS]
 
@@ -32,6 +32,7 @@ int main(int argc, char** argv) {
             job.sourcePath = entry.path().string();
             job.displayStem = (dest / "web" / entry.path().stem()).string();
             job.thumbStem = (dest / "thumbs" / entry.path().stem()).string();
+            job.thumb2xStem = (dest / "thumbs" / (entry.path().stem().string() + "@2x")).string();
             job.thumbWidth = 367;
             job.thumbHeight = 275;
             jobs.push_back(job);

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Times the web-ready picture processor against vipsthumbnail, side by side.
 
-Makes COUNT JPEGs of 3000x2000 in a temporary folder. The processor writes a display copy
-(long edge 1600), a 2x thumbnail (734x550 box) and a 1x thumbnail (367x275 box) of each;
+Makes COUNT camera-like JPEGs of 3000x2000 (about 2.5 MB, with EXIF) in a temporary folder.
+The processor writes a display copy (long edge 1600), a 2x thumbnail (734x550 box) and a 1x thumbnail (367x275 box) of each;
 vipsthumbnail is timed making the display copy and the 2x thumbnail, once as one process
 (the usual use) and once as one process per core. Prints the median time of each over
 several interleaved runs, the ratios, and the peak memory of the processor and of one
@@ -10,7 +10,7 @@ vipsthumbnail process.
 
     python3 bench/web_ready_pictures.py [--count 200] [--runs 3] [--threads 0]
 
-Needs vips and vipsthumbnail (Debian: libvips-tools) and GNU time (Debian: time).
+Needs vips and vipsthumbnail (Debian: libvips-tools), exiv2 and GNU time (Debian: time).
 """
 
 import argparse
@@ -45,26 +45,51 @@ def vips(*arguments: str) -> None:
     subprocess.run(["vips", *arguments], check=True)
 
 
+# What a camera writes beside the pixels, set with exiv2: maker, model, exposure, the time and
+# the place it was taken.
+CAMERA_EXIF = [
+    "set Exif.Image.Make Canon",
+    "set Exif.Image.Model Canon EOS 80D",
+    "set Exif.Image.Orientation 1",
+    "set Exif.Image.Software Firmware Version 1.0.2",
+    "set Exif.Photo.DateTimeOriginal 2023:06:01 12:00:00",
+    "set Exif.Photo.ExposureTime 1/250",
+    "set Exif.Photo.FNumber 56/10",
+    "set Exif.Photo.ISOSpeedRatings 200",
+    "set Exif.Photo.FocalLength 35/1",
+    "set Exif.GPSInfo.GPSLatitudeRef N",
+    "set Exif.GPSInfo.GPSLatitude 48/1 51/1 2400/100",
+    "set Exif.GPSInfo.GPSLongitudeRef E",
+    "set Exif.GPSInfo.GPSLongitude 2/1 21/1 300/100",
+]
+
+
 def make_pictures(folder: Path, count: int) -> None:
-    """A few distinct photo-like pictures (smooth shapes and grain), copied to count names."""
+    """A few distinct camera-like pictures (smooth shapes and sensor grain, 3000x2000, quality
+    92 with 4:2:0 chroma, about 2.5 MB, with camera EXIF), copied to count names."""
+    if shutil.which("exiv2") is None:
+        sys.exit("exiv2 is missing: apt-get install exiv2")
     folder.mkdir(parents=True)
     work = folder.parent / "making"
     work.mkdir()
     for seed in range(DISTINCT):
         bands = []
         for band in range(3):
-            shapes, grain, mixed = (str(work / f"{name}{band}.v") for name in ("s", "g", "m"))
+            shapes, grain, lifted, mixed = (str(work / f"{name}{band}.v")
+                                            for name in ("s", "g", "l", "m"))
             vips("perlin", shapes, "3000", "2000", "--cell-size", "300",
                  "--seed", str(seed * 3 + band))
-            vips("gaussnoise", grain, "3000", "2000", "--sigma", "12", "--mean", "0",
+            vips("gaussnoise", grain, "3000", "2000", "--sigma", "15", "--mean", "0",
                  "--seed", str(seed * 3 + band + 100))
-            vips("linear", shapes, mixed, "110", "128")
-            vips("add", mixed, grain, shapes)
-            bands.append(shapes)
+            vips("linear", shapes, lifted, "110", "128")
+            vips("add", lifted, grain, mixed)
+            bands.append(mixed)
         joined, picture = str(work / "joined.v"), str(work / "picture.v")
         vips("bandjoin", " ".join(bands), joined)
         vips("cast", joined, picture, "uchar")
-        vips("copy", picture, str(work / f"base{seed}.jpg[Q=90]"), "--interpretation", "srgb")
+        base = work / f"base{seed}.jpg"
+        vips("copy", picture, f"{base}[Q=92,subsample_mode=on]", "--interpretation", "srgb")
+        subprocess.run(["exiv2", *(f"-M{line}" for line in CAMERA_EXIF), str(base)], check=True)
     for i in range(count):
         shutil.copyfile(work / f"base{i % DISTINCT}.jpg", folder / f"IMG_{i:04d}.jpg")
     shutil.rmtree(work)

@@ -1,5 +1,8 @@
 #include "source_picture.h"
 
+#include "picture_fit.h"
+
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
@@ -127,6 +130,48 @@ DecodeShape SourcePicture::decodeShape(int displayLongEdge) const {
 }
 
 VImage SourcePicture::fitted(int width, int height, bool allFrames) const {
+    const std::string loader = textField(m_header, "vips-loader");
+    // WebP and HEIF loaders shrink in ways of their own (libwebp to any scale, HEIF from
+    // the picture's own small copy), which the thumbnail operation knows; animations need
+    // its frame by frame shrinking too.
+    if (allFrames || loader.starts_with("webp") || loader.starts_with("heif")) {
+        return thumbnailed(width, height, allFrames);
+    }
+    const bool swapped = vips_image_get_orientation_swap(m_header.get_image()) != 0;
+    const int boxWidth = swapped ? height : width;
+    const int boxHeight = swapped ? width : height;
+    const FitShrink shrink = fitShrink(m_header.width(), m_header.height(), boxWidth, boxHeight);
+    const int shrinkOnLoad = loader.starts_with("jpeg")
+                                 ? jpegShrinkOnLoad(std::min(shrink.horizontal, shrink.vertical))
+                                 : 1;
+    // Loaded anew rather than from the header: a loader gives its warnings when it ends,
+    // and this one ends with the copies made from it.
+    auto* loadOptions =
+        VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL)->set("fail_on", VIPS_FAIL_ON_ERROR);
+    if (shrinkOnLoad > 1) {
+        loadOptions->set("shrink", shrinkOnLoad);
+    }
+    VImage image = VImage::new_from_buffer(m_bytes.data(), m_bytes.size(), "", loadOptions);
+    // A picture without a profile is taken as sRGB (or grey) already; one with a profile is
+    // shrunk in its own colours and turned into sRGB once small.
+    const bool profiled = hasField(image, "icc-profile-data");
+    if (!profiled) {
+        image = image.colourspace(image.bands() < 3 ? VIPS_INTERPRETATION_B_W
+                                                    : VIPS_INTERPRETATION_sRGB);
+    }
+    image = shrunkToFit(image, boxWidth, boxHeight, VIPS_KERNEL_LANCZOS3);
+    if (profiled) {
+        image = image.icc_transform("srgb", VImage::option()->set("embedded", true));
+    }
+    if (vips_image_get_orientation(image.get_image()) == 1) {
+        return image;
+    }
+    // Turning reads the lines in another order than the loader gives them: the small copy
+    // is held in memory first.
+    return image.copy_memory().autorot();
+}
+
+VImage SourcePicture::thumbnailed(int width, int height, bool allFrames) const {
     const std::string loadOptions = std::string(allFrames ? "n=-1," : "") + kFailOnOption;
     auto* options = VImage::option()
                         ->set("height", height)

@@ -38,13 +38,18 @@ public:
     // What the header says about the memory that decoding takes.
     DecodeShape decodeShape(int displayLongEdge) const;
 
-    // Decoded, turned upright and shrunk to fit width x height, in sRGB: all frames or the
-    // first. Shrinking while decoding lets a JPEG skip most of its pixels. A picture
-    // without a profile is taken as sRGB already: a colour transform of it would cost more
-    // than the shrinking and change nothing.
+    // Decoded, shrunk to fit width x height with Lanczos3, turned upright, in sRGB: all
+    // frames or the first. A JPEG is shrunk while decoding where that leaves a factor of 2
+    // to Lanczos3, so that it skips most of its pixels. A picture without a profile is taken
+    // as sRGB already: a colour transform of it would cost more than the shrinking and
+    // change nothing. Lazy: the pixels are made when they are asked for.
     vips::VImage fitted(int width, int height, bool allFrames) const;
 
 private:
+    // The same through libvips' thumbnail operation, for the kinds whose loaders shrink in
+    // ways only it knows, and for animations.
+    vips::VImage thumbnailed(int width, int height, bool allFrames) const;
+
     struct BlobRelease {
         void operator()(VipsBlob* blob) const { vips_area_unref(VIPS_AREA(blob)); }
     };

@@ -2,6 +2,7 @@
 #include "encoded_copy.h"
 #include "parallel_jobs.h"
 #include "picture_file.h"
+#include "picture_fit.h"
 #include "picture_processor.h"
 #include "run_error.h"
 #include "source_picture.h"
@@ -76,10 +77,13 @@ double fitScale(int width, int height, Box box) {
         {1.0, static_cast<double>(box.width) / width, static_cast<double>(box.height) / height});
 }
 
+// Thumbnails are shrunk from the display copy in memory, with a kernel cheaper than the
+// display copy's Lanczos3 that thumbnails of their size cannot tell from it.
+constexpr VipsKernel kThumbnailKernel = VIPS_KERNEL_CUBIC;
+
 // Shrinks a decoded picture to fit the box; a smaller one is left as it is.
-VImage fitImage(const VImage& image, Box box) {
-    return image.thumbnail_image(
-        box.width, VImage::option()->set("height", box.height)->set("size", VIPS_SIZE_DOWN));
+VImage fitImage(const VImage& image, Box box, VipsKernel kernel) {
+    return shrunkToFit(image, box.width, box.height, kernel);
 }
 
 bool hasTransparency(const VImage& image) {
@@ -154,8 +158,8 @@ public:
             m_kind = *animation;
             add(fitted(display, true), m_job.displayStem, outcome.displayFile, outcome.displayWidth,
                 outcome.displayHeight);
-            add(fitted(thumb2x, true), m_job.thumb2xStem, outcome.thumb2xFile,
-                outcome.thumb2xWidth, outcome.thumb2xHeight);
+            add(fitted(thumb2x, true), m_job.thumb2xStem, outcome.thumb2xFile, outcome.thumb2xWidth,
+                outcome.thumb2xHeight);
             add(fitted(thumb, true), m_job.thumbStem, outcome.thumbFile, outcome.thumbWidth,
                 outcome.thumbHeight);
             return;
@@ -168,13 +172,13 @@ public:
         const VImage working = fitted(displayLarger ? display : thumb2x, false).copy_memory();
         m_kind = hasTransparency(working) ? CopyKind::Png : CopyKind::Jpeg;
         const VImage thumb2xCopy =
-            displayLarger ? fitImage(working, thumb2x).copy_memory() : working;
-        add(displayLarger ? working : fitImage(working, display), m_job.displayStem,
-            outcome.displayFile, outcome.displayWidth, outcome.displayHeight);
+            displayLarger ? fitImage(working, thumb2x, kThumbnailKernel).copy_memory() : working;
+        add(displayLarger ? working : fitImage(working, display, VIPS_KERNEL_LANCZOS3),
+            m_job.displayStem, outcome.displayFile, outcome.displayWidth, outcome.displayHeight);
         add(thumb2xCopy, m_job.thumb2xStem, outcome.thumb2xFile, outcome.thumb2xWidth,
             outcome.thumb2xHeight);
-        add(fitImage(thumb2xCopy, thumb), m_job.thumbStem, outcome.thumbFile, outcome.thumbWidth,
-            outcome.thumbHeight);
+        add(fitImage(thumb2xCopy, thumb, kThumbnailKernel), m_job.thumbStem, outcome.thumbFile,
+            outcome.thumbWidth, outcome.thumbHeight);
     }
 
     void write() const {
