@@ -5,6 +5,7 @@
 #include "fake_picture_processor.h"
 #include "gallery_options.h"
 #include "html_text.h"
+#include "page_fixtures.h"
 #include "project_file_reader.h"
 #include "run_fixture.h"
 
@@ -29,11 +30,18 @@ const std::vector<std::string> kTreePictures = {
     "2024/06 Paris/p2.jpg",
     "2024/06 Paris/day two/d1.jpg",
     "2024/06 Paris/day two/a/b/c/deep.jpg",
-    "\xC3\x9C" "ber \xC3\xB1o/u1.jpg",
+    "\xC3\x9C"
+    "ber \xC3\xB1o/u1.jpg",
 };
-const std::vector<std::string> kAlbums = {
-    "", "2024", "2024/06 Paris", "2024/06 Paris/day two", "2024/06 Paris/day two/a",
-    "2024/06 Paris/day two/a/b", "2024/06 Paris/day two/a/b/c", "\xC3\x9C" "ber \xC3\xB1o"};
+const std::vector<std::string> kAlbums = {"",
+                                          "2024",
+                                          "2024/06 Paris",
+                                          "2024/06 Paris/day two",
+                                          "2024/06 Paris/day two/a",
+                                          "2024/06 Paris/day two/a/b",
+                                          "2024/06 Paris/day two/a/b/c",
+                                          "\xC3\x9C"
+                                          "ber \xC3\xB1o"};
 
 class AlbumRunTest : public RunFixture, public ::testing::WithParamInterface<bool> {
 protected:
@@ -74,8 +82,8 @@ protected:
             const std::string text = readFile(site / page);
             for (auto m = std::sregex_iterator(text.begin(), text.end(), link);
                  m != std::sregex_iterator(); ++m) {
-                const std::string target = decodeUrlName((*m)[2].matched ? (*m)[2].str()
-                                                                          : (*m)[3].str());
+                const std::string target =
+                    decodeUrlName((*m)[2].matched ? (*m)[2].str() : (*m)[3].str());
                 if (!target.ends_with(".htm")) {
                     continue;
                 }
@@ -105,7 +113,8 @@ TEST_P(AlbumRunTest, EveryPictureOnceInItsAlbumReachableFromTheTopPage) {
                 ElementsAre("test0001.jpg", "2024/test0001.jpg", "2024/06 Paris/test0001.jpg",
                             "2024/06 Paris/test0002.jpg", "2024/06 Paris/day two/test0001.jpg",
                             "2024/06 Paris/day two/a/b/c/test0001.jpg",
-                            "\xC3\x9C" "ber \xC3\xB1o/test0001.jpg"));
+                            "\xC3\x9C"
+                            "ber \xC3\xB1o/test0001.jpg"));
     EXPECT_FALSE(fs::exists(site / "2024" / "empty"));
     EXPECT_FALSE(fs::exists(site / ".hidden"));
     EXPECT_FALSE(fs::exists(site / "2024" / "loop"));
@@ -164,6 +173,33 @@ TEST_P(AlbumRunTest, ANewLayoutLaysEveryAlbumOutAgainWithItsCaptions) {
 
 INSTANTIATE_TEST_SUITE_P(Pages, AlbumRunTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "WebReady" : "Classic"; });
+
+class ClassicAlbumTest : public RunFixture {};
+
+TEST_F(ClassicAlbumTest, TablesOfContentsListTheAlbumsBelowThenLinkUp) {
+    writePicture(m_dir.path() / "src" / "a.jpg", "a");
+    fs::create_directories(m_dir.path() / "src" / "Sub way");
+    writePicture(m_dir.path() / "src" / "Sub way" / "b.jpg", "b");
+    m_settings.setAlbums(true);
+    ASSERT_EQ(run(), RunOutcome::Finished);
+
+    std::vector<std::string> top = tocHead();
+    top.push_back("<p align=\"center\"><a href=\"Sub%20way/test0.htm\"><FONT COLOR=\"#000000\">"
+                  "Sub way</FONT></a></p>");
+    top.push_back(
+        "<p align=\"center\"><a href=test1.htm > <FONT COLOR=\"#000000\">test0001.jpg </p>");
+    EXPECT_EQ(site("test0.htm"), crlf(top));
+
+    std::vector<std::string> below = tocHead();
+    below.push_back("<p align=\"center\"><a href=\"../test0.htm\"><FONT COLOR=\"#000000\">"
+                    "&uarr; Enter Title for Web Pages Here</FONT></a></p>");
+    below.push_back(
+        "<p align=\"center\"><a href=test1.htm > <FONT COLOR=\"#000000\">test0001.jpg </p>");
+    EXPECT_EQ(site("Sub way/test0.htm"), crlf(below));
+    // The album's own page is the page a gallery of that folder alone has.
+    EXPECT_EQ(site("Sub way/test1.htm"), site("test1.htm"));
+    EXPECT_EQ(site("Sub way/test0001.jpg"), fakePicture("b", "b.jpg"));
+}
 
 struct AlbumTextCase {
     const char* text;

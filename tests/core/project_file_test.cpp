@@ -109,6 +109,14 @@ TEST_F(ProjectFileTest, ByteOrderMarkIsSkipped) {
     EXPECT_EQ(records[0], sampleRecord());
 }
 
+TEST_F(ProjectFileTest, AnAlbumsPictureIsNamedWithItsFolders) {
+    ProjectRecord record = sampleRecord();
+    record.pictureName = "2024/06 Paris/c.jpg";
+    const auto records = readAll(formatProjectRecord(record) + "\r\n");
+    ASSERT_EQ(records.size(), 1U);
+    EXPECT_EQ(records[0].pictureName, "2024/06 Paris/c.jpg");
+}
+
 TEST_F(ProjectFileTest, EmptyFileHasNoRecords) {
     EXPECT_TRUE(readAll("").empty());
     EXPECT_TRUE(readAll("\r\n").empty());
@@ -126,6 +134,15 @@ TEST_F(ProjectFileTest, DamagedRecordsNameTheFileAndTheRecord) {
          "3,\"c.jpg\",\"s\",\"d\",0,0,\"2\",\"p\",\"T\",\"\",\"b\",99999999999,\"\"\r\n"},
         {"picture path", "3,\"../c.jpg\",\"s\",\"d\",0,0,\"2\",\"p\",\"T\",\"\",\"b\",0,\"\"\r\n"},
         {"picture dot", "3,\".\",\"s\",\"d\",0,0,\"2\",\"p\",\"T\",\"\",\"b\",0,\"\"\r\n"},
+        {"album step up",
+         "3,\"a/../../c.jpg\",\"s\",\"d\",0,0,\"2\",\"p\",\"T\",\"\",\"b\",0,\"\"\r\n"},
+        {"album absolute",
+         "3,\"/etc/c.jpg\",\"s\",\"d\",0,0,\"2\",\"p\",\"T\",\"\",\"b\",0,\"\"\r\n"},
+        {"album hidden",
+         "3,\".git/c.jpg\",\"s\",\"d\",0,0,\"2\",\"p\",\"T\",\"\",\"b\",0,\"\"\r\n"},
+        {"album empty part",
+         "3,\"a//c.jpg\",\"s\",\"d\",0,0,\"2\",\"p\",\"T\",\"\",\"b\",0,\"\"\r\n"},
+        {"album folder only", "3,\"a/\",\"s\",\"d\",0,0,\"2\",\"p\",\"T\",\"\",\"b\",0,\"\"\r\n"},
         {"prefix dots", "3,\"c.jpg\",\"s\",\"d\",0,0,\"2\",\"..\",\"T\",\"\",\"b\",0,\"\"\r\n"},
         {"prefix path", "3,\"c.jpg\",\"s\",\"d\",0,0,\"2\",\"a/b\",\"T\",\"\",\"b\",0,\"\"\r\n"},
         {"prefix empty", "3,\"c.jpg\",\"s\",\"d\",0,0,\"2\",\"\",\"T\",\"\",\"b\",0,\"\"\r\n"},

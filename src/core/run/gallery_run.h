@@ -39,10 +39,11 @@ enum class RunOutcome {
 // The run works on a copy of the settings it is given, taken when it is made; a modify run
 // writes each record's values into that copy, which settings() hands back. With albums on,
 // every folder of the source tree that holds pictures is an album of its own, laid out in
-// the same folder of the gallery; one project at the top holds every album's records. Every file is written in a staging area and moved into
-// place only when all are written, so failing file operations (RunError) leave the gallery
-// exactly as it was; settings that cannot give a run throw SettingsError before anything is
-// touched, and a gallery another run is writing throws GalleryBusyError.
+// the same folder of the gallery; one project at the top holds every album's records. Every file is
+// written in a staging area and moved into place only when all are written, so failing file
+// operations (RunError) leave the gallery exactly as it was; settings that cannot give a run throw
+// SettingsError before anything is touched, and a gallery another run is writing throws
+// GalleryBusyError.
 class GalleryRun {
 public:
     GalleryRun(const GenerationSettings& settings, RunHost& host, std::string appFolder);

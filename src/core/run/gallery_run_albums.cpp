@@ -27,7 +27,8 @@ namespace {
 constexpr std::size_t kMaxAlbumTextBytes = 64 * 1024;
 
 bool isWithin(const std::filesystem::path& inner, const std::filesystem::path& outer) {
-    const auto [end, unused] = std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end());
+    const auto [end, unused] =
+        std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end());
     (void)unused;
     return end == outer.end();
 }
@@ -53,10 +54,10 @@ std::vector<std::string> GalleryRun::albumSkippedFolders() const {
 void GalleryRun::collectAlbums() {
     std::vector<AlbumFolder> folders;
     if (m_settings.albums()) {
-        folders = listAlbumFolders(
-            m_state.sourceFolder,
-            imageKindWildcards(*m_settings.pictureKind(), m_settings.webReady()),
-            albumSkippedFolders());
+        folders =
+            listAlbumFolders(m_state.sourceFolder,
+                             imageKindWildcards(*m_settings.pictureKind(), m_settings.webReady()),
+                             albumSkippedFolders());
     } else {
         folders.emplace_back();
     }
@@ -87,10 +88,10 @@ void GalleryRun::groupRecordsIntoAlbums(const std::vector<ProjectRecord>& record
         }
         const std::size_t slash = path.rfind('/');
         const int parent =
-            path.empty() ? -1
-                         : static_cast<int>(self(slash == std::string::npos ? std::string()
-                                                                             : path.substr(0, slash),
-                                                 self));
+            path.empty()
+                ? -1
+                : static_cast<int>(self(
+                      slash == std::string::npos ? std::string() : path.substr(0, slash), self));
         const std::size_t index = m_albums.size();
         AlbumWork& album = m_albums.emplace_back();
         album.folder.path = path;
@@ -121,8 +122,7 @@ void GalleryRun::groupRecordsIntoAlbums(const std::vector<ProjectRecord>& record
         m_state.out.staging.stageFolder(album.folder.path);
         const std::string text =
             joinPath(joinPath(m_state.sourceFolder, album.folder.path), kAlbumTextName);
-        const FileRead read =
-            readRegularFile(text, kMaxAlbumTextBytes, LinkPolicy::refuseLinks());
+        const FileRead read = readRegularFile(text, kMaxAlbumTextBytes, LinkPolicy::refuseLinks());
         if (read.bytes) {
             applyAlbumText(*read.bytes, album.folder);
         }
@@ -145,11 +145,10 @@ void GalleryRun::makeAlbumCopies() {
     // have pictures at any depth.
     for (std::size_t i = m_albums.size(); i-- > 0;) {
         AlbumWork& album = m_albums[i];
-        album.shown = album.pictureCount > 0 || album.folder.path.empty() ||
-                      std::any_of(album.folder.children.begin(), album.folder.children.end(),
-                                  [&](int child) {
-                                      return m_albums[static_cast<std::size_t>(child)].shown;
-                                  });
+        album.shown =
+            album.pictureCount > 0 || album.folder.path.empty() ||
+            std::any_of(album.folder.children.begin(), album.folder.children.end(),
+                        [&](int child) { return m_albums[static_cast<std::size_t>(child)].shown; });
     }
 }
 
@@ -186,12 +185,12 @@ void GalleryRun::writeAlbumPagesOf(AlbumWork& album) {
         m_state.cursor.pictureCount = hasPictures ? album.pictureCount : 0;
     }
 
-    const AlbumNavigation navigation = albumNavigation(
-        m_albums, album, m_settings.filePrefix(), webTitleText(m_settings.pageTitle()));
+    const AlbumNavigation navigation = albumNavigation(m_albums, album, m_settings.filePrefix(),
+                                                       webTitleText(m_settings.pageTitle()));
     m_state.out.tocPageName = galleryFiles::tableOfContents(m_settings.filePrefix());
-    m_state.out.toc.open(
-        m_settings.webReady() ? std::string() : m_state.out.staging.stage(m_state.out.tocPageName),
-        m_settings.pageTitle(), m_settings.textColor());
+    m_state.out.toc.open(m_settings.webReady() ? std::string()
+                                               : m_state.out.staging.stage(m_state.out.tocPageName),
+                         m_settings.pageTitle(), m_settings.textColor());
     // A classic table of contents lists the albums below first, then links up.
     for (const AlbumLink& below : navigation.subAlbums) {
         m_state.out.toc.writeAlbumLine(below.href, below.titleHtml, m_settings.textColor());

@@ -264,8 +264,9 @@ void GalleryRun::cleanOriginals(const std::vector<std::string>& names) {
 void GalleryRun::checkSomethingToPublish() const {
     // A folder without pictures is refused before a run starts; here every picture it had
     // was left out.
-    const bool nothing = std::all_of(m_albums.begin(), m_albums.end(),
-                                     [](const AlbumWork& album) { return album.pictureCount == 0; });
+    const bool nothing = std::all_of(m_albums.begin(), m_albums.end(), [](const AlbumWork& album) {
+        return album.pictureCount == 0;
+    });
     if (!m_state.modifyRun && nothing && !m_leftOut.empty()) {
         throw RunError("No picture of \"" + m_settings.sourceFolder() +
                            "\" could be published; nothing was written. " +

@@ -62,8 +62,7 @@ bool PictureStep::placePicture() {
     const std::string& picture = m_state.cursor.currentPicture;
     m_state.out.projectFile.writeRecord(
         {m_state.cursor.pictureNumber, album.empty() ? picture : album + "/" + picture,
-         m_state.sourceFolder, m_state.out.galleryFolder,
-         choiceNumber(m_settings.manualCaptions()),
+         m_state.sourceFolder, m_state.out.galleryFolder, choiceNumber(m_settings.manualCaptions()),
          choiceNumber(m_settings.captionLinks()),
          pageLayoutText(m_settings.picturesPerPage().value_or(PageLayout::Two)),
          m_settings.filePrefix(), m_settings.pageTitle(), m_state.caption.text,

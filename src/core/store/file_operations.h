@@ -1,8 +1,8 @@
 #pragma once
 
-#include <optional>
 #include "regular_file.h"
 
+#include <optional>
 #include <string>
 
 namespace vistrel {

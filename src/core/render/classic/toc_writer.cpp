@@ -27,9 +27,8 @@ void TocWriter::writeEntry(const std::string& page, const std::string& caption,
 
 void TocWriter::writeAlbumLine(const std::string& href, const std::string& textHtml,
                                std::int32_t color) {
-    m_file.writeLine("<p align=\"center\"><a href=\"" + encodeUrlPath(href) +
-                     "\"><FONT COLOR=\"#" + colorHex(color) + "\">" + textHtml +
-                     "</FONT></a></p>");
+    m_file.writeLine("<p align=\"center\"><a href=\"" + encodeUrlPath(href) + "\"><FONT COLOR=\"#" +
+                     colorHex(color) + "\">" + textHtml + "</FONT></a></p>");
 }
 
 void TocWriter::writeEnd() {

@@ -23,8 +23,8 @@ std::string albumCrumbs(const AlbumNavigation& navigation) {
     std::string html = "<nav class=\"crumbs\" aria-label=\"Albums\"><ol>";
     for (const AlbumLink& crumb : navigation.crumbs) {
         html += crumb.href.empty() ? "<li aria-current=\"page\">" + crumb.titleHtml + "</li>"
-                                   : "<li><a" + attribute("href", encodeUrlPath(crumb.href)) +
-                                         ">" + crumb.titleHtml + "</a></li>";
+                                   : "<li><a" + attribute("href", encodeUrlPath(crumb.href)) + ">" +
+                                         crumb.titleHtml + "</a></li>";
     }
     return html + "</ol></nav>\n";
 }
@@ -60,8 +60,8 @@ std::string albumCards(const std::vector<AlbumLink>& albums) {
             const std::string src = encodeUrlPath(album.coverThumb);
             html += "<a" + href + "><img" + attribute("src", src);
             if (!album.coverThumb2x.empty()) {
-                html += attribute("srcset",
-                                  src + " 1x, " + encodeUrlPath(album.coverThumb2x) + " 2x");
+                html +=
+                    attribute("srcset", src + " 1x, " + encodeUrlPath(album.coverThumb2x) + " 2x");
             }
             if (album.coverWidth > 0 && album.coverHeight > 0) {
                 html += attribute("width", std::to_string(album.coverWidth)) +

@@ -150,9 +150,8 @@ std::string pageHeader(const WebPageInfo& info, const std::string& subtitle,
         heading = kFallbackTitle;
     }
     return "<header class=\"panel\">\n" + albumCrumbs(info.albums) + "<h1>" + heading +
-           "</h1>\n<p class=\"sub\">" + subtitle + "</p>\n" +
-           albumDescription(info.albums) + "<nav aria-label=\"Pages\">" + navigation +
-           "</nav>\n</header>\n";
+           "</h1>\n<p class=\"sub\">" + subtitle + "</p>\n" + albumDescription(info.albums) +
+           "<nav aria-label=\"Pages\">" + navigation + "</nav>\n</header>\n";
 }
 
 std::string pageEnd() {
@@ -292,8 +291,9 @@ std::string webTocPage(const WebPageInfo& info, const std::vector<WebTocEntry>& 
     for (const AlbumLink& album : info.albums.subAlbums) {
         widest = std::max(widest, album.coverWidth);
     }
-    const std::string where =
-        info.albums.crumbs.size() > 1 ? info.albums.crumbs.back().titleHtml + std::string(kDash) : "";
+    const std::string where = info.albums.crumbs.size() > 1
+                                  ? info.albums.crumbs.back().titleHtml + std::string(kDash)
+                                  : "";
     std::string page = pageStart(info, title + std::string(kDash) + where + "contents",
                                  description(title,
                                              "contents, " + std::to_string(info.pageCount) +
