@@ -1,6 +1,7 @@
 #include "main_window.h"
 
 #include "about_dialog.h"
+#include "accessible_names.h"
 #include "clickable_label.h"
 #include "dialog_service.h"
 #include "drive_list.h"
@@ -50,6 +51,7 @@ MainWindow::MainWindow(GenerationSettings& settings, DialogService& dialogs,
     m_hyperlinkPicker->setMessageHandler(
         [this](const QString& text) { m_dialogs.showMessage(m_hyperlinkPicker, text, QString()); });
     m_focusRing = new FocusRing(*this);
+    nameMainWindowForScreenReaders(*this);
     connectFolderLists();
     connectHelp();
     connect(m_form.projectList(), &FileList::fileClicked, this, &MainWindow::reopenProject);
@@ -191,6 +193,7 @@ void MainWindow::startRun() {
         m_dialogs.showMessage(this, problem, QString());
         return;
     }
+    m_runDisplay.resetProgress(m_settings.webReady());
     m_run = std::make_unique<WindowRun>(*this, m_runDisplay, m_settings, m_appFolder);
     m_binding.setRunning(true);
     m_run->start([this](std::exception_ptr failure, const QString& tocPath) {
@@ -243,7 +246,7 @@ void MainWindow::runFinished(std::exception_ptr failure, const QString& tocPath)
 }
 
 void MainWindow::runStarted() {
-    // The help pane stays until the previews begin; the link picker comes and goes on its own.
+    // The run display shows what stays; the link picker comes and goes on its own.
     const QWidget* const staying[] = {m_form.helpBrowser(), m_form.previewLabel(),
                                       m_form.previewCaptionLabel(), m_hyperlinkPicker};
     for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {

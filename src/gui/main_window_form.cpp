@@ -42,6 +42,21 @@ MainWindowForm::MainWindowForm(QWidget& window) : m_window(window) {
     buildDestinationSide();
     buildAppearance();
     buildRunDisplay();
+    // A title names its control for a screen reader, as a caption beside a box does.
+    const std::pair<QLabel*, QWidget*> buddies[] = {
+        {m_sourceFolderLabel, m_sourceFolderEdit},
+        {m_picturesPerPageLabel, m_picturesPerPageList},
+        {m_pageTitleLabel, m_pageTitleEdit},
+        {m_filePrefixLabel, m_filePrefixEdit},
+        {m_destinationFolderLabel, m_destinationFolderEdit},
+        {m_scaleSliderLabel, m_scaleSlider},
+        {m_scaleLabel, m_scaleEdit},
+        {m_textColorLabel, m_textColorButton},
+        {m_backgroundLabel, m_backgroundEdit},
+    };
+    for (const auto& [label, control] : buddies) {
+        label->setBuddy(control);
+    }
 }
 
 void MainWindowForm::setUpWindow() {
@@ -201,12 +216,12 @@ void MainWindowForm::buildAppearance() {
         place(new QPushButton(w), controls::kTextColor, twipsRect(5160, 4080, 480, 480));
     m_textColorButton->setStyleSheet(skin::kSphereButton);
     m_textColorButton->setToolTip("Choose the colour of the title and caption text");
-    auto* textColorLabel = place(new ClickableLabel("Select Web Text Color", w),
-                                 controls::kTextColorLabel, twipsRect(5760, 4080, 855, 615));
-    textColorLabel->setWordWrap(true);
-    textColorLabel->setToolTip("Click on the sphere to the right to select the color of the "
-                               "title and caption text");
-    textColorLabel->setStyleSheet(skin::kOptionText);
+    m_textColorLabel = place(new ClickableLabel("Select Web Text Color", w),
+                             controls::kTextColorLabel, twipsRect(5760, 4080, 855, 615));
+    m_textColorLabel->setWordWrap(true);
+    m_textColorLabel->setToolTip("Click on the sphere to the right to select the color of the "
+                                 "title and caption text");
+    m_textColorLabel->setStyleSheet(skin::kOptionText);
 
     m_sampleLabel = place(new QLabel(w), controls::kSample, twipsRect(6720, 4080, 1695, 615));
     m_sampleLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -65,6 +65,7 @@ public:
     ClickableLabel* scaleLabel() const { return m_scaleLabel; }
     QLineEdit* scaleEdit() const { return m_scaleEdit; }
     QPushButton* textColorButton() const { return m_textColorButton; }
+    ClickableLabel* textColorLabel() const { return m_textColorLabel; }
     QLabel* sampleLabel() const { return m_sampleLabel; }
     QLabel* sampleTextLabel() const { return m_sampleTextLabel; }
     QPushButton* backgroundBrowserButton() const { return m_backgroundBrowserButton; }
@@ -125,6 +126,7 @@ private:
     ClickableLabel* m_scaleLabel = nullptr;
     QLineEdit* m_scaleEdit = nullptr;
     QPushButton* m_textColorButton = nullptr;
+    ClickableLabel* m_textColorLabel = nullptr;
     QLabel* m_sampleLabel = nullptr;
     QLabel* m_sampleTextLabel = nullptr;
     QPushButton* m_backgroundBrowserButton = nullptr;
