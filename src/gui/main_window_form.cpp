@@ -139,9 +139,15 @@ void MainWindowForm::buildDestinationSide() {
         place(new DriveList(w), controls::kDestinationDrive, twipsRect(5280, 0, 975, 315));
     m_destinationFolderList =
         place(new FolderList(w), controls::kDestinationFolderList, twipsRect(6480, 0, 3375, 990));
+    // Under the drive list, beside the folder list it adds to; About moves down to make room.
+    m_newFolderButton = place(new QPushButton("&New folder", w), controls::kNewFolder,
+                              twipsRect(5160, 330, 1215, 300));
+    m_newFolderButton->setStyleSheet(QString(skin::kSkinnedButton) +
+                                     "QPushButton { padding: 0px; }");
+    m_newFolderButton->setToolTip("Make a new folder in the destination folder shown");
     m_aboutButton =
-        place(new QPushButton("&About", w), controls::kAbout, twipsRect(5160, 480, 1215, 375));
-    m_aboutButton->setStyleSheet(skin::kSkinnedButton);
+        place(new QPushButton("&About", w), controls::kAbout, twipsRect(5160, 645, 1215, 300));
+    m_aboutButton->setStyleSheet(QString(skin::kSkinnedButton) + "QPushButton { padding: 0px; }");
     m_destinationFolderEdit =
         place(new QLineEdit(w), controls::kDestinationFolder, twipsRect(5280, 960, 4575, 285));
     m_destinationFolderLabel =

@@ -50,6 +50,7 @@ public:
     DriveList* destinationDriveList() const { return m_destinationDriveList; }
     FolderList* destinationFolderList() const { return m_destinationFolderList; }
     QPushButton* aboutButton() const { return m_aboutButton; }
+    QPushButton* newFolderButton() const { return m_newFolderButton; }
     QLineEdit* destinationFolderEdit() const { return m_destinationFolderEdit; }
     ClickableLabel* destinationFolderLabel() const { return m_destinationFolderLabel; }
     QCheckBox* keepNamesBox() const { return m_keepNamesBox; }
@@ -111,6 +112,7 @@ private:
     DriveList* m_destinationDriveList = nullptr;
     FolderList* m_destinationFolderList = nullptr;
     QPushButton* m_aboutButton = nullptr;
+    QPushButton* m_newFolderButton = nullptr;
     QLineEdit* m_destinationFolderEdit = nullptr;
     ClickableLabel* m_destinationFolderLabel = nullptr;
     QCheckBox* m_keepNamesBox = nullptr;
