@@ -8,17 +8,23 @@
 #include "skin.h"
 #include "twips.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSlider>
 #include <QTextBrowser>
+#include <algorithm>
 
 namespace vistrel {
 
 namespace {
+
+// Under the classic layout, one more band for the newer settings.
+constexpr int kWindowHeight = 7350 + 360;
 
 struct TilePlace {
     const char* name;
@@ -64,14 +70,17 @@ void MainWindowForm::setUpWindow() {
     m_window.setWindowTitle("Vistrel - web gallery maker");
     m_window.setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                             Qt::MSWindowsFixedSizeDialogHint);
-    m_window.setFixedSize(twipsToPixels(10125), twipsToPixels(7350));
-    // The layout is measured for a small sans serif face of 11 pixels; a narrow one keeps
-    // every caption inside its place. Set before the controls, which take their fonts from it.
-    QFont small = m_window.font();
-    small.setFamilies(
+    // The layout is measured for a sans serif face of 11 pixels; the window's text is the
+    // desktop's size (never smaller), and the layout grows with it. A narrow face keeps every
+    // caption inside its place. Set before the controls, which take their fonts from it.
+    const int desktopPixels = QFontInfo(QApplication::font()).pixelSize();
+    setLayoutScale(std::max(1.0, desktopPixels / 11.0));
+    m_window.setFixedSize(twipsToPixels(10125), twipsToPixels(kWindowHeight));
+    QFont text = m_window.font();
+    text.setFamilies(
         {"Liberation Sans", "Arial", "Nimbus Sans", "DejaVu Sans Condensed", "DejaVu Sans"});
-    small.setPixelSize(11);
-    m_window.setFont(small);
+    text.setPixelSize(layoutPixels(11));
+    m_window.setFont(text);
 }
 
 void MainWindowForm::buildSourceSide() {
@@ -127,7 +136,7 @@ void MainWindowForm::buildSourceSide() {
     auto* hintLabel = place(new QLabel("Click  dialog titles for additional help ", w),
                             controls::kHelpHint, twipsRect(360, 6600, 4575, 375));
     QFont hint = hintLabel->font();
-    hint.setPixelSize(15);
+    hint.setPixelSize(layoutPixels(15));
     hint.setBold(true);
     hintLabel->setFont(hint);
     hintLabel->setStyleSheet(skin::kOptionText);
@@ -212,7 +221,7 @@ void MainWindowForm::buildAppearance() {
     m_scaleLabel->setToolTip("Enter the exact scale to use for the image display");
     m_scaleLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     QFont smaller = m_scaleLabel->font();
-    smaller.setPixelSize(10);
+    smaller.setPixelSize(layoutPixels(10));
     m_scaleLabel->setFont(smaller);
     m_scaleLabel->setStyleSheet(skin::kOptionText);
     // Room for a slider scale with all three decimals, such as 1.234.
@@ -237,7 +246,7 @@ void MainWindowForm::buildAppearance() {
                               twipsRect(0, 0, 1695, 615));
     m_sampleTextLabel->setAlignment(Qt::AlignCenter);
     QFont sampleFont = m_sampleTextLabel->font();
-    sampleFont.setPointSizeF(9.75);
+    sampleFont.setPixelSize(layoutPixels(13));
     sampleFont.setBold(true);
     m_sampleTextLabel->setFont(sampleFont);
     m_sampleTextLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -245,8 +254,9 @@ void MainWindowForm::buildAppearance() {
     m_backgroundBrowserButton =
         place(new QPushButton("Background\nImage\nB&rowser", w), controls::kBackgroundBrowser,
               twipsRect(8520, 4080, 1095, 615));
-    m_backgroundBrowserButton->setStyleSheet(QString(skin::kSkinnedButton) +
-                                             "QPushButton { font-size: 9px; padding: 0px; }");
+    m_backgroundBrowserButton->setStyleSheet(
+        QString(skin::kSkinnedButton) +
+        QString("QPushButton { font-size: %1px; padding: 0px; }").arg(layoutPixels(9)));
     m_backgroundBrowserButton->setToolTip("Pick Background image from disk");
 
     for (std::size_t i = 0; i < m_backgroundTiles.size(); ++i) {

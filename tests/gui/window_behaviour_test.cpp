@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QSet>
 #include <QSignalSpy>
@@ -264,7 +265,15 @@ private slots:
         activate();
         QTest::keyClick(m_window.get(), Qt::Key_W, Qt::AltModifier);
         QTRY_VERIFY(m_settings->webReady());
-        QTest::keyClick(m_window.get(), Qt::Key_U, Qt::AltModifier);
+        // The originals' key works in the web-ready settings, which have a key of their own.
+        QTest::keyClick(m_window.get(), Qt::Key_Y, Qt::AltModifier);
+        auto* settings = m_window->findChild<QDialog*>(controls::kWebReadyDialog);
+        QTRY_VERIFY(settings->isVisible());
+        QApplication::setActiveWindow(settings);
+        QVERIFY(QTest::qWaitForWindowActive(settings));
+        QTest::keyClick(settings, Qt::Key_U, Qt::AltModifier);
+        QTRY_VERIFY(settings->findChild<QCheckBox*>(controls::kPublishOriginals)->isChecked());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QTRY_VERIFY(m_settings->publishOriginals());
     }
 
