@@ -354,6 +354,28 @@ private slots:
             QCOMPARE(dialogPosition(c.dialog, window, c.avoid), c.expected);
         }
 
+        // Wherever the window is, even partly off the screen, a dialog lies wholly on the
+        // screen and over the window.
+        const QRect screen(0, 0, 1024, 768);
+        const QSize windowSize(736, 534);
+        const QPoint windowPlaces[] = {{0, 0},      {288, 234},  {-300, 100}, {700, 500},
+                                       {-500, 600}, {900, -200}, {288, 700}};
+        const QSize dialogs[] = {{200, 100}, {420, 160}, {700, 500}};
+        for (const QPoint& at : windowPlaces) {
+            const QRect placed(at, windowSize);
+            for (const QSize& size : dialogs) {
+                for (const QRect& avoid : {QRect(), QRect(at + QPoint(24, 176), QSize(361, 263))}) {
+                    const QRect shown(dialogPosition(size, placed, avoid, screen), size);
+                    QVERIFY2(screen.contains(shown), qPrintable(QString("%1,%2 %3x%4")
+                                                                    .arg(at.x())
+                                                                    .arg(at.y())
+                                                                    .arg(size.width())
+                                                                    .arg(size.height())));
+                    QVERIFY(shown.intersects(placed.intersected(screen)));
+                }
+            }
+        }
+
         // A real question during a run.
         m_window->runStarted();
         QRect asked;
