@@ -139,7 +139,7 @@ int BatchCommand::runRegenerate(const RegenerateOptions& again) {
         m_err << "vistrel: " << problem << '\n';
         return kUsage;
     }
-    return runGallery(settings, {false, again.open, m_interactive});
+    return runGallery(settings, {false, again.open, m_interactive, settings.webReady()});
 }
 
 int BatchCommand::runGenerate(const GenerateOptions& options) {
@@ -179,7 +179,8 @@ int BatchCommand::runGenerate(const GenerateOptions& options) {
               << "\": " << error.message() << '\n';
         return kFailed;
     }
-    return runGallery(settings, {options.overwrite, options.open, m_interactive});
+    return runGallery(settings,
+                      {options.overwrite, options.open, m_interactive, settings.webReady()});
 }
 
 int BatchCommand::runGallery(GenerationSettings& settings, const BatchHost::Options& hostOptions) {

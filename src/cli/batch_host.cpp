@@ -9,7 +9,8 @@ extern char** environ;
 
 namespace vistrel {
 
-BatchHost::BatchHost(std::ostream& err, Options options) : m_err(err), m_options(options) {}
+BatchHost::BatchHost(std::ostream& err, Options options)
+    : m_err(err), m_options(options), m_steps(options.webReady) {}
 
 bool BatchHost::askYesNo(const Question& question) {
     switch (question.id) {
@@ -36,18 +37,17 @@ void BatchHost::showMessage(const std::string& text, const std::string& title) {
     m_err << "vistrel: " << (title.empty() ? "" : title + ": ") << text << '\n';
 }
 
-void BatchHost::collectionProgress(int done, int listed) {
-    drawBar("Copying", done, listed);
-}
-
-void BatchHost::picturePlaced(int number) {
-    drawBar("Placing", number, m_pictureCount);
-}
-
-void BatchHost::drawBar(const char* label, int done, int total) {
-    if (!m_options.showProgress || total <= 0) {
+void BatchHost::drawBar(bool moved) {
+    const int done = m_steps.done();
+    const int total = m_steps.total();
+    if (!moved || !m_options.showProgress || total <= 0) {
         return;
     }
+    if (m_steps.step() != m_barStep) {
+        endBar();
+        m_barStep = m_steps.step();
+    }
+    const std::string label = m_steps.stepName();
     constexpr int kWidth = 30;
     const int filled = static_cast<int>(static_cast<long long>(done) * kWidth / total);
     m_err << '\r' << label << " [" << std::string(static_cast<std::size_t>(filled), '#')

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "progress_steps.h"
 #include "run_host.h"
 
 #include <iosfwd>
@@ -8,7 +9,8 @@
 namespace vistrel {
 
 // Answers a run's questions from the command's options and reports progress on the error
-// stream: a bar while copying and placing when that stream is a terminal.
+// stream when that stream is a terminal: one bar per step of the run, named as the window
+// names it ("Making web copies"), never going back.
 class BatchHost : public RunHost {
 public:
     struct Options {
@@ -18,6 +20,9 @@ public:
         bool openResult = false;
         // Draw progress bars (the error stream is a terminal).
         bool showProgress = false;
+        // The run makes web-ready pictures: its first step reads the pictures rather than
+        // copying them.
+        bool webReady = false;
     };
 
     BatchHost(std::ostream& err, Options options);
@@ -27,10 +32,15 @@ public:
     // Batch runs ask for no captions and no links; should one be asked, the default stands.
     std::string promptText(const TextPrompt& prompt) override { return prompt.defaultText; }
     PickerResult showHyperlinkPicker() override { return {PickerButton::Skip, {}}; }
-    void collectionProgress(int done, int listed) override;
-    void webCopiesMade(int done, int total) override { drawBar("Resizing", done, total); }
-    void pagesStarted(int count) override { m_pictureCount = count; }
-    void picturePlaced(int number) override;
+    void collectionProgress(int done, int listed) override {
+        drawBar(m_steps.collectionProgress(done, listed));
+    }
+    void webCopiesMade(int done, int total) override {
+        drawBar(m_steps.webCopiesMade(done, total));
+    }
+    void pagesStarted(int count) override { m_steps.pagesStarted(count); }
+    void picturePlaced(int number) override { drawBar(m_steps.picturePlaced(number)); }
+    void pagesWritten(int done, int total) override { drawBar(m_steps.pagesWritten(done, total)); }
     // Ends the progress bar and, when asked to, opens the table of contents.
     void runEnded(const std::string& tocPath) override;
 
@@ -38,13 +48,15 @@ public:
     const std::string& declinedProject() const { return m_declinedProject; }
 
 private:
-    void drawBar(const char* label, int done, int total);
+    // Draws the bar of the step in hand when the line moved; a new step starts a new line.
+    void drawBar(bool moved);
     void endBar();
 
     std::ostream& m_err;
     Options m_options;
     std::string m_declinedProject;
-    int m_pictureCount = 0;
+    ProgressSteps m_steps;
+    ProgressStep m_barStep = ProgressStep::None;
     bool m_barOpen = false;
 };
 

@@ -1,5 +1,6 @@
 #include "background_picker.h"
 
+#include "accessible_names.h"
 #include "control_names.h"
 #include "drive_list.h"
 #include "file_list.h"
@@ -50,6 +51,13 @@ BackgroundPicker::BackgroundPicker(QWidget* parent) : QWidget(parent, Qt::Window
         hide();
         emit done(m_selection->text());
     });
+    nameForScreenReaders(*this, {
+                                    {controls::kBackgroundPickerDrive, "Background drive"},
+                                    {controls::kBackgroundPickerFolders, "Background folder list"},
+                                    {controls::kBackgroundPickerFiles, "Background files"},
+                                    {controls::kBackgroundPickerSelection, "Background picture"},
+                                    {controls::kBackgroundPickerDone, "Done"},
+                                });
     new FocusRing(*this);
 }
 

@@ -23,12 +23,16 @@ inline constexpr char kHelpPane[] = "insthtml";
 inline constexpr char kHelpHint[] = "Label10";
 inline constexpr char kDestinationDrive[] = "Drive2";
 inline constexpr char kDestinationFolderList[] = "Dir2";
+// Our own: makes a new folder in the destination folder list's folder.
+inline constexpr char kNewFolder[] = "newFolder";
 inline constexpr char kAbout[] = "Aboutd";
 inline constexpr char kDestinationFolder[] = "dname";
 inline constexpr char kDestinationFolderLabel[] = "Label3";
 inline constexpr char kKeepNames[] = "keepname";
 inline constexpr char kWebReady[] = "webready";
-inline constexpr char kPublishOriginals[] = "publishOriginalsBox";
+// Our own: opens the web-ready settings.
+inline constexpr char kWebReadySettings[] = "webReadySettings";
+inline constexpr char kAlbums[] = "albums";
 inline constexpr char kMoreKinds[] = "morekinds";
 inline constexpr char kMoreKindsLabel[] = "morekindslabel";
 inline constexpr char kCaptionsFromPictures[] = "captionsource";
@@ -82,6 +86,18 @@ inline constexpr char kLinkPickerName[] = "hylink";
 inline constexpr char kLinkPickerSkip[] = "skipit";
 inline constexpr char kLinkPickerCancel[] = "Abt1";
 inline constexpr char kLinkPickerDone[] = "form2done";
+// Our own: what the buttons do.
+inline constexpr char kLinkPickerHelp[] = "form2help";
+
+// "Web-ready settings" (ours).
+inline constexpr char kWebReadyDialog[] = "webReadyDialog";
+inline constexpr char kDisplaySize[] = "displaySize";
+inline constexpr char kDisplaySizeLabel[] = "displaySizeLabel";
+inline constexpr char kPublishOriginals[] = "publishOriginalsBox";
+inline constexpr char kKeepLocation[] = "keepLocation";
+inline constexpr char kWebReadyOk[] = "webReadyOk";
+inline constexpr char kWebReadyCancel[] = "webReadyCancel";
+inline constexpr char kWebReadyHelp[] = "webReadyHelp";
 
 // The About box.
 inline constexpr char kAboutBox[] = "frmAbout";

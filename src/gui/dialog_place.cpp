@@ -3,10 +3,24 @@
 #include "control_names.h"
 
 #include <QDialog>
+#include <QScreen>
 #include <QWidget>
 #include <algorithm>
 
 namespace vistrel {
+
+QPoint dialogPosition(QSize dialog, const QRect& window, const QRect& avoid, const QRect& screen) {
+    const QPoint wanted = dialogPosition(dialog, window, avoid);
+    if (screen.isEmpty()) {
+        return wanted;
+    }
+    // Wholly on the screen, as near its place over the window as the screen allows.
+    const int x = std::clamp(wanted.x(), screen.left(),
+                             std::max(screen.left(), screen.right() + 1 - dialog.width()));
+    const int y = std::clamp(wanted.y(), screen.top(),
+                             std::max(screen.top(), screen.bottom() + 1 - dialog.height()));
+    return {x, y};
+}
 
 QPoint dialogPosition(QSize dialog, const QRect& window, const QRect& avoid) {
     const int top = window.top() + (window.height() - dialog.height()) / 2;
@@ -35,7 +49,9 @@ void placeDialog(QDialog& dialog, QWidget* parent) {
     }
     dialog.adjustSize();
     const QRect frame(window->mapToGlobal(QPoint(0, 0)), window->size());
-    dialog.move(dialogPosition(dialog.size(), frame, avoid));
+    const QRect screen =
+        window->screen() != nullptr ? window->screen()->availableGeometry() : QRect();
+    dialog.move(dialogPosition(dialog.size(), frame, avoid, screen));
 }
 
 } // namespace vistrel

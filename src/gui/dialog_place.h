@@ -14,6 +14,9 @@ namespace vistrel {
 // wider part of the window beside it and never over it. All in screen coordinates.
 QPoint dialogPosition(QSize dialog, const QRect& window, const QRect& avoid);
 
+// The same, then moved as little as needed to lie wholly on screen (available geometry).
+QPoint dialogPosition(QSize dialog, const QRect& window, const QRect& avoid, const QRect& screen);
+
 // Moves dialog to its place over parent's window, beside the run's preview while it shows.
 void placeDialog(QDialog& dialog, QWidget* parent);
 

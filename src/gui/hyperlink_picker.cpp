@@ -1,5 +1,6 @@
 #include "hyperlink_picker.h"
 
+#include "accessible_names.h"
 #include "control_names.h"
 #include "drive_list.h"
 #include "file_list.h"
@@ -9,10 +10,18 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QUrl>
 
 namespace vistrel {
+
+bool isWebAddress(const QString& text) {
+    const QUrl url(text, QUrl::StrictMode);
+    return url.isValid() && (url.scheme() == "https" || url.scheme() == "http") &&
+           !url.host().isEmpty() && !text.contains(' ');
+}
 
 QString joinFolderAndName(const QString& folder, const QString& name) {
     return folder.endsWith('/') ? folder + name : folder + '/' + name;
@@ -21,7 +30,7 @@ QString joinFolderAndName(const QString& folder, const QString& name) {
 HyperlinkPicker::HyperlinkPicker(QWidget* parent) : QDialog(parent) {
     setObjectName(controls::kLinkPicker);
     setWindowTitle("Select the Hyperlink file");
-    setFixedSize(twipsToPixels(3435), twipsToPixels(5535));
+    setFixedSize(twipsToPixels(3435), twipsToPixels(6255));
 
     m_drives = new DriveList(this);
     m_drives->setObjectName(controls::kLinkPickerDrive);
@@ -48,6 +57,25 @@ HyperlinkPicker::HyperlinkPicker(QWidget* parent) : QDialog(parent) {
     done->setObjectName(controls::kLinkPickerDone);
     done->setGeometry(twipsRect(480, 4560, 2535, 495));
     done->setDefault(true);
+    done->setToolTip("Link this picture to the file chosen or named above, or to a web address "
+                     "typed above");
+    // The buttons' meanings in view, not only in their tips.
+    auto* buttonsHelp = new QLabel("Done: link to the chosen file or typed web address. "
+                                   "Skip: link this picture to itself. Cancel: the same, and "
+                                   "no more links asked for in this run.",
+                                   this);
+    buttonsHelp->setObjectName(controls::kLinkPickerHelp);
+    buttonsHelp->setWordWrap(true);
+    buttonsHelp->setGeometry(twipsRect(360, 5115, 2775, 1080));
+    nameForScreenReaders(*this, {
+                                    {controls::kLinkPickerDrive, "Link drive"},
+                                    {controls::kLinkPickerFolders, "Link folder list"},
+                                    {controls::kLinkPickerFiles, "Link files"},
+                                    {controls::kLinkPickerName, "Link file or web address"},
+                                    {controls::kLinkPickerSkip, "Skip"},
+                                    {controls::kLinkPickerCancel, "Cancel links"},
+                                    {controls::kLinkPickerDone, "Done"},
+                                });
 
     connect(m_drives, &DriveList::driveChosen, m_folders, &FolderList::setFolder);
     connect(m_folders, &FolderList::folderChanged, this, [this](const QString& folder) {
@@ -85,6 +113,11 @@ void HyperlinkPicker::beginShowing() {
     m_shownName = m_storedName;
     m_storedName.clear();
     m_linkName->setText(m_shownName);
+    if (m_shownName.isEmpty()) {
+        // The file highlighted for an earlier picture is no choice for this one.
+        m_files->clearSelection();
+        m_files->setCurrentItem(nullptr);
+    }
 }
 
 PickerResult HyperlinkPicker::result() const {
@@ -111,6 +144,12 @@ bool HyperlinkPicker::takeTypedName() {
     if (typed == m_clickedName || (m_clicked.isEmpty() && typed == m_shownName)) {
         return true;
     }
+    // A web address is the link as it is: nothing is looked for or copied.
+    if (isWebAddress(typed)) {
+        m_clicked = typed;
+        m_clickedName = typed;
+        return true;
+    }
     const QString path =
         QDir::isAbsolutePath(typed) ? typed : joinFolderAndName(m_folders->folder(), typed);
     if (QFileInfo(path).isFile()) {
@@ -120,7 +159,7 @@ bool HyperlinkPicker::takeTypedName() {
     }
     if (m_tell) {
         m_tell(QString("There is no file \"%1\". Choose a file in the list, or type the name of "
-                       "a file in \"%2\" or a full path.")
+                       "a file in \"%2\", a full path, or a web address (https://...).")
                    .arg(typed, m_folders->folder()));
     }
     return false;

@@ -19,7 +19,7 @@ class FolderList;
 // its folder and selection for the whole run; its name box starts empty for each picture
 // (or with the stored link of a modify run's record). A name typed into the box and ended
 // with Done is used when it names an existing file (in the folder shown, unless it is a
-// full path); otherwise the picker says so and stays.
+// full path) or is a web address, taken as it is; otherwise the picker says so and stays.
 class HyperlinkPicker : public QDialog {
     Q_OBJECT
 
@@ -61,6 +61,9 @@ private:
     QString m_shownName;
     std::function<void(const QString&)> m_tell;
 };
+
+// True for a web address (http or https with a host) typed as a link.
+bool isWebAddress(const QString& text);
 
 // folder and name joined by one separator, none added after a root folder.
 QString joinFolderAndName(const QString& folder, const QString& name);

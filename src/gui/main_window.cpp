@@ -1,7 +1,9 @@
 #include "main_window.h"
 
 #include "about_dialog.h"
+#include "accessible_names.h"
 #include "clickable_label.h"
+#include "destination_check.h"
 #include "dialog_service.h"
 #include "drive_list.h"
 #include "file_list.h"
@@ -23,6 +25,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -50,6 +53,7 @@ MainWindow::MainWindow(GenerationSettings& settings, DialogService& dialogs,
     m_hyperlinkPicker->setMessageHandler(
         [this](const QString& text) { m_dialogs.showMessage(m_hyperlinkPicker, text, QString()); });
     m_focusRing = new FocusRing(*this);
+    nameMainWindowForScreenReaders(*this);
     connectFolderLists();
     connectHelp();
     connect(m_form.projectList(), &FileList::fileClicked, this, &MainWindow::reopenProject);
@@ -69,8 +73,11 @@ void MainWindow::connectFolderLists() {
     connect(sourceFolders, &FolderList::folderChanged, this,
             [this, sourceDrive](const QString& folder) {
                 sourceDrive->showDriveOf(folder);
-                m_settings.setSourceFolder(folder.toStdString());
-                m_background.setPickerPath(fromStd(m_settings.sourceFolder()));
+                // A path being typed is the model's already, as typed.
+                if (!m_followingTypedPath) {
+                    m_settings.setSourceFolder(folder.toStdString());
+                }
+                m_background.setPickerPath(folder);
             });
     connect(sourceFolders, &FolderList::clicked, this, [this] { m_help.show("sdir.html"); });
 
@@ -84,7 +91,9 @@ void MainWindow::connectFolderLists() {
     connect(destinationFolders, &FolderList::folderChanged, this,
             [this, destinationDrive](const QString& folder) {
                 destinationDrive->showDriveOf(folder);
-                m_settings.setDestinationFolder(folder.toStdString());
+                if (!m_followingTypedPath) {
+                    m_settings.setDestinationFolder(folder.toStdString());
+                }
                 FileList* projects = m_form.projectList();
                 projects->setPattern("*.pdx");
                 projects->setFolder(folder);
@@ -93,6 +102,74 @@ void MainWindow::connectFolderLists() {
     connect(destinationFolders, &FolderList::folderOpened, this,
             [this] { m_help.show("ddir.html"); });
     connect(destinationFolders, &FolderList::clicked, this, [this] { m_help.show("ddir.html"); });
+    connect(m_form.newFolderButton(), &QPushButton::clicked, this, &MainWindow::makeNewFolder);
+
+    // A typed path that names a folder moves the lists (and so the pickers) there.
+    const std::pair<QLineEdit*, FolderList*> typed[] = {
+        {m_form.sourceFolderEdit(), sourceFolders},
+        {m_form.destinationFolderEdit(), destinationFolders},
+    };
+    for (const auto& [edit, list] : typed) {
+        connect(edit, &QLineEdit::textEdited, this, [this, list = list](const QString& text) {
+            const QFileInfo folder(text.trimmed());
+            if (text.trimmed().isEmpty() || !folder.isAbsolute() || !folder.isDir() ||
+                QDir::cleanPath(folder.absoluteFilePath()) == list->folder()) {
+                return;
+            }
+            m_followingTypedPath = true;
+            list->setFolder(QDir::cleanPath(folder.absoluteFilePath()));
+            m_followingTypedPath = false;
+        });
+    }
+}
+
+void MainWindow::makeNewFolder() {
+    FolderList* folders = m_form.destinationFolderList();
+    const QString parent = folders->folder();
+    const QString name =
+        m_dialogs
+            .promptText(this,
+                        {QString("Name of the new folder in \"%1\":").arg(parent).toStdString(),
+                         "New folder", "New folder"})
+            .trimmed();
+    if (name.isEmpty()) {
+        return;
+    }
+    const QString made = QDir(parent).filePath(name);
+    if (name.contains('/') || name == "." || name == ".." || !QDir(parent).mkdir(name)) {
+        m_dialogs.showMessage(
+            this,
+            QString("The folder \"%1\" cannot be made. Choose another name or another folder.")
+                .arg(made),
+            QString());
+        return;
+    }
+    folders->setFolder(QDir::cleanPath(made));
+}
+
+bool MainWindow::prepareDestination() {
+    const QString folder = fromStd(m_settings.destinationFolder());
+    if (!folder.isEmpty() && !QFileInfo::exists(folder)) {
+        if (!m_dialogs.askYesNo(this,
+                                QString("The folder \"%1\" does not exist. Create it?").arg(folder),
+                                QString())) {
+            return false;
+        }
+        if (!QDir().mkpath(folder)) {
+            m_dialogs.showMessage(
+                this,
+                QString("The folder \"%1\" cannot be made. Choose an existing folder.").arg(folder),
+                QString());
+            return false;
+        }
+        m_form.destinationFolderList()->setFolder(
+            QDir::cleanPath(QFileInfo(folder).absoluteFilePath()));
+    }
+    if (const QString problem = destinationProblem(folder); !problem.isEmpty()) {
+        m_dialogs.showMessage(this, problem, QString());
+        return false;
+    }
+    return true;
 }
 
 void MainWindow::connectHelp() {
@@ -178,10 +255,6 @@ QString MainWindow::checkBeforeRun() const {
             return fromStd(error.what());
         }
     }
-    if (!QFileInfo(fromStd(m_settings.destinationFolder())).isDir()) {
-        return QString("The destination folder \"%1\" does not exist. Choose an existing folder.")
-            .arg(fromStd(m_settings.destinationFolder()));
-    }
     return {};
 }
 
@@ -191,6 +264,11 @@ void MainWindow::startRun() {
         m_dialogs.showMessage(this, problem, QString());
         return;
     }
+    // Made or checked last, so that nothing is made for a run refused for another reason.
+    if (!prepareDestination()) {
+        return;
+    }
+    m_runDisplay.resetProgress(m_settings.webReady());
     m_run = std::make_unique<WindowRun>(*this, m_runDisplay, m_settings, m_appFolder);
     m_binding.setRunning(true);
     m_run->start([this](std::exception_ptr failure, const QString& tocPath) {
@@ -243,7 +321,7 @@ void MainWindow::runFinished(std::exception_ptr failure, const QString& tocPath)
 }
 
 void MainWindow::runStarted() {
-    // The help pane stays until the previews begin; the link picker comes and goes on its own.
+    // The run display shows what stays; the link picker comes and goes on its own.
     const QWidget* const staying[] = {m_form.helpBrowser(), m_form.previewLabel(),
                                       m_form.previewCaptionLabel(), m_hyperlinkPicker};
     for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {

@@ -74,6 +74,11 @@ private:
     void connectHelp();
     void startUp();
     QString checkBeforeRun() const;
+    // A missing destination is made when the user agrees; false (after saying why) when
+    // the run cannot write there.
+    bool prepareDestination();
+    // The "New folder" button: a folder of the name asked for, in the destination list's.
+    void makeNewFolder();
 
     GenerationSettings& m_settings;
     DialogService& m_dialogs;
@@ -93,6 +98,8 @@ private:
     FocusRing* m_focusRing = nullptr;
     QPointer<AboutDialog> m_about;
     std::unique_ptr<WindowRun> m_run;
+    // True while the folder lists follow a path being typed.
+    bool m_followingTypedPath = false;
 };
 
 } // namespace vistrel

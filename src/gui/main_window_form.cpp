@@ -8,17 +8,23 @@
 #include "skin.h"
 #include "twips.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSlider>
 #include <QTextBrowser>
+#include <algorithm>
 
 namespace vistrel {
 
 namespace {
+
+// Under the classic layout, one more band for the newer settings.
+constexpr int kWindowHeight = 7350 + 360;
 
 struct TilePlace {
     const char* name;
@@ -42,6 +48,21 @@ MainWindowForm::MainWindowForm(QWidget& window) : m_window(window) {
     buildDestinationSide();
     buildAppearance();
     buildRunDisplay();
+    // A title names its control for a screen reader, as a caption beside a box does.
+    const std::pair<QLabel*, QWidget*> buddies[] = {
+        {m_sourceFolderLabel, m_sourceFolderEdit},
+        {m_picturesPerPageLabel, m_picturesPerPageList},
+        {m_pageTitleLabel, m_pageTitleEdit},
+        {m_filePrefixLabel, m_filePrefixEdit},
+        {m_destinationFolderLabel, m_destinationFolderEdit},
+        {m_scaleSliderLabel, m_scaleSlider},
+        {m_scaleLabel, m_scaleEdit},
+        {m_textColorLabel, m_textColorButton},
+        {m_backgroundLabel, m_backgroundEdit},
+    };
+    for (const auto& [label, control] : buddies) {
+        label->setBuddy(control);
+    }
 }
 
 void MainWindowForm::setUpWindow() {
@@ -49,14 +70,17 @@ void MainWindowForm::setUpWindow() {
     m_window.setWindowTitle("Vistrel - web gallery maker");
     m_window.setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                             Qt::MSWindowsFixedSizeDialogHint);
-    m_window.setFixedSize(twipsToPixels(10125), twipsToPixels(7350));
-    // The layout is measured for a small sans serif face of 11 pixels; a narrow one keeps
-    // every caption inside its place. Set before the controls, which take their fonts from it.
-    QFont small = m_window.font();
-    small.setFamilies(
+    // The layout is measured for a sans serif face of 11 pixels; the window's text is the
+    // desktop's size (never smaller), and the layout grows with it. A narrow face keeps every
+    // caption inside its place. Set before the controls, which take their fonts from it.
+    const int desktopPixels = QFontInfo(QApplication::font()).pixelSize();
+    setLayoutScale(std::max(1.0, desktopPixels / 11.0));
+    m_window.setFixedSize(twipsToPixels(10125), twipsToPixels(kWindowHeight));
+    QFont text = m_window.font();
+    text.setFamilies(
         {"Liberation Sans", "Arial", "Nimbus Sans", "DejaVu Sans Condensed", "DejaVu Sans"});
-    small.setPixelSize(11);
-    m_window.setFont(small);
+    text.setPixelSize(layoutPixels(11));
+    m_window.setFont(text);
 }
 
 void MainWindowForm::buildSourceSide() {
@@ -112,7 +136,7 @@ void MainWindowForm::buildSourceSide() {
     auto* hintLabel = place(new QLabel("Click  dialog titles for additional help ", w),
                             controls::kHelpHint, twipsRect(360, 6600, 4575, 375));
     QFont hint = hintLabel->font();
-    hint.setPixelSize(15);
+    hint.setPixelSize(layoutPixels(15));
     hint.setBold(true);
     hintLabel->setFont(hint);
     hintLabel->setStyleSheet(skin::kOptionText);
@@ -124,9 +148,15 @@ void MainWindowForm::buildDestinationSide() {
         place(new DriveList(w), controls::kDestinationDrive, twipsRect(5280, 0, 975, 315));
     m_destinationFolderList =
         place(new FolderList(w), controls::kDestinationFolderList, twipsRect(6480, 0, 3375, 990));
+    // Under the drive list, beside the folder list it adds to; About moves down to make room.
+    m_newFolderButton = place(new QPushButton("&New folder", w), controls::kNewFolder,
+                              twipsRect(5160, 330, 1215, 300));
+    m_newFolderButton->setStyleSheet(QString(skin::kSkinnedButton) +
+                                     "QPushButton { padding: 0px; }");
+    m_newFolderButton->setToolTip("Make a new folder in the destination folder shown");
     m_aboutButton =
-        place(new QPushButton("&About", w), controls::kAbout, twipsRect(5160, 480, 1215, 375));
-    m_aboutButton->setStyleSheet(skin::kSkinnedButton);
+        place(new QPushButton("&About", w), controls::kAbout, twipsRect(5160, 645, 1215, 300));
+    m_aboutButton->setStyleSheet(QString(skin::kSkinnedButton) + "QPushButton { padding: 0px; }");
     m_destinationFolderEdit =
         place(new QLineEdit(w), controls::kDestinationFolder, twipsRect(5280, 960, 4575, 285));
     m_destinationFolderLabel =
@@ -191,7 +221,7 @@ void MainWindowForm::buildAppearance() {
     m_scaleLabel->setToolTip("Enter the exact scale to use for the image display");
     m_scaleLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     QFont smaller = m_scaleLabel->font();
-    smaller.setPixelSize(10);
+    smaller.setPixelSize(layoutPixels(10));
     m_scaleLabel->setFont(smaller);
     m_scaleLabel->setStyleSheet(skin::kOptionText);
     // Room for a slider scale with all three decimals, such as 1.234.
@@ -201,12 +231,12 @@ void MainWindowForm::buildAppearance() {
         place(new QPushButton(w), controls::kTextColor, twipsRect(5160, 4080, 480, 480));
     m_textColorButton->setStyleSheet(skin::kSphereButton);
     m_textColorButton->setToolTip("Choose the colour of the title and caption text");
-    auto* textColorLabel = place(new ClickableLabel("Select Web Text Color", w),
-                                 controls::kTextColorLabel, twipsRect(5760, 4080, 855, 615));
-    textColorLabel->setWordWrap(true);
-    textColorLabel->setToolTip("Click on the sphere to the right to select the color of the "
-                               "title and caption text");
-    textColorLabel->setStyleSheet(skin::kOptionText);
+    m_textColorLabel = place(new ClickableLabel("Select Web Text Color", w),
+                             controls::kTextColorLabel, twipsRect(5760, 4080, 855, 615));
+    m_textColorLabel->setWordWrap(true);
+    m_textColorLabel->setToolTip("Click on the sphere to the right to select the color of the "
+                                 "title and caption text");
+    m_textColorLabel->setStyleSheet(skin::kOptionText);
 
     m_sampleLabel = place(new QLabel(w), controls::kSample, twipsRect(6720, 4080, 1695, 615));
     m_sampleLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -216,7 +246,7 @@ void MainWindowForm::buildAppearance() {
                               twipsRect(0, 0, 1695, 615));
     m_sampleTextLabel->setAlignment(Qt::AlignCenter);
     QFont sampleFont = m_sampleTextLabel->font();
-    sampleFont.setPointSizeF(9.75);
+    sampleFont.setPixelSize(layoutPixels(13));
     sampleFont.setBold(true);
     m_sampleTextLabel->setFont(sampleFont);
     m_sampleTextLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -224,8 +254,9 @@ void MainWindowForm::buildAppearance() {
     m_backgroundBrowserButton =
         place(new QPushButton("Background\nImage\nB&rowser", w), controls::kBackgroundBrowser,
               twipsRect(8520, 4080, 1095, 615));
-    m_backgroundBrowserButton->setStyleSheet(QString(skin::kSkinnedButton) +
-                                             "QPushButton { font-size: 9px; padding: 0px; }");
+    m_backgroundBrowserButton->setStyleSheet(
+        QString(skin::kSkinnedButton) +
+        QString("QPushButton { font-size: %1px; padding: 0px; }").arg(layoutPixels(9)));
     m_backgroundBrowserButton->setToolTip("Pick Background image from disk");
 
     for (std::size_t i = 0; i < m_backgroundTiles.size(); ++i) {

@@ -50,6 +50,7 @@ public:
     DriveList* destinationDriveList() const { return m_destinationDriveList; }
     FolderList* destinationFolderList() const { return m_destinationFolderList; }
     QPushButton* aboutButton() const { return m_aboutButton; }
+    QPushButton* newFolderButton() const { return m_newFolderButton; }
     QLineEdit* destinationFolderEdit() const { return m_destinationFolderEdit; }
     ClickableLabel* destinationFolderLabel() const { return m_destinationFolderLabel; }
     QCheckBox* keepNamesBox() const { return m_keepNamesBox; }
@@ -65,6 +66,7 @@ public:
     ClickableLabel* scaleLabel() const { return m_scaleLabel; }
     QLineEdit* scaleEdit() const { return m_scaleEdit; }
     QPushButton* textColorButton() const { return m_textColorButton; }
+    ClickableLabel* textColorLabel() const { return m_textColorLabel; }
     QLabel* sampleLabel() const { return m_sampleLabel; }
     QLabel* sampleTextLabel() const { return m_sampleTextLabel; }
     QPushButton* backgroundBrowserButton() const { return m_backgroundBrowserButton; }
@@ -110,6 +112,7 @@ private:
     DriveList* m_destinationDriveList = nullptr;
     FolderList* m_destinationFolderList = nullptr;
     QPushButton* m_aboutButton = nullptr;
+    QPushButton* m_newFolderButton = nullptr;
     QLineEdit* m_destinationFolderEdit = nullptr;
     ClickableLabel* m_destinationFolderLabel = nullptr;
     QCheckBox* m_keepNamesBox = nullptr;
@@ -125,6 +128,7 @@ private:
     ClickableLabel* m_scaleLabel = nullptr;
     QLineEdit* m_scaleEdit = nullptr;
     QPushButton* m_textColorButton = nullptr;
+    ClickableLabel* m_textColorLabel = nullptr;
     QLabel* m_sampleLabel = nullptr;
     QLabel* m_sampleTextLabel = nullptr;
     QPushButton* m_backgroundBrowserButton = nullptr;

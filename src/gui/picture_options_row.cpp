@@ -2,17 +2,20 @@
 
 #include "choice_words.h"
 #include "control_names.h"
+#include "dialog_place.h"
 #include "help_pane.h"
 #include "main_window_form.h"
 #include "qt_text.h"
 #include "skin.h"
 #include "twips.h"
+#include "web_ready_dialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QPalette>
 #include <QPointer>
+#include <QPushButton>
 #include <QStandardItemModel>
 #include <QThread>
 #include <array>
@@ -81,15 +84,22 @@ PictureOptionsRow::PictureOptionsRow(QWidget& window, GenerationSettings& settin
     m_order->setToolTip("Name: as the folder lists them; natural: \"pic 2\" before \"pic 10\"; "
                         "date taken: from the camera's date, else the file's");
 
-    // Beside the web-ready box, which it belongs to, above the order.
-    m_publishOriginals = place(new QCheckBox("P&ublish originals", w), controls::kPublishOriginals,
-                               twipsRect(7740, 6660, 1875, 285));
-    m_publishOriginals->setToolTip(
-        "Web-ready pictures: also publish each full-size original, linked from its display "
-        "copy. Originals carry the place they were taken and camera serial numbers.");
-    skin::useOptionColors(m_publishOriginals);
-    showWaitingWhenDisabled(m_publishOriginals);
-    QWidget::setTabOrder(form.webReadyBox(), m_publishOriginals);
+    // Beside the web-ready box, which they belong to: the choices most runs leave alone.
+    m_webReadySettings = place(new QPushButton("Web-read&y settings...", w),
+                               controls::kWebReadySettings, twipsRect(7740, 6645, 1875, 315));
+    m_webReadySettings->setToolTip("Display size, published originals and the place taken");
+    m_webReadySettings->setStyleSheet(QString(skin::kSkinnedButton) +
+                                      "QPushButton { padding: 0px; }");
+    m_dialog = new WebReadyDialog(settings, w);
+    connect(m_webReadySettings, &QPushButton::clicked, this,
+            &PictureOptionsRow::openWebReadySettings);
+    connect(m_dialog, &WebReadyDialog::helpWanted, this, [this] { m_help.show("webready.html"); });
+
+    // Under the picture types: albums are made of the source folder's own folders.
+    m_albums = place(new QCheckBox("A&lbums from sub-folders", w), controls::kAlbums,
+                     twipsRect(360, 7335, 2520, 285));
+    m_albums->setToolTip("Each folder inside the source folder becomes an album of its own");
+    skin::useOptionColors(m_albums);
 
     connect(m_moreKinds, &QComboBox::activated, this, [this](int index) {
         const QVariant kind = m_moreKinds->itemData(index);
@@ -105,9 +115,9 @@ PictureOptionsRow::PictureOptionsRow(QWidget& window, GenerationSettings& settin
         m_settings.setPictureOrder(kOrderWords[static_cast<std::size_t>(index)].value);
         m_help.show("order.html");
     });
-    connect(m_publishOriginals, &QCheckBox::clicked, this, [this](bool checked) {
-        m_settings.setPublishOriginals(checked);
-        m_help.show("webready.html");
+    connect(m_albums, &QCheckBox::clicked, this, [this](bool checked) {
+        m_settings.setAlbums(checked);
+        m_help.show("albums.html");
     });
     // The model may outlive the window; a change after the window is gone shows nowhere.
     // A run changes the model on its own thread while these controls are put away; the
@@ -122,7 +132,7 @@ PictureOptionsRow::PictureOptionsRow(QWidget& window, GenerationSettings& settin
 
 void PictureOptionsRow::showAll() {
     for (const Setting which : {Setting::PictureKind, Setting::WebReady, Setting::CaptionSource,
-                                Setting::PictureOrder, Setting::PublishOriginals}) {
+                                Setting::PictureOrder, Setting::Albums}) {
         settingChanged(which);
     }
 }
@@ -135,10 +145,10 @@ void PictureOptionsRow::settingChanged(Setting which) {
         break;
     case Setting::WebReady:
         showWebReadyKinds();
-        showPublishOriginals();
+        m_webReadySettings->setEnabled(m_settings.webReady());
         break;
-    case Setting::PublishOriginals:
-        showPublishOriginals();
+    case Setting::Albums:
+        m_albums->setChecked(m_settings.albums());
         break;
     case Setting::CaptionSource:
         m_captionsFromPictures->setChecked(m_settings.captionSource() == CaptionSource::Metadata);
@@ -175,10 +185,11 @@ void PictureOptionsRow::showWebReadyKinds() {
     heic->setToolTip(webReady ? QString() : webReadyOnlyTip(ImageKind::Heic));
 }
 
-void PictureOptionsRow::showPublishOriginals() {
-    // Classic pages show the originals themselves: the choice is only web-ready galleries'.
-    m_publishOriginals->setEnabled(m_settings.webReady());
-    m_publishOriginals->setChecked(m_settings.publishOriginals());
+void PictureOptionsRow::openWebReadySettings() {
+    m_help.show("webready.html");
+    m_dialog->showSettings();
+    placeDialog(*m_dialog, m_webReadySettings);
+    m_dialog->open();
 }
 
 } // namespace vistrel

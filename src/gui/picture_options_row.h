@@ -6,18 +6,20 @@
 
 class QCheckBox;
 class QComboBox;
+class QPushButton;
 class QWidget;
 
 namespace vistrel {
 
 class HelpPane;
 class MainWindowForm;
+class WebReadyDialog;
 
-// The newer choices, in the free band at the foot of the window so that no control moves:
-// more picture types beside the three type boxes' choice, captions read from the pictures,
-// the order, and whether a web-ready gallery publishes its originals. Bound to the model
-// both ways, as the other controls are; BMP and HEIC, and the originals, are offered only
-// with web-ready pictures.
+// The newer choices, in the band at the foot of the window so that no classic control
+// moves: more picture types beside the three type boxes' choice, albums from sub-folders,
+// captions read from the pictures, the order, and the button to the web-ready settings.
+// Bound to the model both ways, as the other controls are; BMP and HEIC, and the web-ready
+// settings, are offered only with web-ready pictures.
 class PictureOptionsRow : public QObject {
     Q_OBJECT
 
@@ -31,13 +33,16 @@ public:
     QComboBox* moreKindsList() const { return m_moreKinds; }
     QCheckBox* captionsFromPicturesBox() const { return m_captionsFromPictures; }
     QComboBox* orderList() const { return m_order; }
-    QCheckBox* publishOriginalsBox() const { return m_publishOriginals; }
+    QCheckBox* albumsBox() const { return m_albums; }
+    QPushButton* webReadySettingsButton() const { return m_webReadySettings; }
+    WebReadyDialog* webReadyDialog() const { return m_dialog; }
+    // The web-ready settings button: the dialog opens on the model's values.
+    void openWebReadySettings();
 
 private:
     void settingChanged(Setting which);
     void showKind();
     void showWebReadyKinds();
-    void showPublishOriginals();
 
     GenerationSettings& m_settings;
     const MainWindowForm& m_form;
@@ -45,7 +50,9 @@ private:
     QComboBox* m_moreKinds = nullptr;
     QCheckBox* m_captionsFromPictures = nullptr;
     QComboBox* m_order = nullptr;
-    QCheckBox* m_publishOriginals = nullptr;
+    QCheckBox* m_albums = nullptr;
+    QPushButton* m_webReadySettings = nullptr;
+    WebReadyDialog* m_dialog = nullptr;
 };
 
 } // namespace vistrel

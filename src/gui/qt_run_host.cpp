@@ -7,10 +7,41 @@
 #include "qt_text.h"
 #include "run_display.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QThread>
 
 namespace vistrel {
+
+namespace {
+
+// While a question about a picture is open, the caption line under the picture names its
+// file; the caption comes back when the question closes.
+class NamedPicture {
+public:
+    NamedPicture(RunDisplay& display, const std::string& path) : m_display(display) {
+        if (path.empty()) {
+            return;
+        }
+        m_caption = display.caption();
+        m_named = true;
+        display.setCaption(QFileInfo(fromStd(path)).fileName());
+    }
+    ~NamedPicture() {
+        if (m_named) {
+            m_display.setCaption(m_caption);
+        }
+    }
+    NamedPicture(const NamedPicture&) = delete;
+    NamedPicture& operator=(const NamedPicture&) = delete;
+
+private:
+    RunDisplay& m_display;
+    QString m_caption;
+    bool m_named = false;
+};
+
+} // namespace
 
 QtRunHost::QtRunHost(MainWindow& window, RunDisplay& display, QObject& context)
     : m_window(window), m_display(display), m_context(context),
@@ -39,9 +70,10 @@ template <typename Call> void QtRunHost::post(Call call) {
 }
 
 bool QtRunHost::askYesNo(const Question& question) {
-    // A question about a picture is asked with that picture in view.
+    // A question about a picture is asked with that picture in view, and its name.
     m_previews.waitUntilDelivered();
     return onWindowThread([this, &question] {
+        const NamedPicture named(m_display, question.file);
         return m_window.dialogs().askYesNo(&m_window, fromStd(question.text),
                                            fromStd(question.title));
     });
@@ -55,8 +87,10 @@ void QtRunHost::showMessage(const std::string& text, const std::string& title) {
 
 std::string QtRunHost::promptText(const TextPrompt& prompt) {
     m_previews.waitUntilDelivered();
-    return onWindowThread(
-        [this, &prompt] { return m_window.dialogs().promptText(&m_window, prompt).toStdString(); });
+    return onWindowThread([this, &prompt] {
+        const NamedPicture named(m_display, m_shownPicture);
+        return m_window.dialogs().promptText(&m_window, prompt).toStdString();
+    });
 }
 
 PickerResult QtRunHost::showHyperlinkPicker() {
@@ -77,16 +111,20 @@ void QtRunHost::previewsBegin() {
 }
 
 void QtRunHost::collectionProgress(int done, int listed) {
-    post([this, done, listed] {
-        if (done == 1) {
-            m_display.beginPages(listed);
-        }
-        m_display.setPictureNumber(done);
-    });
+    progress(
+        [done, listed](ProgressSteps& steps) { return steps.collectionProgress(done, listed); });
 }
 
 void QtRunHost::pictureShown(const std::string& path) {
+    m_shownPicture = path;
     m_previews.request(fromStd(path));
+}
+
+void QtRunHost::pictureMade(const std::string& path) {
+    // The preview follows the copies as they are made, however fast they come: the loader
+    // keeps only the latest request.
+    m_previews.request(fromStd(path));
+    post([this, name = QFileInfo(fromStd(path)).fileName()] { m_display.setCaption(name); });
 }
 
 void QtRunHost::captionChanged(const std::string& caption) {
@@ -98,20 +136,25 @@ void QtRunHost::storedLinkRead(const std::string& name) {
 }
 
 void QtRunHost::pagesStarted(int count) {
-    post([this, count] { m_display.beginPages(count); });
+    progress([count](ProgressSteps& steps) { return steps.pagesStarted(count); });
 }
 
 void QtRunHost::picturePlaced(int number) {
-    post([this, number] { m_display.setPictureNumber(number); });
+    progress([number](ProgressSteps& steps) { return steps.picturePlaced(number); });
 }
 
 void QtRunHost::webCopiesMade(int done, int total) {
-    post([this, done, total] {
-        if (done == 1) {
-            m_display.beginPages(total);
-        }
-        m_display.setPictureNumber(done);
-    });
+    progress([done, total](ProgressSteps& steps) { return steps.webCopiesMade(done, total); });
+}
+
+void QtRunHost::pagesWritten(int done, int total) {
+    progress([done, total](ProgressSteps& steps) { return steps.pagesWritten(done, total); });
+}
+
+void QtRunHost::progress(std::function<bool(ProgressSteps&)> event) {
+    // The line lives on the window's thread; events from any thread queue up there in the
+    // order they were sent, and the line drops any that would take it back.
+    post([this, event = std::move(event)] { m_display.progress(event); });
 }
 
 } // namespace vistrel

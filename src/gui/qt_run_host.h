@@ -5,11 +5,13 @@
 
 #include <QObject>
 #include <atomic>
+#include <functional>
 #include <string>
 
 namespace vistrel {
 
 class MainWindow;
+class ProgressSteps;
 class RunDisplay;
 
 // The host of a run that works on a thread of its own. Questions, prompts and pickers are
@@ -28,17 +30,19 @@ public:
     // The settings give way to the run display; the link picker opens on the source folder.
     void runStarted(const std::string& sourceFolder) override;
     void previewsBegin() override;
-    // The same line counts the pictures as they are copied, so that a long copy shows.
+    // One line of named steps counts the pictures copied (or read), the web copies made,
+    // the pictures placed and the pages written; it never goes back.
     void collectionProgress(int done, int listed) override;
     void pictureShown(const std::string& path) override;
+    // The preview and its caption follow the web copies being made.
+    void pictureMade(const std::string& path) override;
     void captionChanged(const std::string& caption) override;
     // The link picker's name box shows the stored link.
     void storedLinkRead(const std::string& name) override;
-    // "Processing n of count".
     void pagesStarted(int count) override;
     void picturePlaced(int number) override;
-    // The same line counts the web-ready copies as they are made.
     void webCopiesMade(int done, int total) override;
+    void pagesWritten(int done, int total) override;
     bool stopRequested() override { return m_stop.load(); }
     // Only noted: the window opens the site once the run's thread is over.
     void runEnded(const std::string& tocPath) override { m_tocPath = tocPath; }
@@ -53,12 +57,15 @@ private:
     template <typename Call> auto onWindowThread(Call call);
     // Runs call on the window's thread later.
     template <typename Call> void post(Call call);
+    void progress(std::function<bool(ProgressSteps&)> event);
 
     MainWindow& m_window;
     RunDisplay& m_display;
     QObject& m_context;
     std::atomic<bool> m_stop = false;
     std::string m_tocPath;
+    // The picture last shown, which the questions name; the run's thread only.
+    std::string m_shownPicture;
     // Last: its thread delivers into the members above.
     PreviewLoader m_previews;
 };

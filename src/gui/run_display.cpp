@@ -1,7 +1,9 @@
 #include "run_display.h"
 
+#include "accessible_names.h"
 #include "help_pane.h"
 #include "main_window_form.h"
+#include "qt_text.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -12,13 +14,15 @@ namespace vistrel {
 RunDisplay::RunDisplay(const MainWindowForm& form, HelpPane& help) : m_form(form), m_help(help) {}
 
 void RunDisplay::show() {
-    m_form.previewLabel()->show();
+    beginPreviews();
     m_form.previewCaptionLabel()->show();
     m_form.stopButton()->show();
 }
 
 void RunDisplay::beginPreviews() {
+    // The preview takes the help pane's place at once rather than showing from behind it.
     m_help.hide();
+    m_form.previewLabel()->show();
 }
 
 QSize RunDisplay::previewSize() const {
@@ -40,17 +44,27 @@ void RunDisplay::setCaption(const QString& caption) {
     m_form.previewCaptionLabel()->setText(caption);
 }
 
-void RunDisplay::beginPages(int count) {
-    m_help.hide();
+QString RunDisplay::caption() const {
+    return m_form.previewCaptionLabel()->text();
+}
+
+void RunDisplay::resetProgress(bool webReady) {
+    m_steps = ProgressSteps(webReady);
+}
+
+void RunDisplay::progress(const std::function<bool(ProgressSteps&)>& event) {
+    if (!event(m_steps) || m_steps.step() == ProgressStep::None) {
+        return;
+    }
+    beginPreviews();
     for (QLabel* label : {m_form.processingLabel(), m_form.pictureNumberLabel(), m_form.ofLabel(),
                           m_form.pictureCountLabel()}) {
         label->show();
     }
-    m_form.pictureCountLabel()->setText(QString::number(count));
-}
-
-void RunDisplay::setPictureNumber(int number) {
-    m_form.pictureNumberLabel()->setText(QString::number(number));
+    m_form.processingLabel()->setText(fromStd(m_steps.stepName()));
+    m_form.pictureNumberLabel()->setText(QString::number(m_steps.done()));
+    m_form.pictureCountLabel()->setText(QString::number(m_steps.total()));
+    announceChange(m_form.processingLabel(), fromStd(m_steps.text()));
 }
 
 } // namespace vistrel

@@ -95,7 +95,7 @@ SettingsBinding::SettingsBinding(GenerationSettings& settings, const MainWindowF
     bindChoice(Setting::AskForEachPicture, f.askForEachPictureBox(), &S::askForEachPicture,
                &S::setAskForEachPicture, "accrej.html");
     bindChoice(Setting::ManualCaptions, f.manualCaptionsBox(), &S::manualCaptions,
-               &S::setManualCaptions, nullptr);
+               &S::setManualCaptions, "mancaption.html");
     bindChoice(Setting::CaptionLinks, f.captionLinksBox(), &S::captionLinks, &S::setCaptionLinks,
                "hylink.html");
     bindChoice(Setting::ModifyExisting, f.modifyExistingBox(), &S::modifyExisting,

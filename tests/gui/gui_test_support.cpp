@@ -66,7 +66,7 @@ void makeGuiAppFolder(const std::filesystem::path& folder, int samplePictures) {
     savePicture(folder / "natfl004.jpg", QColor(40, 120, 40), 64, 64);
     savePicture(folder / "paper006.gif", QColor(60, 90, 200), 64, 64);
     for (const char* page : {"instruct", "sdir", "ddir", "keepname", "accrej", "hylink", "resize",
-                             "perpage", "prefix", "title", "bkgrnd", "scaler"}) {
+                             "perpage", "prefix", "title", "bkgrnd", "scaler", "mancaption"}) {
         writeFile(folder / (std::string(page) + ".html"), std::string("<h1>") + page + "</h1>");
     }
     for (int i = 1; i <= samplePictures; ++i) {

@@ -4,10 +4,12 @@
 #include "generation_settings.h"
 #include "gui_test_support.h"
 #include "main_window.h"
+#include "web_ready_dialog.h"
 #include "window_fixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -221,10 +223,11 @@ private slots:
         QTest::mouseClick(child<FolderList>(controls::kDestinationFolderList)->viewport(),
                           Qt::LeftButton);
         QCOMPARE(helpName(), QString("ddir.html"));
+        click(child<QCheckBox>(controls::kManualCaptions));
+        QCOMPARE(helpName(), QString("mancaption.html"));
 
         // Controls without a page of their own leave the pane as it is.
         click(child<QLabel>(controls::kSourceFolderLabel));
-        click(child<QCheckBox>(controls::kManualCaptions));
         click(child<QCheckBox>(controls::kGifBox));
         click(child<QLineEdit>(controls::kPageTitle));
         click(child<QLabel>(controls::kMarbleTile));
@@ -265,48 +268,80 @@ private slots:
         QCOMPARE(m_settings->displaySize(), 900);
     }
 
-    void publishOriginalsIsWebReadysAndFollowsTheModelAndTheProject() {
-        auto* box = child<QCheckBox>(controls::kPublishOriginals);
+    void webReadySettingsShowTheModelWriteOnOkAndFollowTheProject() {
+        auto* button = child<QPushButton>(controls::kWebReadySettings);
         auto* webReady = child<QCheckBox>(controls::kWebReady);
-        // Off by default, and only web-ready galleries can leave their originals out.
-        QVERIFY(!box->isChecked());
-        QVERIFY(!box->isEnabled());
-        QVERIFY(box->toolTip().contains("place they were taken"));
-        QVERIFY(box->toolTip().contains("serial numbers"));
-        click(box);
-        QVERIFY(!m_settings->publishOriginals());
-
+        auto* dialog = child<WebReadyDialog>(controls::kWebReadyDialog);
+        auto* originals = child<QCheckBox>(controls::kPublishOriginals);
+        auto* keepLocation = child<QCheckBox>(controls::kKeepLocation);
+        auto* size = child<QComboBox>(controls::kDisplaySize);
+        // Only web-ready galleries have these choices.
+        QVERIFY(!button->isEnabled());
+        QVERIFY(originals->toolTip().contains("place they were taken"));
+        QVERIFY(originals->toolTip().contains("serial numbers"));
+        QCOMPARE(size->count(), 4);
         click(webReady);
-        QVERIFY(box->isEnabled());
-        click(box);
-        QVERIFY(m_settings->publishOriginals());
-        QCOMPARE(helpName(), QString("webready.html"));
-        m_settings->setPublishOriginals(false);
-        QVERIFY(!box->isChecked());
-        m_settings->setPublishOriginals(true);
-        QVERIFY(box->isChecked());
-        // Web-ready off: the choice stays, greyed.
-        click(webReady);
-        QVERIFY(!box->isEnabled());
-        QVERIFY(box->isChecked());
+        QVERIFY(button->isEnabled());
 
-        // A reopened project brings its own choice back, whichever it is.
-        for (const bool originals : {false, true}) {
-            m_settings->setPublishOriginals(!originals);
-            reopenProjectWithOptions(originals ? "with" : "without",
-                                     std::string("web-ready=yes\noriginals=") +
-                                         (originals ? "yes" : "no") + "\n");
-            QCOMPARE(m_settings->publishOriginals(), originals);
-            QCOMPARE(box->isChecked(), originals);
-            QVERIFY(box->isEnabled());
+        struct Case {
+            int sizeIndex;
+            bool originals;
+            bool keepLocation;
+            bool ok;
+            int expectedSize;
+            bool expectedOriginals;
+            bool expectedKeepLocation;
+        };
+        const Case cases[] = {
+            {0, true, true, true, 1024, true, true},
+            {3, false, true, true, 2560, false, false},  // no originals, no place kept
+            {2, true, false, false, 2560, false, false}, // Cancel changes nothing
+        };
+        for (const Case& c : cases) {
+            click(button);
+            QVERIFY(dialog->isVisible());
+            QCOMPARE(helpName(), QString("webready.html"));
+            QCOMPARE(size->currentData().toInt(), m_settings->displaySize());
+            QCOMPARE(originals->isChecked(), m_settings->publishOriginals());
+            size->setCurrentIndex(c.sizeIndex);
+            originals->setChecked(c.originals);
+            keepLocation->setChecked(c.keepLocation);
+            QCOMPARE(keepLocation->isEnabled(), c.originals);
+            auto* box = dialog->findChild<QDialogButtonBox*>();
+            box->button(c.ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
+            QVERIFY(!dialog->isVisible());
+            QCOMPARE(m_settings->displaySize(), c.expectedSize);
+            QCOMPARE(m_settings->publishOriginals(), c.expectedOriginals);
+            QCOMPARE(m_settings->keepLocation(), c.expectedKeepLocation);
+        }
+
+        // A reopened project brings its own choices back into the dialog.
+        for (const bool withOriginals : {false, true}) {
+            reopenProjectWithOptions(withOriginals ? "with" : "without",
+                                     std::string("web-ready=yes\ndisplay-size=2048\noriginals=") +
+                                         (withOriginals ? "yes" : "no") + "\n");
+            click(button);
+            QCOMPARE(size->currentData().toInt(), 2048);
+            QCOMPARE(originals->isChecked(), withOriginals);
+            dialog->reject();
             click(child<QCheckBox>(controls::kModifyExisting));
         }
+    }
+
+    void albumsFollowTheModelBothWays() {
+        auto* box = child<QCheckBox>(controls::kAlbums);
+        QVERIFY(!box->isChecked());
+        click(box);
+        QVERIFY(m_settings->albums());
+        QCOMPARE(helpName(), QString("albums.html"));
+        m_settings->setAlbums(false);
+        QVERIFY(!box->isChecked());
     }
 
     // The band at the foot of the window is full: each choice's words fit its place.
     void theChoicesAtTheFootFitTheirPlaces() {
         for (const char* name :
-             {controls::kWebReady, controls::kPublishOriginals, controls::kCaptionsFromPictures}) {
+             {controls::kWebReady, controls::kAlbums, controls::kCaptionsFromPictures}) {
             const auto* box = child<QCheckBox>(name);
             QVERIFY2(box->sizeHint().width() <= box->width(), name);
             QVERIFY2(m_window->rect().contains(box->geometry()), name);

@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QSet>
 #include <QSignalSpy>
@@ -264,7 +265,15 @@ private slots:
         activate();
         QTest::keyClick(m_window.get(), Qt::Key_W, Qt::AltModifier);
         QTRY_VERIFY(m_settings->webReady());
-        QTest::keyClick(m_window.get(), Qt::Key_U, Qt::AltModifier);
+        // The originals' key works in the web-ready settings, which have a key of their own.
+        QTest::keyClick(m_window.get(), Qt::Key_Y, Qt::AltModifier);
+        auto* settings = m_window->findChild<QDialog*>(controls::kWebReadyDialog);
+        QTRY_VERIFY(settings->isVisible());
+        QApplication::setActiveWindow(settings);
+        QVERIFY(QTest::qWaitForWindowActive(settings));
+        QTest::keyClick(settings, Qt::Key_U, Qt::AltModifier);
+        QTRY_VERIFY(settings->findChild<QCheckBox*>(controls::kPublishOriginals)->isChecked());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QTRY_VERIFY(m_settings->publishOriginals());
     }
 
@@ -343,6 +352,28 @@ private slots:
         };
         for (const Case& c : cases) {
             QCOMPARE(dialogPosition(c.dialog, window, c.avoid), c.expected);
+        }
+
+        // Wherever the window is, even partly off the screen, a dialog lies wholly on the
+        // screen and over the window.
+        const QRect screen(0, 0, 1024, 768);
+        const QSize windowSize(736, 534);
+        const QPoint windowPlaces[] = {{0, 0},      {288, 234},  {-300, 100}, {700, 500},
+                                       {-500, 600}, {900, -200}, {288, 700}};
+        const QSize dialogs[] = {{200, 100}, {420, 160}, {700, 500}};
+        for (const QPoint& at : windowPlaces) {
+            const QRect placed(at, windowSize);
+            for (const QSize& size : dialogs) {
+                for (const QRect& avoid : {QRect(), QRect(at + QPoint(24, 176), QSize(361, 263))}) {
+                    const QRect shown(dialogPosition(size, placed, avoid, screen), size);
+                    QVERIFY2(screen.contains(shown), qPrintable(QString("%1,%2 %3x%4")
+                                                                    .arg(at.x())
+                                                                    .arg(at.y())
+                                                                    .arg(size.width())
+                                                                    .arg(size.height())));
+                    QVERIFY(shown.intersects(placed.intersected(screen)));
+                }
+            }
         }
 
         // A real question during a run.

@@ -80,6 +80,14 @@ public:
     virtual void pagesStarted(int count) { (void)count; }
     // Picture `number` of that count is on its page.
     virtual void picturePlaced(int number) { (void)number; }
+    // The web-ready copies of the picture file at `path` are made (any order, any thread
+    // the run reports from): the host may show it.
+    virtual void pictureMade(const std::string& path) { (void)path; }
+    // `done` of the `total` gallery pages (table of contents included) are written.
+    virtual void pagesWritten(int done, int total) {
+        (void)done;
+        (void)total;
+    }
     // Polled after each file: true when the user asked the run to stop. The run then ends
     // by throwing RunStopped, which leaves the gallery as a failure does.
     virtual bool stopRequested() { return false; }

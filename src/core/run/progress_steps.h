@@ -1,0 +1,52 @@
+#pragma once
+
+#include <string>
+
+namespace vistrel {
+
+// The steps of a run in the order they come; a run skips those it has no use for.
+enum class ProgressStep {
+    None,
+    CopyingPictures,
+    ReadingPictures,
+    MakingWebCopies,
+    PlacingPictures,
+    WritingPages,
+};
+
+// One progress line made from a run's events ("Making web copies 23 of 150"). Events come
+// from several places, some from worker threads, and a later step's count starts again at
+// one: the line only ever moves forward, to a later step or to a higher count in the same
+// step, and an event that would take it back is dropped. Not thread-safe: its owner feeds
+// it from one thread.
+class ProgressSteps {
+public:
+    // A web-ready run reads its pictures where a classic one copies them.
+    explicit ProgressSteps(bool webReady) : m_webReady(webReady) {}
+
+    // Each returns true when the line moved, false when the event was dropped.
+    bool collectionProgress(int done, int listed);
+    bool webCopiesMade(int done, int total);
+    bool pagesStarted(int count);
+    bool picturePlaced(int number);
+    bool pagesWritten(int done, int total);
+
+    ProgressStep step() const { return m_step; }
+    int done() const { return m_done; }
+    int total() const { return m_total; }
+    // "Copying pictures", "Reading pictures", "Making web copies", "Placing pictures",
+    // "Writing pages"; empty before the first event.
+    std::string stepName() const;
+    // The whole line, "Making web copies 23 of 150"; empty before the first event.
+    std::string text() const;
+
+private:
+    bool advance(ProgressStep step, int done, int total);
+
+    bool m_webReady;
+    ProgressStep m_step = ProgressStep::None;
+    int m_done = 0;
+    int m_total = 0;
+};
+
+} // namespace vistrel

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+
+namespace vistrel {
+
+class GenerationSettings;
+
+// "Web-ready settings": the choices of web-ready galleries that most runs leave alone, in
+// the batch options' order (display size, originals, keep location). It shows the model's
+// values each time it opens and writes them back on OK; they are kept with the gallery's
+// options like every web-ready choice, and so come back when the project is reopened.
+class WebReadyDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    WebReadyDialog(GenerationSettings& settings, QWidget* parent);
+
+    // The display sizes offered, in pixels of the long edge.
+    static constexpr int kDisplaySizes[] = {1024, 1600, 2048, 2560};
+
+    // Shows the model's values.
+    void showSettings();
+    // Writes the values shown into the model.
+    void applySettings();
+
+signals:
+    // The dialog's Help button.
+    void helpWanted();
+
+private:
+    void showKeepLocation();
+
+    GenerationSettings& m_settings;
+    QComboBox* m_displaySize = nullptr;
+    QCheckBox* m_publishOriginals = nullptr;
+    QCheckBox* m_keepLocation = nullptr;
+};
+
+} // namespace vistrel
