@@ -39,6 +39,7 @@ public:
         drawBar(m_steps.webCopiesMade(done, total));
     }
     void pagesStarted(int count) override { m_steps.pagesStarted(count); }
+    void albumStarted(const std::string& albumPath) override { m_steps.albumStarted(albumPath); }
     void picturePlaced(int number) override { drawBar(m_steps.picturePlaced(number)); }
     void pagesWritten(int done, int total) override { drawBar(m_steps.pagesWritten(done, total)); }
     // Ends the progress bar and, when asked to, opens the table of contents.

@@ -115,6 +115,13 @@ void QtRunHost::collectionProgress(int done, int listed) {
         [done, listed](ProgressSteps& steps) { return steps.collectionProgress(done, listed); });
 }
 
+void QtRunHost::albumStarted(const std::string& albumPath) {
+    progress([albumPath](ProgressSteps& steps) {
+        steps.albumStarted(albumPath);
+        return true;
+    });
+}
+
 void QtRunHost::pictureShown(const std::string& path) {
     m_shownPicture = path;
     m_previews.request(fromStd(path));

@@ -33,6 +33,7 @@ public:
     // One line of named steps counts the pictures copied (or read), the web copies made,
     // the pictures placed and the pages written; it never goes back.
     void collectionProgress(int done, int listed) override;
+    void albumStarted(const std::string& albumPath) override;
     void pictureShown(const std::string& path) override;
     // The preview and its caption follow the web copies being made.
     void pictureMade(const std::string& path) override;

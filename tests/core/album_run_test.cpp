@@ -6,6 +6,7 @@
 #include "gallery_options.h"
 #include "html_text.h"
 #include "page_fixtures.h"
+#include "progress_steps.h"
 #include "project_file_reader.h"
 #include "run_fixture.h"
 
@@ -169,6 +170,48 @@ TEST_P(AlbumRunTest, ANewLayoutLaysEveryAlbumOutAgainWithItsCaptions) {
     EXPECT_TRUE(readGalleryOptions(sitePath("test.options")).albums);
     EXPECT_EQ(m_settings.sourceFolder(), m_dir.str("src"));
     EXPECT_EQ(m_settings.destinationFolder(), m_dir.str("site"));
+}
+
+// Feeds the run's progress events to a progress line and keeps every event it had to drop.
+class ProgressHost : public ScriptedHost {
+public:
+    explicit ProgressHost(bool webReady) : steps(webReady) {}
+    void collectionProgress(int done, int listed) override {
+        note("collected", steps.collectionProgress(done, listed));
+    }
+    void webCopiesMade(int done, int total) override {
+        note("made", steps.webCopiesMade(done, total));
+    }
+    void pagesStarted(int count) override { note("pages", steps.pagesStarted(count)); }
+    void picturePlaced(int number) override { note("placed", steps.picturePlaced(number)); }
+    void albumStarted(const std::string& album) override {
+        steps.albumStarted(album);
+        albums.push_back(album);
+    }
+
+    ProgressSteps steps;
+    std::vector<std::string> dropped;
+    std::vector<std::string> albums;
+
+private:
+    void note(const std::string& what, bool moved) {
+        if (!moved) {
+            dropped.push_back(what + " " + steps.text());
+        }
+    }
+};
+
+TEST_P(AlbumRunTest, ProgressCountsOnAcrossAlbumsAndNamesThem) {
+    ProgressHost host(GetParam());
+    GalleryRun run(m_settings, host, m_dir.str("app"));
+    run.setPictureProcessor(std::make_unique<FakeProcessor>());
+    ASSERT_EQ(run.run(), RunOutcome::Finished);
+    EXPECT_THAT(host.dropped, ::testing::IsEmpty());
+    EXPECT_EQ(host.steps.done(), static_cast<int>(kTreePictures.size()));
+    EXPECT_EQ(host.steps.total(), static_cast<int>(kTreePictures.size()));
+    EXPECT_THAT(host.albums, ::testing::Contains("2024/06 Paris"));
+    EXPECT_THAT(host.steps.text(), HasSubstr("\xC3\x9C"
+                                             "ber"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, AlbumRunTest, ::testing::Values(false, true),

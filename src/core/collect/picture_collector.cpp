@@ -250,7 +250,9 @@ CollectionResult PictureCollector::collectPictures() {
             }
             ++result.nextNumber;
         }
-        m_host.collectionProgress(++processed, listed);
+        ++processed;
+        m_host.collectionProgress(m_progressBefore + processed,
+                                  m_progressTotal > 0 ? m_progressTotal : listed);
         stopIfRequested(m_host);
     }
     return result;

@@ -58,6 +58,13 @@ public:
         m_reader = std::move(reader);
     }
 
+    // In a run of several albums: the pictures listed in the albums before this one and in
+    // them all, so that progress counts on across albums.
+    void setProgressSpan(int before, int total) {
+        m_progressBefore = before;
+        m_progressTotal = total;
+    }
+
     // Needs a chosen picture kind and a non-empty background path.
     CollectionResult collectPictures();
 
@@ -84,6 +91,8 @@ private:
     std::string m_appFolder;
     StagingArea& m_staging;
     std::function<MetadataReader&()> m_reader;
+    int m_progressBefore = 0;
+    int m_progressTotal = 0;
 };
 
 template <typename Taken>

@@ -142,8 +142,16 @@ WebCopies::make(const std::vector<WebCopyRequest>& requests) {
         job.maxPixels = m_plan.maxPixels;
         jobs.push_back(std::move(job));
     }
-    const std::vector<PictureOutcome> made = m_processor.process(jobs, [this](int done, int total) {
-        m_host.webCopiesMade(done, total);
+    const int reused = static_cast<int>(requests.size() - toMake.size());
+    const int before = m_plan.progressBefore + reused;
+    const int overall = m_plan.progressTotal > 0 ? m_plan.progressTotal : 0;
+    const std::vector<PictureOutcome> made = m_processor.process(jobs, [&](int done, int total) {
+        m_host.webCopiesMade(before + done, overall > 0 ? overall : reused + total);
+        // The processor says how many, not which: the latest job done is near enough for
+        // a preview that follows the run.
+        if (done > 0 && static_cast<std::size_t>(done) <= jobs.size()) {
+            m_host.pictureMade(jobs[static_cast<std::size_t>(done) - 1].sourcePath);
+        }
         stopIfRequested(m_host);
     });
 

@@ -36,6 +36,10 @@ struct WebCopyPlan {
     PictureBox thumbBox{1, 1};
     int displaySize = 1600;
     long long maxPixels = 0;
+    // In a run of several albums, the pictures of the albums before this one and of them all,
+    // so that progress counts on across albums; a total of 0 counts this album alone.
+    int progressBefore = 0;
+    int progressTotal = 0;
 };
 
 // The copies of one picture, file names relative to the gallery folder.

@@ -193,6 +193,7 @@ bool GalleryRun::prepareModifyRun() {
 void GalleryRun::collectPictures() {
     PictureCollector collector(m_settings, m_host, m_appFolder, m_state.out.staging);
     collector.setMetadataReader([this]() -> MetadataReader& { return metadataReader(); });
+    collector.setProgressSpan(m_progressBefore, m_progressTotal);
     CollectionResult collection = collector.collectPictures();
     m_state.cursor.pictureCaptions = std::move(collection.captions);
     m_metadataFallbacks += collection.metadataFallbacks;

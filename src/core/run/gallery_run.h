@@ -135,6 +135,9 @@ private:
     // The album the run is at, or null between albums.
     AlbumWork* m_album = nullptr;
     int m_picturesPlaced = 0;
+    // Progress across albums: the pictures of the albums before the current one, and of all.
+    int m_progressBefore = 0;
+    int m_progressTotal = 0;
     int m_pagesWritten = 0;
     // Modify run: the records' pictures in file order.
     std::vector<std::string> m_recordPictures;

@@ -67,13 +67,27 @@ void GalleryRun::collectAlbums() {
         m_albums.emplace_back().folder = std::move(folder);
     }
     m_state.caption.defaultText = "First image caption";
-    for (AlbumWork& album : m_albums) {
+    // Progress counts the pictures of every album listed, so that it runs on across albums.
+    const auto wildcards = imageKindWildcards(*m_settings.pictureKind(), m_settings.webReady());
+    std::vector<int> listed;
+    m_progressBefore = 0;
+    m_progressTotal = 0;
+    if (m_albums.size() > 1) {
+        for (const AlbumWork& album : m_albums) {
+            listed.push_back(static_cast<int>(
+                listFiles(joinPath(m_state.sourceFolder, album.folder.path), wildcards).size()));
+            m_progressTotal += listed.back();
+        }
+    }
+    for (std::size_t i = 0; i < m_albums.size(); ++i) {
+        AlbumWork& album = m_albums[i];
         if (!album.folder.path.empty()) {
             m_state.out.staging.stageFolder(album.folder.path);
         }
         enterAlbum(album);
         collectPictures();
         leaveAlbum(album);
+        m_progressBefore += listed.empty() ? 0 : listed[i];
     }
 }
 
@@ -130,10 +144,20 @@ void GalleryRun::groupRecordsIntoAlbums(const std::vector<ProjectRecord>& record
 }
 
 void GalleryRun::makeAlbumCopies() {
+    m_progressBefore = 0;
+    m_progressTotal = 0;
+    if (m_albums.size() > 1) {
+        for (const AlbumWork& album : m_albums) {
+            m_progressTotal += static_cast<int>(m_state.modifyRun ? album.recordPictures.size()
+                                                                  : album.cursor.pictures.size());
+        }
+    }
     for (AlbumWork& album : m_albums) {
         enterAlbum(album);
         if (m_settings.webReady()) {
             makeWebCopies();
+            m_progressBefore += static_cast<int>(
+                m_state.modifyRun ? m_recordPictures.size() : m_state.cursor.pictures.size());
         } else if (m_state.modifyRun) {
             putOriginalsInPlace({});
         }
@@ -162,6 +186,15 @@ void GalleryRun::writeAlbumPages() {
         if (album.shown) {
             writeAlbumPagesOf(album);
         }
+    }
+    // Web-ready pages are a step of their own after placing, counted at the end: a classic
+    // run writes its pages as it places the pictures.
+    if (m_settings.webReady()) {
+        int pages = 0;
+        for (const AlbumWork& album : m_albums) {
+            pages += album.shown ? album.pagesWritten + 1 : 0;
+        }
+        m_host.pagesWritten(pages, pages);
     }
 }
 
@@ -221,6 +254,9 @@ void GalleryRun::enterAlbum(AlbumWork& album) {
     stopIfRequested(m_host);
     m_album = &album;
     const std::string& path = album.folder.path;
+    if (m_albums.size() > 1) {
+        m_host.albumStarted(path);
+    }
     m_state.out.albumPath = path;
     m_state.out.albumFolder =
         path.empty() ? m_state.out.galleryFolder : joinPath(m_state.out.galleryFolder, path);

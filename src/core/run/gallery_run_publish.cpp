@@ -108,6 +108,8 @@ void GalleryRun::makeWebCopies() {
         scaledPictureBox(layout, m_settings.scale().value_or(1.0)).value_or(PictureBox{1, 1});
     plan.displaySize = m_settings.displaySize();
     plan.maxPixels = m_settings.maxPixels();
+    plan.progressBefore = m_progressBefore;
+    plan.progressTotal = m_progressTotal;
 
     const std::vector<std::string>& names = modify ? m_recordPictures : m_state.cursor.pictures;
     std::vector<WebCopyRequest> requests;

@@ -64,7 +64,8 @@ std::string ProgressSteps::text() const {
     if (m_step == ProgressStep::None) {
         return {};
     }
-    return stepName() + " " + std::to_string(m_done) + " of " + std::to_string(m_total);
+    return stepName() + " " + std::to_string(m_done) + " of " + std::to_string(m_total) +
+           (m_album.empty() ? "" : " \xE2\x80\x93 " + m_album);
 }
 
 } // namespace vistrel

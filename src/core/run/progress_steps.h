@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 namespace vistrel {
 
@@ -30,6 +31,8 @@ public:
     bool pagesStarted(int count);
     bool picturePlaced(int number);
     bool pagesWritten(int done, int total);
+    // The album the run is at, named after the counts; empty for the top album.
+    void albumStarted(std::string albumPath) { m_album = std::move(albumPath); }
 
     ProgressStep step() const { return m_step; }
     int done() const { return m_done; }
@@ -37,7 +40,8 @@ public:
     // "Copying pictures", "Reading pictures", "Making web copies", "Placing pictures",
     // "Writing pages"; empty before the first event.
     std::string stepName() const;
-    // The whole line, "Making web copies 23 of 150"; empty before the first event.
+    // The whole line, "Making web copies 23 of 150", and the album's folder after a dash in
+    // a run with albums; empty before the first event.
     std::string text() const;
 
 private:
@@ -47,6 +51,7 @@ private:
     ProgressStep m_step = ProgressStep::None;
     int m_done = 0;
     int m_total = 0;
+    std::string m_album;
 };
 
 } // namespace vistrel

@@ -70,6 +70,9 @@ public:
         (void)done;
         (void)total;
     }
+    // The run is at the album in this folder of the gallery (relative, '/' between folders;
+    // empty for the top album) in whatever step it is; only runs with albums send it.
+    virtual void albumStarted(const std::string& albumPath) { (void)albumPath; }
     // A picture file to show.
     virtual void pictureShown(const std::string& path) { (void)path; }
     // The current picture's caption.
