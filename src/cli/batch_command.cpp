@@ -5,6 +5,7 @@
 #include "gallery_run.h"
 #include "generation_settings.h"
 #include "project_opening.h"
+#include "run_check.h"
 #include "run_error.h"
 #include "run_messages.h"
 #include "source_check.h"
@@ -161,22 +162,22 @@ int BatchCommand::runGenerate(const GenerateOptions& options) {
         m_err << "vistrel: " << problem << '\n';
         return kUsage;
     }
-    try {
-        GalleryRun::validateSettings(settings);
-    } catch (const SettingsError& error) {
-        m_err << "vistrel: " << error.what() << '\n';
-        return kUsage;
-    }
-    // The window's own check: no folder, a file, or nothing a run would publish.
-    if (const std::string problem = sourceFolderProblem(settings); !problem.empty()) {
-        m_err << "vistrel: " << problem << '\n';
-        return kFailed;
+    // The window's own check: the settings, then no folder, a file, or nothing a run would
+    // publish.
+    if (const auto problem = checkRun(settings)) {
+        m_err << "vistrel: " << problem->message << '\n';
+        return problem->inSettings ? kUsage : kFailed;
     }
     std::error_code error;
     fs::create_directories(settings.destinationFolder(), error);
     if (error) {
         m_err << "vistrel: cannot create the destination folder \"" << settings.destinationFolder()
               << "\": " << error.message() << '\n';
+        return kFailed;
+    }
+    if (const std::string problem = destinationProblem(settings.destinationFolder());
+        !problem.empty()) {
+        m_err << "vistrel: " << problem << '\n';
         return kFailed;
     }
     return runGallery(settings,

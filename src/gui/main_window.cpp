@@ -17,6 +17,7 @@
 #include "project_opening.h"
 #include "qt_run_host.h"
 #include "qt_text.h"
+#include "run_check.h"
 #include "run_error.h"
 #include "skin.h"
 #include "source_check.h"
@@ -240,22 +241,8 @@ void MainWindow::reopenProject(const QString& name) {
 }
 
 QString MainWindow::checkBeforeRun() const {
-    try {
-        GalleryRun::validateSettings(m_settings);
-    } catch (const SettingsError& error) {
-        return fromStd(error.what());
-    }
-    if (m_settings.modifyExisting() != Choice::On) {
-        // A missing folder, a file, or an empty gallery would be all a run made of it.
-        try {
-            if (const std::string problem = sourceFolderProblem(m_settings); !problem.empty()) {
-                return fromStd(problem);
-            }
-        } catch (const RunError& error) {
-            return fromStd(error.what());
-        }
-    }
-    return {};
+    const auto problem = checkRun(m_settings);
+    return problem ? fromStd(problem->message) : QString();
 }
 
 void MainWindow::startRun() {

@@ -4,6 +4,7 @@
 #include "batch_fixture.h"
 
 #include <filesystem>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace vistrel {
@@ -12,6 +13,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::readFile;
 using test::writeFile;
+using test::writePicture;
 
 class BatchChoicesTest : public test::BatchFixture {
 protected:
@@ -147,6 +149,33 @@ TEST_F(BatchChoicesTest, SourcesThatGiveNoGalleryAreRefusedBeforeAnythingIsWritt
         EXPECT_EQ(m_err.str(), "vistrel: " + c.message + "\n");
         EXPECT_FALSE(fs::exists(m_dir.path() / "site"));
     }
+}
+
+TEST_F(BatchChoicesTest, AlbumsTakeTheirPicturesFromSubFoldersAndTheGalleryKeepsThem) {
+    writePicture(m_dir.path() / "trips" / "2024" / "a.jpg", "a");
+    writePicture(m_dir.path() / "trips" / "2025" / "b.jpg", "b");
+    const std::vector<std::string> generate = {"generate", "--source", m_dir.str("trips"), "--dest",
+                                               m_dir.str("site")};
+    // Without albums the top folder holds nothing to publish.
+    EXPECT_EQ(run(generate), 1);
+    EXPECT_THAT(m_err.str(), ::testing::HasSubstr("holds no JPG pictures"));
+    m_err.str("");
+
+    std::vector<std::string> albums = generate;
+    albums.push_back("--albums");
+    ASSERT_EQ(run(albums), 0) << m_err.str();
+    EXPECT_TRUE(fs::exists(m_dir.path() / "site" / "2025" / "test0001.jpg"));
+    ASSERT_EQ(run({"regenerate", m_dir.str("site/test.pdx"), "--per-page", "6"}), 0) << m_err.str();
+    EXPECT_THAT(readFile(m_dir.path() / "site" / "test.options"),
+                ::testing::HasSubstr("albums=yes\n"));
+    EXPECT_THAT(readFile(m_dir.path() / "site" / "2024" / "test1.htm"),
+                ::testing::HasSubstr("test0001.jpg"));
+}
+
+TEST_F(BatchChoicesTest, ADestinationThatCannotBeWrittenIsRefusedBeforeTheRun) {
+    // /proc takes no new file whoever asks.
+    EXPECT_EQ(run({"generate", "--dest", "/proc"}), 1);
+    EXPECT_THAT(m_err.str(), ::testing::HasSubstr("\"/proc\" cannot be written to"));
 }
 
 // Regenerating without --per-page or --scale lays the gallery out as it is; each option
