@@ -50,14 +50,17 @@ fi
 
 status=0
 for page in "${pages[@]}"; do
-    url="http://127.0.0.1:$port/$(node -e 'process.stdout.write(encodeURIComponent(process.argv[1]))' "$page")"
-    report="$reports/${page// /-}.json"
+    # A page of an album is in a folder: each part encoded, the slashes kept.
+    url="http://127.0.0.1:$port/$(node -e 'process.stdout.write(process.argv[1].split("/").map(encodeURIComponent).join("/"))' "$page")"
+    slug=${page// /-}
+    slug=${slug//\//-}
+    report="$reports/$slug.json"
     CHROME_PATH=/usr/bin/chromium node "$tools/node_modules/lighthouse/cli/index.js" "$url" \
         --quiet --output=json --output-path="$report" \
         --only-categories=accessibility,best-practices,seo --form-factor=mobile \
         --chrome-flags="--headless --no-sandbox --disable-gpu --disable-quic --no-first-run \
 --disable-background-networking --disable-component-update --disable-sync \
---user-data-dir=$work/profile-${page// /-}"
+--user-data-dir=$work/profile-$slug"
     node "$here/lighthouse-scores.mjs" "$report" || status=1
 done
 exit $status

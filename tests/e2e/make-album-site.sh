@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Makes a web-ready gallery of albums with the program itself: the shipped samples spread
+# over a tree with pictures beside sub-folders, three levels deep, a hidden and an empty
+# folder, names with spaces and letters beyond ASCII, and an album.txt with a description.
+#
+# Usage: make-album-site.sh VISTREL APPFILES_DIR SITE_DIR
+set -euo pipefail
+vistrel=$1
+appfiles=$2
+site=$3
+
+tree=$(mktemp -d)
+trap 'rm -rf "$tree"' EXIT
+mkdir -p "$tree/Day two/Évening walk" "$tree/Day two/empty" "$tree/.hidden" "$tree/Harbour"
+folders=("" "" "Day two" "Day two" "Day two/Évening walk" "Harbour" ".hidden")
+number=0
+for sample in "$appfiles/sample images/"*; do
+    folder=${folders[$((number % ${#folders[@]}))]}
+    number=$((number + 1))
+    cp "$sample" "$tree/$folder/$(printf 'IMG_%04d.jpg' "$number")"
+done
+printf 'The second day\ncover=IMG_0004.jpg\n\nA walk along the <quay> & back.\n' \
+    >"$tree/Day two/album.txt"
+
+rm -rf "$site"
+"$vistrel" generate --web-ready --albums --source "$tree" --dest "$site" --per-page 6 \
+    --title "Holiday <em>2026</em>" --text-color 203040
