@@ -10,6 +10,7 @@
 #include "project_file_reader.h"
 #include "run_fixture.h"
 
+#include <chrono>
 #include <gmock/gmock.h>
 #include <regex>
 #include <set>
@@ -170,6 +171,46 @@ TEST_P(AlbumRunTest, ANewLayoutLaysEveryAlbumOutAgainWithItsCaptions) {
     EXPECT_TRUE(readGalleryOptions(sitePath("test.options")).albums);
     EXPECT_EQ(m_settings.sourceFolder(), m_dir.str("src"));
     EXPECT_EQ(m_settings.destinationFolder(), m_dir.str("site"));
+}
+
+TEST_P(AlbumRunTest, ARunRewritesOnlyWhatChanged) {
+    ASSERT_EQ(runAlbums(), RunOutcome::Finished);
+    const fs::path site = m_dir.path() / "site";
+    // Every file of the gallery dated an hour back, so that a rewrite shows.
+    const auto past = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::recursive_directory_iterator(site)) {
+        if (entry.is_regular_file()) {
+            fs::last_write_time(entry.path(), past);
+            files.push_back(entry.path());
+        }
+    }
+    const auto rewritten = [&] {
+        // The project and the run's own hidden files (manifest, caches) are always written.
+        std::set<std::string> names;
+        for (const fs::path& file : files) {
+            if (fs::exists(file) && fs::last_write_time(file) != past &&
+                file.filename().string().front() != '.') {
+                names.insert(fs::relative(file, site).generic_string());
+            }
+        }
+        return names;
+    };
+    m_settings.setModifyExisting(Choice::Off);
+    ASSERT_EQ(runAlbums(), RunOutcome::Finished);
+    EXPECT_THAT(rewritten(), ::testing::ElementsAre("test.pdx"));
+
+    // A picture more in one album: that album's pages change, and in web-ready galleries the
+    // count on its card in the album above; nothing else.
+    writePicture(m_dir.path() / "src" / "2024" / "06 Paris" / "day two" / "d2.jpg", "d2");
+    ASSERT_EQ(runAlbums(), RunOutcome::Finished);
+    const std::set<std::string> changed = rewritten();
+    std::set<std::string> expected = {"test.pdx", "2024/06 Paris/day two/test0.htm",
+                                      "2024/06 Paris/day two/test1.htm"};
+    if (GetParam()) {
+        expected.insert({"2024/06 Paris/test0.htm", "2024/test0.htm", "test0.htm"});
+    }
+    EXPECT_EQ(changed, expected);
 }
 
 // Feeds the run's progress events to a progress line and keeps every event it had to drop.

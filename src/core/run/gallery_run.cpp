@@ -314,6 +314,11 @@ void GalleryRun::writeClosingSequence() {
 void GalleryRun::finishRun() {
     m_state.out.projectFile.close();
     writeGalleryOptions();
+    // Pages and small files the gallery already holds as they are stay untouched; the
+    // project is always written, as the file a reader takes the gallery from.
+    const std::string project = galleryFiles::project(m_settings.filePrefix());
+    m_keptUnchanged = m_state.out.staging.dropUnchanged(
+        [&project](const std::string& name) { return name != project; });
     std::vector<std::string> removals = commitPublished();
     addStalePages(removals);
     m_state.out.staging.commit(galleryFiles::project(m_settings.filePrefix()), removals);

@@ -144,6 +144,8 @@ private:
     // Web-ready run: each published picture's copies.
     std::map<std::string, WebCopySet> m_webCopies;
     std::set<std::string> m_publishedCopies;
+    // Files the run wrote as the gallery already held them: kept there, still published.
+    std::set<std::string> m_keptUnchanged;
 };
 
 } // namespace vistrel

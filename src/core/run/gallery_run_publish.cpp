@@ -290,6 +290,7 @@ std::vector<std::string> GalleryRun::commitPublished() {
     // kept, and the originals it shows that are its own copies, never a file of the source
     // folder. Names are relative to the gallery folder, each album's with its folder.
     std::set<std::string> published(staging.stagedNames().begin(), staging.stagedNames().end());
+    published.insert(m_keptUnchanged.begin(), m_keptUnchanged.end());
     std::set<std::string> protectedNames;
     std::set<std::string> linkedNames;
     std::set<std::string> pictures;

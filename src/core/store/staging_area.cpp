@@ -12,6 +12,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -243,6 +244,67 @@ void StagingArea::commit(const std::string& lastName, const std::vector<std::str
     m_names.clear();
     m_folders.clear();
     discard();
+}
+
+namespace {
+
+// Pages, options and caches are a few kilobytes; a larger file is taken as changed.
+constexpr off_t kMaxComparedBytes = 1 << 20;
+
+// The whole of a regular file no larger than the limit, opened without following a link.
+std::optional<std::string> smallFileBytes(const std::string& path, off_t size) {
+    Descriptor file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+    struct stat status {};
+    if (!file.isOpen() || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
+        status.st_size != size) {
+        return std::nullopt;
+    }
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t got = ::read(file.get(), bytes.data() + done, bytes.size() - done);
+        if (got <= 0) {
+            return std::nullopt;
+        }
+        done += static_cast<std::size_t>(got);
+    }
+    return bytes;
+}
+
+} // namespace
+
+std::set<std::string>
+StagingArea::dropUnchanged(const std::function<bool(const std::string&)>& candidate) {
+    std::set<std::string> dropped;
+    if (m_direct) {
+        // A direct run writes into a gallery that had no file to keep.
+        return dropped;
+    }
+    for (const std::string& name : m_names) {
+        if (!candidate(name) || !isAside(name)) {
+            continue;
+        }
+        const std::string staged = joinPath(m_files, name);
+        const std::string inGallery = joinPath(m_gallery, name);
+        struct stat status {};
+        if (::lstat(staged.c_str(), &status) != 0 || !S_ISREG(status.st_mode) ||
+            status.st_size > kMaxComparedBytes) {
+            continue;
+        }
+        const auto ours = smallFileBytes(staged, status.st_size);
+        const auto theirs = smallFileBytes(inGallery, status.st_size);
+        if (ours && theirs && *ours == *theirs && std::remove(staged.c_str()) == 0) {
+            dropped.insert(name);
+        }
+    }
+    if (dropped.empty()) {
+        return dropped;
+    }
+    std::erase_if(m_names, [&](const std::string& name) { return dropped.contains(name); });
+    for (const std::string& name : dropped) {
+        m_staged.erase(name);
+    }
+    return dropped;
 }
 
 void StagingArea::discard() noexcept {

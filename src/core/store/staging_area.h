@@ -2,6 +2,7 @@
 
 #include "descriptor.h"
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -57,6 +58,13 @@ public:
     // A path in the staging folder for the run's own use, never moved into place unless
     // staged under the same name; in the current album folder like staged names.
     std::string scratch(const std::string& name) const;
+
+    // Takes back every staged file that candidate picks whose bytes the gallery's file of the
+    // same name already holds: the gallery keeps that file and its time, so that a run over
+    // an unchanged album rewrites none of its pages and an upload tool sends nothing again.
+    // Only small files are compared; the gallery's file must be a regular file, never a link.
+    // Returns the names taken back: the gallery still publishes them.
+    std::set<std::string> dropUnchanged(const std::function<bool(const std::string&)>& candidate);
 
     // Moves every staged file into place, lastName last, then takes away the gallery files
     // named in removals (relative to the gallery, e.g. "web/a.jpg"): never through a link,
