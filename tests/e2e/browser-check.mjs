@@ -251,6 +251,22 @@ async function checkAddress(page, prefix) {
     await page.evaluate(() => history.back());
     check(await waitClosed(page) && page.url() === url, `${url}: Back closes the viewer`);
 
+    // The long caption on page 2 keeps to two lines on the grid and shows whole in the viewer.
+    await page.goto(pageUrl(prefix, 2), { waitUntil: 'load' });
+    const caption = await page.evaluate(() => {
+        const link = document.querySelector('a.pic[data-n="14"]').closest('figure')
+            .querySelector('figcaption a');
+        const style = getComputedStyle(link);
+        const lines = (link.clientHeight - parseFloat(style.paddingTop) -
+                       parseFloat(style.paddingBottom)) / parseFloat(style.lineHeight);
+        return { lines, whole: window.vistrelAlbum[14].caption };
+    });
+    check(Math.round(caption.lines) === 2, `${url}: a long caption shows ${caption.lines} lines on the grid`);
+    await page.click('a.pic[data-n="14"]');
+    const shownCaption = await page.evaluate(() => document.querySelector('.lv-cap').textContent);
+    check(shownCaption === caption.whole && shownCaption.length > 150,
+          `${url}: the viewer shows the long caption whole`);
+
     await page.setJavaScriptEnabled(false);
     await page.goto(url, { waitUntil: 'load' });
     await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), page.click('a.pic[data-n="4"]')]);

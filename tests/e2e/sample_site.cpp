@@ -70,6 +70,12 @@ const Layout kLayouts[] = {
     {PageLayout::Twelve, "thirty ", "thumbs/30", 0x000000, "Image2.jpg", false, 30},
 };
 
+// One caption of the album of 30 runs on for lines: the grid clamps it, the viewer shows it.
+constexpr std::size_t kLongCaptionIndex = 14;
+constexpr const char* kLongCaption =
+    "The long walk back along the harbour wall at dusk, past the fish market, the ferry "
+    "landing and the old lighthouse, with the whole bay turning orange behind the boats";
+
 std::string pictureName(std::size_t i) {
     const std::size_t listed = std::size(kPictures);
     const char* const rounds[] = {"", "b ", "c "};
@@ -141,6 +147,9 @@ void writeLayout(const fs::path& site, const Layout& layout, Manifest& manifest)
         picture.display = "web/" + name;
         picture.original = layout.originals ? "originals/" + name : "";
         picture.captionHtml = source.captionHtml ? source.captionHtml : escapeHtmlText(stem(name));
+        if (layout.count > std::size(kPictures) && i == kLongCaptionIndex) {
+            picture.captionHtml = kLongCaption;
+        }
         picture.altText = stem(name);
         // One caption links to another picture's display copy instead of its own.
         picture.link = i == 1 && layout.count == std::size(kPictures)

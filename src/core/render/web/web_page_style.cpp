@@ -120,6 +120,10 @@ std::string webPageStyle(std::int32_t textColor, std::string_view encodedBackgro
     css += ".get a{display:inline-block;min-height:24px;padding:2px 4px}";
     // Caption links stay at least 24 pixels high, a comfortable tap target.
     css += "figcaption a{display:inline-block;min-height:24px;padding:2px 4px}";
+    // A long caption keeps to two lines on the grid, so that it cannot stretch its row; the
+    // picture's page and the viewer show it whole.
+    css += ".grid figcaption a{display:-webkit-box;-webkit-box-orient:vertical;"
+           "-webkit-line-clamp:2;overflow:hidden}";
     if (grid.phoneColumns > 1) {
         css += "@media (max-width:" + px(kPhoneWidth - 1) +
                "){.grid{grid-template-columns:repeat(" + std::to_string(grid.phoneColumns) +
