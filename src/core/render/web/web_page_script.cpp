@@ -103,7 +103,11 @@ function shut() {
   pushed = false;
   stopShow();
   if (d.fullscreenElement) d.exitFullscreen();
-  if (box && box.open) box.close();
+  if (!box || !box.open) return;
+  box.close();
+  // Back to the thumbnail of the item shown last, where the visitor is now in the album.
+  var thumb = d.querySelector('a[data-n="' + current + '"]') || opener;
+  if (thumb && thumb.focus) thumb.focus();
 }
 function build() {
   box = d.createElement('dialog');
@@ -135,10 +139,6 @@ function build() {
     else if (what === 'full') toggleFull();
   });
   box.addEventListener('cancel', function (e) { e.preventDefault(); close(); });
-  box.addEventListener('close', function () {
-    var thumb = d.querySelector('a[data-n="' + current + '"]') || opener;
-    if (thumb && thumb.focus) thumb.focus();
-  });
   box.addEventListener('touchstart', function (e) {
     touch = e.touches.length === 1 ? { x: e.touches[0].clientX, y: e.touches[0].clientY } : null;
   }, { passive: true });
