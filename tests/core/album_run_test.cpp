@@ -165,8 +165,9 @@ TEST_P(AlbumRunTest, ANewLayoutLaysEveryAlbumOutAgainWithItsCaptions) {
         EXPECT_THAT(brokenGalleryLinks(album.empty() ? site : site / album), ::testing::IsEmpty())
             << album;
     }
-    // Eight tables of contents and one page for each of the six albums with pictures.
-    EXPECT_EQ(reachablePages().size(), 14U);
+    // Eight tables of contents and one page for each of the six albums with pictures; in
+    // web-ready albums each of the seven pictures has a page of its own too.
+    EXPECT_EQ(reachablePages().size(), GetParam() ? 21U : 14U);
     // Settings come back as the gallery keeps them: albums on, the top folders.
     EXPECT_TRUE(readGalleryOptions(sitePath("test.options")).albums);
     EXPECT_EQ(m_settings.sourceFolder(), m_dir.str("src"));

@@ -141,21 +141,65 @@ TEST(WebPageWriter, PicturesCarryTheirSizeSourcesAltAndLoadingOrder) {
     }
 }
 
-TEST(WebPageWriter, PicturesOpenTheirDisplayCopyAndCaptionsTheirLinks) {
-    const std::string html = webGalleryPage(info(PageLayout::Two, 1, 1), {picture(0), picture(1)});
-    EXPECT_NE(html.find("<a class=\"pic\" href=\"web/IMG%201.jpg\" data-n=\"0\" "
-                        "data-original=\"originals/IMG%201.jpg\"><img "),
+TEST(WebPageWriter, PicturesOpenTheirOwnPageAndCaptionsTheirLinks) {
+    std::vector<WebPicture> pictures = {picture(0), picture(1), picture(2)};
+    pictures[0].page = "IMG 1.jpg.htm";
+    pictures[1].page = "IMG 2.jpg.htm";
+    // A picture without a page of its own opens its display copy.
+    WebPageInfo page = info(PageLayout::Two, 1, 1);
+    page.albumScript = "my trip album.js";
+    const std::string html = webGalleryPage(page, pictures);
+    EXPECT_NE(html.find("<a class=\"pic\" href=\"IMG%201.jpg.htm\" data-n=\"0\" "
+                        "data-kind=\"picture\"><img "),
               std::string::npos);
-    EXPECT_NE(html.find("<a class=\"pic\" href=\"web/IMG%202.jpg\" data-n=\"1\"><img "),
+    EXPECT_NE(html.find("<a class=\"pic\" href=\"IMG%202.jpg.htm\" data-n=\"1\" "
+                        "data-kind=\"picture\"><img "),
+              std::string::npos);
+    EXPECT_NE(html.find("<a class=\"pic\" href=\"web/IMG%203.jpg\" data-n=\"2\""),
               std::string::npos);
     EXPECT_NE(html.find("<figcaption><a href=\"notes/1%20%26%20more.htm\"><em>Sea</em> "
                         "1</a></figcaption>"),
               std::string::npos);
-    EXPECT_NE(html.find("<figcaption><a href=\"web/IMG%202.jpg\" data-n=\"1\"><em>Sea</em> "
+    EXPECT_NE(html.find("<figcaption><a href=\"IMG%202.jpg.htm\" data-n=\"1\"><em>Sea</em> "
                         "2</a></figcaption>"),
               std::string::npos);
-    EXPECT_NE(html.find("<script>"), std::string::npos);
+    // The album's list comes before the viewer that reads it.
+    const std::size_t list = html.find("<script src=\"my%20trip%20album.js\"></script>");
+    ASSERT_NE(list, std::string::npos);
+    EXPECT_LT(list, html.find("vistrelAlbum", list + 40));
+    EXPECT_EQ(html.find("data-original"), std::string::npos);
     EXPECT_EQ(html.find("src=\"\""), std::string::npos);
+    // Without a list there is no viewer, and the table of contents never has one.
+    EXPECT_EQ(webGalleryPage(info(PageLayout::Two, 1, 1), pictures).find("vistrelAlbum"),
+              std::string::npos);
+    EXPECT_EQ(webTocPage(page, {}).find("vistrelAlbum"), std::string::npos);
+}
+
+TEST(WebPageWriter, ThumbnailsNumberThePicturesAcrossTheAlbum) {
+    struct Case {
+        PageLayout layout;
+        int page;
+        int first;
+    };
+    const Case cases[] = {{PageLayout::Two, 1, 0},
+                          {PageLayout::Two, 3, 4},
+                          {PageLayout::Six, 2, 6},
+                          {PageLayout::Twelve, 2, 12},
+                          {PageLayout::Twelve, 3, 24}};
+    for (const Case& c : cases) {
+        const std::string html =
+            webGalleryPage(info(c.layout, c.page, 3), {picture(0), picture(1)});
+        const auto links = tagsNamed(html, "a");
+        std::vector<std::string> numbers;
+        for (const auto& link : links) {
+            if (link.count("class") && link.at("class") == "pic") {
+                numbers.push_back(link.at("data-n"));
+            }
+        }
+        EXPECT_EQ(numbers,
+                  (std::vector<std::string>{std::to_string(c.first), std::to_string(c.first + 1)}))
+            << pageLayoutText(c.layout) << " page " << c.page;
+    }
 }
 
 TEST(WebPageWriter, NavigationStepsThroughPagesAndStopsAtTheLast) {

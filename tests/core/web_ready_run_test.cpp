@@ -55,6 +55,29 @@ TEST_F(WebReadyRunTest, CopiesThumbnailsAndModernPagesAreStagedTogether) {
     EXPECT_FALSE(siteHas(".vistrel-staging"));
 }
 
+TEST_F(WebReadyRunTest, EveryPictureHasItsOwnPageAndTheViewerTheAlbumsList) {
+    addPictures(3);
+    ASSERT_EQ(makeRun().run(), RunOutcome::Finished);
+    for (const char* page : {"test0001.jpg.htm", "test0002.jpg.htm", "test0003.jpg.htm"}) {
+        EXPECT_EQ(site(page).rfind("<!doctype html>", 0), 0U) << page;
+    }
+    EXPECT_NE(site("test1.htm").find("<a class=\"pic\" href=\"test0002.jpg.htm\" data-n=\"1\""),
+              std::string::npos);
+    EXPECT_NE(site("test0002.jpg.htm").find("<img src=\"web/test0002.jpg\""), std::string::npos);
+    const std::string list = site("testalbum.js");
+    for (const char* name : {"\"test0001.jpg\"", "\"test0002.jpg\"", "\"test0003.jpg\""}) {
+        EXPECT_NE(list.find(std::string("\"name\":") + name), std::string::npos) << name;
+    }
+
+    // A picture gone from the folder takes its page with it.
+    fs::remove(m_dir.path() / "src" / "pic03.jpg");
+    m_host = ScriptedHost();
+    ASSERT_EQ(makeRun().run(), RunOutcome::Finished);
+    EXPECT_TRUE(siteHas("test0002.jpg.htm"));
+    EXPECT_FALSE(siteHas("test0003.jpg.htm"));
+    EXPECT_EQ(site("testalbum.js").find("test0003"), std::string::npos);
+}
+
 TEST_F(WebReadyRunTest, WithoutOriginalsNothingFullSizeIsPublished) {
     addPictures(2);
     writeFile(m_dir.path() / "src" / "pic03.jpg", "broken");

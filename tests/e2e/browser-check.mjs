@@ -20,7 +20,10 @@ const layouts = {
     'two ': { columns: [2, 1], originals: true },
     'six ': { columns: [3, 1], originals: false },
     'twelve ': { columns: [4, 2], originals: true },
+    'thirty ': { columns: [4, 2], originals: false },
 };
+// The album of 30 pictures, 12 to a page, that the viewer walks across pages.
+const album = 'thirty ';
 const tocColumns = [4, 2];
 // A phone as Chromium emulates one: the viewport meta counts and 2x pictures are chosen.
 // (A headless window cannot be made narrower than 500 pixels, so the size is emulated.)
@@ -143,42 +146,138 @@ async function walkPages(page, prefix) {
     await pressArrow(page, 'ArrowLeft', null);
 }
 
+// What the viewer shows: its picture, position, download link and the address.
+async function viewer(page) {
+    return page.evaluate(async () => {
+        const box = document.querySelector('dialog.lv');
+        if (!box) {
+            return { open: false, hash: location.hash };
+        }
+        const img = box.querySelector('.lv-stage img');
+        await img?.decode().catch(() => {});
+        const save = box.querySelector('.lv-save');
+        const probe = new Image();
+        probe.src = save.href;
+        const saveLoads = await probe.decode().then(() => true, () => false);
+        return { open: box.open, src: img?.src, shown: img?.naturalWidth > 0, save: save.href,
+                 saveLoads, at: box.querySelector('[role=status]').textContent,
+                 focusInside: box.contains(document.activeElement),
+                 name: decodeURIComponent(location.hash.slice(1)), hash: location.hash };
+    });
+}
+
+async function albumItems(page) {
+    return page.evaluate(() => window.vistrelAlbum.map((item) => ({
+        name: item.name,
+        src: new URL(item.src, document.baseURI).href,
+        save: new URL(item.original || item.src, document.baseURI).href,
+    })));
+}
+
+async function waitClosed(page) {
+    return page.waitForFunction(() => !document.querySelector('dialog.lv')?.open, { timeout: 5000 })
+        .then(() => true, () => false);
+}
+
 async function checkLightView(page, prefix) {
     const url = pageUrl(prefix, 1);
     await page.goto(url, { waitUntil: 'load' });
-    const viewer = () => page.evaluate(async () => {
-        const box = document.querySelector('dialog.lv');
-        const img = box.querySelector('img');
-        await img.decode().catch(() => {});
-        const original = box.querySelector('.lv-orig');
-        let originalLoads = null;
-        if (!original.hidden) {
-            const probe = new Image();
-            probe.src = original.href;
-            originalLoads = await probe.decode().then(() => true, () => false);
-        }
-        return { open: box.open, src: img.src, shown: img.naturalWidth > 0,
-                 original: original.hidden ? null : original.href, originalLoads };
-    });
-    const pictures = await page.$$eval('a.pic', (links) => links.map((a) => ({
-        href: a.href,
-        original: a.dataset.original ? new URL(a.dataset.original, document.baseURI).href : null,
-    })));
+    const items = await albumItems(page);
     await page.click('a.pic');
-    let seen = await viewer();
-    check(seen.open && seen.src === pictures[0].href && seen.shown,
-          `${url}: a click shows ${pictures[0].href} in the light view`);
-    const original = layouts[prefix].originals ? `the original ${pictures[0].original}` : 'no original';
-    check((seen.original !== null) === layouts[prefix].originals &&
-          seen.original === pictures[0].original && seen.originalLoads !== false,
-          `${url}: the light view links ${original}`);
+    let seen = await viewer(page);
+    check(seen.open && seen.src === items[0].src && seen.shown && seen.focusInside &&
+          seen.at === `1 of ${items.length}`,
+          `${url}: a click shows ${items[0].src} in the viewer, focus inside, "1 of ${items.length}"`);
+    check(seen.save === items[0].save && seen.saveLoads,
+          `${url}: the viewer downloads ${layouts[prefix].originals ? 'the original' : 'the display copy'}`);
+    check(seen.name === items[0].name, `${url}: the address names ${items[0].name}, not ${seen.hash}`);
     await page.keyboard.press('ArrowRight');
-    seen = await viewer();
-    check(seen.open && seen.src === pictures[1].href && seen.shown && page.url() === url,
-          `${url}: the right arrow shows the next picture in the light view`);
+    seen = await viewer(page);
+    check(seen.open && seen.src === items[1].src && seen.shown && seen.name === items[1].name,
+          `${url}: the right arrow shows the next picture in the viewer`);
     await page.keyboard.press('Escape');
-    seen = await viewer();
-    check(!seen.open && page.url() === url, `${url}: Esc closes the light view`);
+    check(await waitClosed(page) && page.url() === url, `${url}: Esc closes the viewer`);
+    const focused = await page.evaluate(() => document.activeElement.getAttribute('data-n'));
+    check(focused === '1', `${url}: focus returns to the thumbnail shown last, not ${focused}`);
+}
+
+// A swipe on the viewer through the DevTools protocol's touch events.
+async function swipe(page, dx, dy) {
+    const session = await page.createCDPSession();
+    const x = phone.width / 2;
+    const y = phone.height / 3;
+    await session.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] });
+    for (let part = 1; part <= 4; part += 1) {
+        await session.send('Input.dispatchTouchEvent', {
+            type: 'touchMove', touchPoints: [{ x: x + (dx * part) / 4, y: y + (dy * part) / 4 }] });
+    }
+    await session.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await session.detach();
+}
+
+// The address follows the viewer: a click names the picture, a reload opens it again, the
+// arrows walk on across the page's end, swipes step and close, Back closes; without
+// JavaScript the thumbnail opens the picture's own page.
+async function checkAddress(page, prefix) {
+    const url = pageUrl(prefix, 1);
+    await page.goto(url, { waitUntil: 'load' });
+    const items = await albumItems(page);
+    check(items.length === 30, `${url}: the viewer knows the album's 30 pictures, not ${items.length}`);
+    await page.click('a.pic[data-n="11"]');
+    let seen = await viewer(page);
+    check(seen.open && seen.name === items[11].name && seen.at === '12 of 30',
+          `${url}: the twelfth picture opens as "12 of 30" at #${items[11].name}, not ${seen.at} ${seen.hash}`);
+    await page.reload({ waitUntil: 'load' });
+    seen = await viewer(page);
+    check(seen.open && seen.src === items[11].src && seen.at === '12 of 30',
+          `${url}: a reload opens the same picture`);
+    await page.keyboard.press('ArrowRight');
+    seen = await viewer(page);
+    check(seen.open && seen.src === items[12].src && seen.at === '13 of 30' &&
+          seen.name === items[12].name, `${url}: the right arrow walks on to "13 of 30", not ${seen.at}`);
+    await swipe(page, -200, 10);
+    seen = await viewer(page);
+    check(seen.at === '14 of 30', `${url}: a swipe to the left shows the next picture, not ${seen.at}`);
+    await swipe(page, 200, -10);
+    seen = await viewer(page);
+    check(seen.at === '13 of 30', `${url}: a swipe to the right shows the previous one, not ${seen.at}`);
+    await swipe(page, 5, 250);
+    check(await waitClosed(page) && (await viewer(page)).hash === '',
+          `${url}: a swipe down closes the viewer and the address forgets the picture`);
+
+    await page.click('a.pic[data-n="2"]');
+    seen = await viewer(page);
+    check(seen.open && seen.at === '3 of 30', `${url}: a click opens the viewer again`);
+    await page.evaluate(() => history.back());
+    check(await waitClosed(page) && page.url() === url, `${url}: Back closes the viewer`);
+
+    // The long caption on page 2 keeps to two lines on the grid and shows whole in the viewer.
+    await page.goto(pageUrl(prefix, 2), { waitUntil: 'load' });
+    const caption = await page.evaluate(() => {
+        const link = document.querySelector('a.pic[data-n="14"]').closest('figure')
+            .querySelector('figcaption a');
+        const style = getComputedStyle(link);
+        const lines = (link.clientHeight - parseFloat(style.paddingTop) -
+                       parseFloat(style.paddingBottom)) / parseFloat(style.lineHeight);
+        return { lines, whole: window.vistrelAlbum[14].caption };
+    });
+    check(Math.round(caption.lines) === 2, `${url}: a long caption shows ${caption.lines} lines on the grid`);
+    await page.click('a.pic[data-n="14"]');
+    const shownCaption = await page.evaluate(() => document.querySelector('.lv-cap').textContent);
+    check(shownCaption === caption.whole && shownCaption.length > 150,
+          `${url}: the viewer shows the long caption whole`);
+
+    await page.setJavaScriptEnabled(false);
+    await page.goto(url, { waitUntil: 'load' });
+    await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), page.click('a.pic[data-n="4"]')]);
+    const shown = await page.evaluate(async () => {
+        const img = document.querySelector('main img');
+        await img.decode().catch(() => {});
+        return { src: img.src, loaded: img.naturalWidth > 0 };
+    });
+    check(shown.src === items[4].src && shown.loaded,
+          `${url}: without JavaScript a thumbnail opens the picture's own page (${page.url()})`);
+    await page.setJavaScriptEnabled(true);
 }
 
 async function checkDesktop(browser, prefix) {
@@ -215,6 +314,7 @@ try {
         await checkLightView(page, prefix);
         await checkDesktop(browser, prefix);
     }
+    await checkAddress(page, album);
 } finally {
     await browser.close();
     rmSync(profile, { recursive: true, force: true });

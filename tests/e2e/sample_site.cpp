@@ -10,6 +10,7 @@
 #include "html_text.h"
 #include "page_layout.h"
 #include "web_page_writer.h"
+#include "web_picture_page.h"
 
 #include <algorithm>
 #include <cmath>
@@ -58,13 +59,28 @@ struct Layout {
     std::int32_t textColor;
     const char* background;
     bool originals;
+    std::size_t count; // pictures: the list above, then over again with "b ", "c " ahead
 };
 
 const Layout kLayouts[] = {
-    {PageLayout::Two, "two ", "thumbs/2", 0x000000, "Image2.jpg", true},
-    {PageLayout::Six, "six ", "thumbs/6", 0x777777, "backgrounds/cloth 044.jpg", false},
-    {PageLayout::Twelve, "twelve ", "thumbs/12", 0x33A0F0, "backgrounds/marble #17.jpg", true},
+    {PageLayout::Two, "two ", "thumbs/2", 0x000000, "Image2.jpg", true, 14},
+    {PageLayout::Six, "six ", "thumbs/6", 0x777777, "backgrounds/cloth 044.jpg", false, 14},
+    {PageLayout::Twelve, "twelve ", "thumbs/12", 0x33A0F0, "backgrounds/marble #17.jpg", true, 14},
+    // An album the viewer walks across page boundaries.
+    {PageLayout::Twelve, "thirty ", "thumbs/30", 0x000000, "Image2.jpg", false, 30},
 };
+
+// One caption of the album of 30 runs on for lines: the grid clamps it, the viewer shows it.
+constexpr std::size_t kLongCaptionIndex = 14;
+constexpr const char* kLongCaption =
+    "The long walk back along the harbour wall at dusk, past the fish market, the ferry "
+    "landing and the old lighthouse, with the whole bay turning orange behind the boats";
+
+std::string pictureName(std::size_t i) {
+    const std::size_t listed = std::size(kPictures);
+    const char* const rounds[] = {"", "b ", "c "};
+    return rounds[i / listed] + std::string(kPictures[i % listed].name);
+}
 
 std::string stem(const std::string& name) {
     return name.substr(0, name.rfind('.'));
@@ -105,7 +121,7 @@ PictureBox fitted(const Picture& picture, PictureBox box) {
 void writeLayout(const fs::path& site, const Layout& layout, Manifest& manifest) {
     const PictureBox box = unscaledPictureBox(layout.layout);
     const auto perPage = static_cast<std::size_t>(layout.layout);
-    const std::size_t count = std::size(kPictures);
+    const std::size_t count = layout.count;
     const int pageCount = static_cast<int>((count + perPage - 1) / perPage);
     WebPageInfo info;
     info.titleHtml = "Summer &amp; <em>autumn</em> walks";
@@ -114,12 +130,14 @@ void writeLayout(const fs::path& site, const Layout& layout, Manifest& manifest)
     info.pageCount = pageCount;
     info.prefix = layout.prefix;
     info.layout = layout.layout;
+    info.albumScript = std::string(layout.prefix) + "album.js";
 
     std::vector<WebTocEntry> entries;
+    std::vector<WebPicture> album;
     std::vector<WebPicture> page;
     for (std::size_t i = 0; i < count; ++i) {
-        const Picture& source = kPictures[i];
-        const std::string name = source.name;
+        const Picture& source = kPictures[i % std::size(kPictures)];
+        const std::string name = pictureName(i);
         const PictureBox size = fitted(source, box);
         WebPicture picture;
         picture.thumb = std::string(layout.folder) + "/" + name;
@@ -129,17 +147,29 @@ void writeLayout(const fs::path& site, const Layout& layout, Manifest& manifest)
         picture.display = "web/" + name;
         picture.original = layout.originals ? "originals/" + name : "";
         picture.captionHtml = source.captionHtml ? source.captionHtml : escapeHtmlText(stem(name));
+        if (layout.count > std::size(kPictures) && i == kLongCaptionIndex) {
+            picture.captionHtml = kLongCaption;
+        }
         picture.altText = stem(name);
         // One caption links to another picture's display copy instead of its own.
-        picture.link = i == 1 ? "web/" + std::string(kPictures[0].name) : "";
+        picture.link = i == 1 && layout.count == std::size(kPictures)
+                           ? "web/" + std::string(kPictures[0].name)
+                           : "";
+        picture.page = std::string(layout.prefix) + name + ".htm";
+        picture.name = name;
+        picture.displayWidth = source.portrait ? kSampleHeight : kSampleWidth;
+        picture.displayHeight = source.portrait ? kSampleWidth : kSampleHeight;
         manifest.add(source, size.width, size.height, picture.thumb);
         manifest.add(source, 2 * size.width, 2 * size.height, picture.thumb2x);
 
         const int pageNumber = static_cast<int>(i / perPage) + 1;
         const PictureBox tocSize = fitted(source, unscaledPictureBox(PageLayout::Twelve));
-        entries.push_back({"thumbs/12/" + name, "thumbs/12/2x/" + name, tocSize.width,
+        const std::string tocFolder =
+            layout.layout == PageLayout::Twelve ? layout.folder : "thumbs/12";
+        entries.push_back({tocFolder + "/" + name, tocFolder + "/2x/" + name, tocSize.width,
                            tocSize.height, picture.captionHtml, picture.altText, pageNumber});
 
+        album.push_back(picture);
         page.push_back(picture);
         if (page.size() == perPage || i + 1 == count) {
             info.pageNumber = pageNumber;
@@ -148,6 +178,10 @@ void writeLayout(const fs::path& site, const Layout& layout, Manifest& manifest)
             page.clear();
         }
     }
+    for (std::size_t i = 0; i < album.size(); ++i) {
+        writeFile(site / album[i].page, webPicturePage(info, album, i));
+    }
+    writeFile(site / info.albumScript, webAlbumScript(album));
     writeFile(site / webPageFileName(layout.prefix, 0), webTocPage(info, entries));
 }
 
@@ -160,9 +194,10 @@ int main(int argc, char** argv) {
     }
     const fs::path site = argv[1];
     Manifest manifest;
-    for (const Picture& picture : kPictures) {
-        manifest.add(picture, 0, 0, "web/" + std::string(picture.name));
-        manifest.add(picture, 0, 0, "originals/" + std::string(picture.name));
+    for (std::size_t i = 0; i < 30; ++i) {
+        const Picture& picture = kPictures[i % std::size(kPictures)];
+        manifest.add(picture, 0, 0, "web/" + pictureName(i));
+        manifest.add(picture, 0, 0, "originals/" + pictureName(i));
     }
     for (const Layout& layout : kLayouts) {
         writeLayout(site, layout, manifest);

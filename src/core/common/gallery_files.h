@@ -30,6 +30,15 @@ inline std::string page(std::string_view prefix, int number) {
 inline std::string tableOfContents(std::string_view prefix) {
     return page(prefix, 0);
 }
+// PICTURE.htm: a web-ready picture's own page, named after the picture's file ("a.jpg.htm"),
+// which ends in no number and so is never a gallery page's name.
+inline std::string picturePage(std::string_view pictureName) {
+    return std::string(pictureName) + ".htm";
+}
+// PREFIXalbum.js: the list of a web-ready album's pictures that its pages' viewer walks.
+inline std::string albumScript(std::string_view prefix) {
+    return std::string(prefix) + "album.js";
+}
 
 // The background, under the two spellings the pages use, and the navigation buttons.
 inline constexpr char kBackground[] = "image2.jpg";

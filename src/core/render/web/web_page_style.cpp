@@ -114,88 +114,48 @@ std::string webPageStyle(std::int32_t textColor, std::string_view encodedBackgro
     css += "figure img{max-width:100%;height:auto;vertical-align:middle}";
     css += ".pic{display:inline-block;max-width:100%}";
     css += "figcaption{overflow-wrap:anywhere}";
+    // A picture's own page: the display copy whole on the screen, the download link below.
+    css += ".shot img{max-height:85vh;width:auto}";
+    css += ".get{margin:" + px(kGap) + " 0 0;padding:8px;text-align:center}";
+    css += ".get a{display:inline-block;min-height:24px;padding:2px 4px}";
     // Caption links stay at least 24 pixels high, a comfortable tap target.
     css += "figcaption a{display:inline-block;min-height:24px;padding:2px 4px}";
+    // A long caption keeps to two lines on the grid, so that it cannot stretch its row; the
+    // picture's page and the viewer show it whole.
+    css += ".grid figcaption a{display:-webkit-box;-webkit-box-orient:vertical;"
+           "-webkit-line-clamp:2;overflow:hidden}";
     if (grid.phoneColumns > 1) {
         css += "@media (max-width:" + px(kPhoneWidth - 1) +
                "){.grid{grid-template-columns:repeat(" + std::to_string(grid.phoneColumns) +
                ",minmax(0,1fr))}}";
     }
-    css += ".lv{width:100%;height:100%;max-width:none;max-height:none;margin:0;padding:8px;"
-           "border:0;background:#000;color:#FFF}";
-    css += ".lv[open]{display:flex;flex-direction:column;align-items:center;gap:8px}";
-    css += ".lv::backdrop{background:#000}";
-    css += ".lv img{flex:1 1 0;min-height:0;max-width:100%;object-fit:contain}";
-    css += ".lv p{margin:0;display:flex;flex-wrap:wrap;justify-content:center;gap:8px}";
-    css += ".lv button,.lv a{min-height:32px;padding:4px 12px;font:inherit;color:#FFF;"
-           "background:#333;border:1px solid #999;border-radius:4px}";
-    css += ".lv button:disabled{color:#999}";
+    css += webViewerStyle();
     return css;
 }
 
-std::string_view webPageScript() {
-    // Built at run time so that the page holds no image without a source; the pictures'
-    // own links still open the display copies where scripts do not run.
-    static constexpr std::string_view kScript = R"JS((function () {
-var d = document, box, img, cap, orig, back, fore, at = 0;
-function pics() { return d.querySelectorAll('a.pic'); }
-function show(i) {
-  var all = pics();
-  if (i < 0 || i >= all.length) return;
-  at = i;
-  var a = all[i], o = a.getAttribute('data-original');
-  img.src = a.href;
-  img.alt = a.querySelector('img').alt;
-  cap.textContent = a.closest('figure').querySelector('figcaption').textContent;
-  orig.hidden = !o;
-  if (o) orig.href = o; else orig.removeAttribute('href');
-  back.disabled = i === 0;
-  fore.disabled = i === all.length - 1;
-}
-function build() {
-  box = d.createElement('dialog');
-  box.className = 'lv';
-  box.setAttribute('aria-label', 'Picture viewer');
-  box.innerHTML = '<img alt=""><p class="lv-cap"></p><p><button type="button" data-step="-1">Previous</button>' +
-    '<button type="button" data-step="1">Next</button><a class="lv-orig">Original</a>' +
-    '<button type="button" data-step="0">Close</button></p>';
-  img = box.querySelector('img');
-  cap = box.querySelector('.lv-cap');
-  orig = box.querySelector('.lv-orig');
-  back = box.querySelector('[data-step="-1"]');
-  fore = box.querySelector('[data-step="1"]');
-  box.addEventListener('click', function (e) {
-    var step = e.target.getAttribute('data-step');
-    if (e.target === box || step === '0') box.close();
-    else if (step) show(at + Number(step));
-  });
-  d.body.appendChild(box);
-}
-d.addEventListener('click', function (e) {
-  var a = e.target.closest && e.target.closest('a[data-n]');
-  if (!a || e.button || e.ctrlKey || e.metaKey || e.shiftKey || e.altKey) return;
-  e.preventDefault();
-  if (!box) build();
-  show(Number(a.getAttribute('data-n')));
-  if (!box.open) box.showModal();
-});
-d.addEventListener('keydown', function (e) {
-  if (e.defaultPrevented || e.ctrlKey || e.metaKey || e.shiftKey || e.altKey) return;
-  var step = e.key === 'ArrowLeft' ? -1 : e.key === 'ArrowRight' ? 1 : 0;
-  if (!step) return;
-  if (box && box.open) {
-    e.preventDefault();
-    show(at + step);
-    return;
-  }
-  var a = d.querySelector('nav a[rel~="' + (step < 0 ? 'prev' : 'next') + '"]');
-  if (!a) return;
-  e.preventDefault();
-  location.href = a.href;
-});
-})();
-)JS";
-    return kScript;
+std::string webViewerStyle() {
+    std::string css;
+    css += ".lv{width:100%;height:100%;max-width:none;max-height:none;margin:0;padding:8px;"
+           "border:0;background:#000;color:#FFF;outline:none}";
+    css += ".lv[open]{display:flex;flex-direction:column;align-items:center;gap:8px}";
+    css += ".lv::backdrop{background:#000}";
+    css += "body:has(.lv[open]){overflow:hidden}";
+    css += ".lv-stage{position:relative;flex:1 1 0;min-height:0;width:100%}";
+    css += ".lv-stage img{position:absolute;inset:0;margin:auto;max-width:100%;max-height:100%;"
+           "width:auto;height:auto;animation:lv-in .25s ease-out}";
+    css += "@keyframes lv-in{from{opacity:0}}";
+    css += ".lv p{margin:0;display:flex;flex-wrap:wrap;justify-content:center;align-items:center;"
+           "gap:8px;text-align:center}";
+    css += ".lv-cap{white-space:pre-line;overflow-wrap:anywhere}";
+    css += ".lv button,.lv a{min-height:32px;padding:4px 12px;font:inherit;color:#FFF;"
+           "background:#333;border:1px solid #999;border-radius:4px;text-decoration:none}";
+    css += ".lv button:disabled{color:#999}";
+    css += ".lv [aria-pressed=true]{background:#FFF;color:#000}";
+    css += ".lv :focus-visible{outline:2px solid #FFF;outline-offset:2px}";
+    // Fingers need larger targets than a mouse pointer.
+    css += "@media (pointer:coarse){.lv button,.lv a{min-width:44px;min-height:44px}}";
+    css += "@media (prefers-reduced-motion:reduce){.lv-stage img{animation:none}}";
+    return css;
 }
 
 } // namespace vistrel

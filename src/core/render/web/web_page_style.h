@@ -32,8 +32,7 @@ struct WebGrid {
 std::string webPageStyle(std::int32_t textColor, std::string_view encodedBackground,
                          const WebGrid& grid);
 
-// The inline script: arrow keys follow the page's prev/next links, and pictures open in a
-// light view with previous/next, Esc and a link to the original.
-std::string_view webPageScript();
+// The viewer's rules, part of the style sheet of every gallery page.
+std::string webViewerStyle();
 
 } // namespace vistrel

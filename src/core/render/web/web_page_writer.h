@@ -25,7 +25,11 @@ struct WebPicture {
     std::string original;    // the original's file; empty when originals are not published
     std::string captionHtml; // page text, written as given
     std::string altText;     // plain text, escaped by the writer
-    std::string link;        // what the caption links to; empty: the display copy
+    std::string link;        // what the caption links to; empty: the picture's own page
+    std::string page;        // the picture's own page; empty: the thumbnail opens the display copy
+    std::string name;        // what the viewer's address calls it: its file name in the album
+    int displayWidth = 0;    // the display copy's size; 0: unknown
+    int displayHeight = 0;
 };
 
 // One picture in the table of contents, linking to the gallery page that shows it.
@@ -49,6 +53,8 @@ struct WebPageInfo {
     PageLayout layout = PageLayout::Two;
     // Where the page's album is and what it holds; empty without albums.
     AlbumNavigation albums;
+    // The album's list of pictures the viewer walks (webAlbumScript); empty: no viewer.
+    std::string albumScript;
 };
 
 // The generator line in every web-ready page's head: a later run knows the page as its own by it.
@@ -62,6 +68,8 @@ std::string webPageFileName(std::string_view prefix, int pageNumber);
 // kept and everything else escaped; "Picture gallery" when nothing is left.
 std::string webTitleText(std::string_view titleHtml);
 
+// A gallery page: info.pageNumber's pictures, the first of them the album's picture number
+// (info.pageNumber - 1) * pictures per page.
 std::string webGalleryPage(const WebPageInfo& info, const std::vector<WebPicture>& pictures);
 std::string webTocPage(const WebPageInfo& info, const std::vector<WebTocEntry>& entries);
 

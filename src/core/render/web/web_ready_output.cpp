@@ -7,6 +7,7 @@
 #include "run_state.h"
 #include "web_copies.h"
 #include "web_page_writer.h"
+#include "web_picture_page.h"
 
 #include <algorithm>
 #include <cmath>
@@ -59,6 +60,10 @@ int WebReadyOutput::write() {
         web.captionHtml = picture.captionHtml;
         web.altText = picture.captionText;
         web.link = picture.link;
+        web.page = galleryFiles::picturePage(picture.name);
+        web.name = picture.name;
+        web.displayWidth = outcome.displayWidth;
+        web.displayHeight = outcome.displayHeight;
         entries.push_back({web.thumb, web.thumb2x, web.width, web.height, web.captionHtml,
                            web.altText, static_cast<int>(i) / perPage + 1});
         pictures.push_back(std::move(web));
@@ -72,7 +77,8 @@ int WebReadyOutput::write() {
                      pageCount,
                      m_settings.filePrefix(),
                      layout,
-                     m_albums};
+                     m_albums,
+                     galleryFiles::albumScript(m_settings.filePrefix())};
     for (int page = 1; page <= pageCount; ++page) {
         const auto first = pictures.begin() + (page - 1) * perPage;
         const auto last =
@@ -82,6 +88,10 @@ int WebReadyOutput::write() {
         writeNewFile(staging.stage(webPageFileName(info.prefix, page)),
                      webGalleryPage(info, std::vector<WebPicture>(first, last)));
     }
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        writeNewFile(staging.stage(pictures[i].page), webPicturePage(info, pictures, i));
+    }
+    writeNewFile(staging.stage(info.albumScript), webAlbumScript(pictures));
     info.pageNumber = 0;
     writeNewFile(staging.stage(webPageFileName(info.prefix, 0)), webTocPage(info, entries));
     return pageCount;

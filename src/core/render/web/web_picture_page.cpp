@@ -1,0 +1,147 @@
+#include "web_picture_page.h"
+
+#include "html_text.h"
+#include "web_page_frame.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace vistrel {
+
+namespace {
+
+std::string hexEscape(unsigned value) {
+    char buffer[8];
+    std::snprintf(buffer, sizeof buffer, "\\u%04x", value);
+    return buffer;
+}
+
+// The length of the valid UTF-8 sequence at text[i], 0 when there is none.
+std::size_t utf8Length(std::string_view text, std::size_t i) {
+    const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(text[at]); };
+    const unsigned lead = byte(i);
+    std::size_t length = 0;
+    unsigned minimum = 0;
+    unsigned codePoint = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2, minimum = 0x80, codePoint = lead & 0x1FU;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3, minimum = 0x800, codePoint = lead & 0x0FU;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4, minimum = 0x10000, codePoint = lead & 0x07U;
+    } else {
+        return 0;
+    }
+    if (i + length > text.size()) {
+        return 0;
+    }
+    for (std::size_t k = 1; k < length; ++k) {
+        if ((byte(i + k) & 0xC0U) != 0x80U) {
+            return 0;
+        }
+        codePoint = (codePoint << 6U) | (byte(i + k) & 0x3FU);
+    }
+    const bool surrogate = codePoint >= 0xD800 && codePoint <= 0xDFFF;
+    return codePoint < minimum || codePoint > 0x10FFFF || surrogate ? 0 : length;
+}
+
+std::string pictureCountText(std::size_t number, std::size_t count) {
+    return std::to_string(number) + " of " + std::to_string(count);
+}
+
+int perPage(const WebPageInfo& info) {
+    return std::max(static_cast<int>(info.layout), 1);
+}
+
+} // namespace
+
+std::string jsonString(std::string_view text) {
+    std::string out = "\"";
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x80) {
+            const std::size_t length = utf8Length(text, i);
+            out += length == 0 ? std::string("\\ufffd") : std::string(text.substr(i, length));
+            i += std::max<std::size_t>(length, 1);
+            continue;
+        }
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20 || c == '<' || c == '>' || c == 0x7F) {
+            out += hexEscape(c);
+        } else {
+            out += static_cast<char>(c);
+        }
+        ++i;
+    }
+    return out + "\"";
+}
+
+std::string webAlbumScript(const std::vector<WebPicture>& album) {
+    std::string script = "window.vistrelAlbum = [\n";
+    for (std::size_t i = 0; i < album.size(); ++i) {
+        const WebPicture& picture = album[i];
+        std::string alt = picture.altText;
+        if (alt.empty()) {
+            alt = textFromHtml(webAltText("", picture.display, i));
+        }
+        script += "{\"kind\":\"picture\",\"name\":" + jsonString(picture.name) +
+                  ",\"page\":" + jsonString(encodeUrlPath(picture.page)) +
+                  ",\"src\":" + jsonString(encodeUrlPath(picture.display)) +
+                  ",\"w\":" + std::to_string(picture.displayWidth) +
+                  ",\"h\":" + std::to_string(picture.displayHeight) + ",\"original\":" +
+                  jsonString(picture.original.empty() ? "" : encodeUrlPath(picture.original)) +
+                  ",\"caption\":" + jsonString(textFromHtml(picture.captionHtml)) +
+                  ",\"alt\":" + jsonString(alt) + "}" + (i + 1 < album.size() ? ",\n" : "\n");
+    }
+    return script + "];\n";
+}
+
+std::string webPicturePage(const WebPageInfo& info, const std::vector<WebPicture>& album,
+                           std::size_t index) {
+    const WebPicture& picture = album.at(index);
+    const std::string title = webTitleText(info.titleHtml);
+    const std::string alt = webAltText(picture.altText, picture.display, index);
+    const std::string where = "picture " + pictureCountText(index + 1, album.size());
+    const int galleryPage = static_cast<int>(index) / perPage(info) + 1;
+
+    std::string navigation;
+    if (index > 0) {
+        navigation += webNavLink(encodeUrlPath(album[index - 1].page), "prev", "p2hprev.gif", 35,
+                                 "Previous picture");
+    } else {
+        navigation += "<span class=\"gap\"></span>";
+    }
+    navigation += webNavLink(encodeUrlName(webPageFileName(info.prefix, galleryPage)), "",
+                             "homebutt.gif", 70, "Back to page " + std::to_string(galleryPage));
+    if (index + 1 < album.size()) {
+        navigation += webNavLink(encodeUrlPath(album[index + 1].page), "next", "p2hnext.gif", 35,
+                                 "Next picture");
+    } else {
+        navigation += "<span class=\"gap\"></span>";
+    }
+
+    const int shown = std::max(picture.displayWidth, 1);
+    std::string page = webPageStart(info, alt + std::string(kWebDash) + title,
+                                    webDescription(title, where, {alt}), {shown, 1, 1});
+    page += webPageHeader(info, "Picture " + pictureCountText(index + 1, album.size()), navigation);
+    const std::string display = encodeUrlPath(picture.display);
+    page += "<main>\n<figure class=\"panel shot\"><img" + htmlAttribute("src", display);
+    if (picture.displayWidth > 0 && picture.displayHeight > 0) {
+        page += htmlAttribute("width", std::to_string(picture.displayWidth)) +
+                htmlAttribute("height", std::to_string(picture.displayHeight));
+    }
+    page += htmlAttribute("alt", alt) + " fetchpriority=\"high\">\n<figcaption>";
+    page += picture.link.empty() ? picture.captionHtml
+                                 : "<a" + htmlAttribute("href", encodeUrlPath(picture.link)) + ">" +
+                                       picture.captionHtml + "</a>";
+    page += "</figcaption></figure>\n<p class=\"panel get\"><a" +
+            htmlAttribute("href",
+                          picture.original.empty() ? display : encodeUrlPath(picture.original)) +
+            " download>" + (picture.original.empty() ? "Download" : "Download original") +
+            "</a></p>\n</main>\n";
+    return page + webPageEnd(info, false);
+}
+
+} // namespace vistrel

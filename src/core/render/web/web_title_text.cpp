@@ -1,0 +1,108 @@
+#include "html_text.h"
+#include "web_page_writer.h"
+
+#include <cctype>
+
+namespace vistrel {
+
+namespace {
+
+constexpr std::string_view kFallbackTitle = "Picture gallery";
+
+bool isAlnum(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) != 0;
+}
+
+// The length of the character reference (&amp; &#233; &#xE9;) at text[i], 0 when there is
+// none, so that a title's own references survive escaping.
+std::size_t referenceLength(std::string_view text, std::size_t i) {
+    std::size_t j = i + 1;
+    const auto lengthToSemicolon = [&](auto belongs) {
+        const std::size_t first = j;
+        while (j < text.size() && j - first < 32 && belongs(text[j])) {
+            ++j;
+        }
+        return j > first && j < text.size() && text[j] == ';' ? j + 1 - i : 0;
+    };
+    if (j < text.size() && text[j] == '#') {
+        ++j;
+        if (j < text.size() && (text[j] == 'x' || text[j] == 'X')) {
+            ++j;
+            return lengthToSemicolon(
+                [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
+        }
+        return lengthToSemicolon(
+            [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
+    }
+    if (j >= text.size() || !std::isalpha(static_cast<unsigned char>(text[j]))) {
+        return 0;
+    }
+    return lengthToSemicolon(isAlnum);
+}
+
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
+
+// Where the tag starting at text[i] ends (one past its '>'), or i when '<' starts no tag.
+std::size_t tagEnd(std::string_view text, std::size_t i) {
+    if (i + 1 >= text.size()) {
+        return i;
+    }
+    const char next = text[i + 1];
+    if (!std::isalpha(static_cast<unsigned char>(next)) && next != '/' && next != '!') {
+        return i;
+    }
+    const std::size_t close = text.find('>', i);
+    return close == std::string_view::npos ? i : close + 1;
+}
+
+bool isLineBreak(std::string_view tag) {
+    return tag.size() >= 4 && (tag[1] == 'b' || tag[1] == 'B') &&
+           (tag[2] == 'r' || tag[2] == 'R') && !isAlnum(tag[3]);
+}
+
+} // namespace
+
+std::string webTitleText(std::string_view titleHtml) {
+    std::string out;
+    std::string plain;
+    bool pendingSpace = false;
+    const auto flush = [&] {
+        out += escapeHtmlText(plain);
+        plain.clear();
+    };
+    for (std::size_t i = 0; i < titleHtml.size();) {
+        const char c = titleHtml[i];
+        std::size_t skip = 0;
+        if (c == '<' && (skip = tagEnd(titleHtml, i)) != i) {
+            // A line break parts two words; other tags (<b>, <em>) may stand inside one.
+            if (isLineBreak(titleHtml.substr(i, skip - i))) {
+                pendingSpace = !out.empty() || !plain.empty();
+            }
+            i = skip;
+            continue;
+        }
+        if (isSpace(c)) {
+            pendingSpace = !out.empty() || !plain.empty();
+            ++i;
+            continue;
+        }
+        if (pendingSpace) {
+            plain += ' ';
+            pendingSpace = false;
+        }
+        if (c == '&' && (skip = referenceLength(titleHtml, i)) != 0) {
+            flush();
+            out += titleHtml.substr(i, skip);
+            i += skip;
+            continue;
+        }
+        plain += c;
+        ++i;
+    }
+    flush();
+    return out.empty() ? std::string(kFallbackTitle) : out;
+}
+
+} // namespace vistrel
