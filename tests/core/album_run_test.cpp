@@ -209,7 +209,10 @@ TEST_P(AlbumRunTest, ARunRewritesOnlyWhatChanged) {
     std::set<std::string> expected = {"test.pdx", "2024/06 Paris/day two/test0.htm",
                                       "2024/06 Paris/day two/test1.htm"};
     if (GetParam()) {
-        expected.insert({"2024/06 Paris/test0.htm", "2024/test0.htm", "test0.htm"});
+        // The album's list of pictures, and its last picture's page, which now has a next.
+        expected.insert({"2024/06 Paris/test0.htm", "2024/test0.htm", "test0.htm",
+                         "2024/06 Paris/day two/testalbum.js",
+                         "2024/06 Paris/day two/test0001.jpg.htm"});
     }
     EXPECT_EQ(changed, expected);
 }
