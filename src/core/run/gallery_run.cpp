@@ -230,12 +230,13 @@ void GalleryRun::countRecords() {
     }
     // Each record's values reach the settings in turn, as they will again while it is placed.
     m_state.out.albumFolder = m_state.out.galleryFolder;
-    m_state.cursor.records = records;
+    m_state.cursor.records = std::move(records);
     m_state.cursor.nextRecord = 0;
     while (m_step.readNextRecord()) {
     }
+    records = std::move(m_state.cursor.records);
     m_state.cursor.records.clear();
-    groupRecordsIntoAlbums(records);
+    groupRecordsIntoAlbums(std::move(records));
 }
 
 bool GalleryRun::takeFirstRecordOrEnd() {

@@ -99,7 +99,7 @@ private:
     void addStalePages(std::vector<std::string>& removals) const;
     // The albums, stage by stage (gallery_run_albums.cpp).
     void collectAlbums();
-    void groupRecordsIntoAlbums(const std::vector<ProjectRecord>& records);
+    void groupRecordsIntoAlbums(std::vector<ProjectRecord> records);
     void makeAlbumCopies();
     void writeAlbumPages();
     void writeAlbumPagesOf(AlbumWork& album);

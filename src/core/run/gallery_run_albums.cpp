@@ -91,7 +91,7 @@ void GalleryRun::collectAlbums() {
     }
 }
 
-void GalleryRun::groupRecordsIntoAlbums(const std::vector<ProjectRecord>& records) {
+void GalleryRun::groupRecordsIntoAlbums(std::vector<ProjectRecord> records) {
     // A record's picture name holds its album's folder: the albums come back in the order of
     // their first records, each after the albums above it.
     std::map<std::string, std::size_t> indexOf;
@@ -120,14 +120,16 @@ void GalleryRun::groupRecordsIntoAlbums(const std::vector<ProjectRecord>& record
         return index;
     };
     albumAt("", albumAt);
-    for (const ProjectRecord& record : records) {
+    for (ProjectRecord& record : records) {
         const std::size_t slash = record.pictureName.rfind('/');
         const std::string path =
             slash == std::string::npos ? std::string() : record.pictureName.substr(0, slash);
         AlbumWork& album = m_albums[albumAt(path, albumAt)];
-        album.cursor.records.push_back(record);
         album.recordPictures.push_back(record.pictureName.substr(slash + 1));
+        album.cursor.records.push_back(std::move(record));
     }
+    records.clear();
+    records.shrink_to_fit();
     // Titles come from the pictures' folder while it still has them.
     for (AlbumWork& album : m_albums) {
         if (album.folder.path.empty()) {

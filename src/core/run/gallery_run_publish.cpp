@@ -309,7 +309,10 @@ std::vector<std::string> GalleryRun::commitPublished() {
             m_state.modifyRun ? album.recordPictures : album.cursor.pictures;
         for (const std::string& name : names) {
             const std::string full = inAlbum(album, name);
-            pictures.insert(full);
+            // Kept only to tell a linked file from a picture, which few galleries need.
+            if (!album.linkedNames.empty()) {
+                pictures.insert(full);
+            }
             if (!showsOriginals) {
                 continue;
             }
