@@ -100,8 +100,9 @@ LinkPolicy::Resolution LinkPolicy::resolveLink(const std::string& path) const {
 }
 
 RegularFile::RegularFile(const std::string& path, const LinkPolicy& policy) : m_path(path) {
-    // O_NONBLOCK only for the open itself: a FIFO without a writer would otherwise hold the
-    // run (and its gallery lock) forever.
+    // O_NONBLOCK for the open: a FIFO without a writer would otherwise hold the run (and its
+    // gallery lock) forever. It stays set: reading a regular file never waits anyway, and
+    // clearing it would cost two calls for every file of a gallery.
     constexpr int kFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW;
     std::string opened = path;
     int fd = ::open(opened.c_str(), kFlags);
@@ -141,12 +142,6 @@ RegularFile::RegularFile(const std::string& path, const LinkPolicy& policy) : m_
     }
     if (!S_ISREG(m_status.st_mode)) {
         refuse(FileProblem::NotRegular, fileKind(m_status.st_mode), 0);
-        return;
-    }
-    const int flags = ::fcntl(m_fd, F_GETFL);
-    if (flags < 0 || ::fcntl(m_fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-        const int errorNumber = errno;
-        refuse(FileProblem::Unreadable, std::strerror(errorNumber), errorNumber);
     }
 }
 
