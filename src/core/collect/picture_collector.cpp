@@ -18,6 +18,7 @@
 #include <iterator>
 #include <stdexcept>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace vistrel {
 
@@ -99,9 +100,22 @@ void PictureCollector::refuseOwnFilesAtFixedNames() const {
 
 void PictureCollector::copyFixedImages() {
     for (const char* name : galleryFiles::kNavigationImages) {
-        copyToNewFile(joinPath(m_appFolder, name), m_staging.stage(name),
-                      LinkPolicy::followLinks());
+        placeFixedImage(joinPath(m_appFolder, name), name, LinkPolicy::followLinks());
     }
+}
+
+void PictureCollector::placeFixedImage(const std::string& source, const std::string& name,
+                                       const LinkPolicy& links) {
+    const std::string target = m_staging.stage(name);
+    // Every album has the same buttons and background: a second name for the first album's
+    // file costs one call where a copy costs several.
+    if (m_sharedFixedImage) {
+        const std::string first = m_sharedFixedImage(name);
+        if (!first.empty() && ::link(first.c_str(), target.c_str()) == 0) {
+            return;
+        }
+    }
+    copyToNewFile(source, target, links);
 }
 
 // The pictures this gallery's project names: in a folder that is both source and gallery
@@ -192,10 +206,10 @@ CollectionResult PictureCollector::collectPictures() {
     const std::string background = galleryOwn ? joinPath(destination, bkgrnd) : bkgrnd;
     // A background the user chose may be a link; the gallery's own copy never is one.
     const LinkPolicy links = galleryOwn ? LinkPolicy::refuseLinks() : LinkPolicy::followLinks();
-    copyToNewFile(background, m_staging.stage(galleryFiles::kBackground), links);
+    placeFixedImage(background, galleryFiles::kBackground, links);
     // Gallery pages name the background with a capital I, and file names are
     // case-sensitive here and on most web servers.
-    copyToNewFile(background, m_staging.stage(galleryFiles::kPageBackground), links);
+    placeFixedImage(background, galleryFiles::kPageBackground, links);
 
     const bool publishesOriginals = !m_settings.webReady() || m_settings.publishOriginals();
     std::set<std::string> published;

@@ -3,6 +3,7 @@
 #include "image_kind.h"
 #include "left_out_file.h"
 #include "picture_metadata.h"
+#include "regular_file.h"
 
 #include <functional>
 #include <set>
@@ -58,6 +59,12 @@ public:
         m_reader = std::move(reader);
     }
 
+    // In a run of several albums: where the first album's copy of a fixed image (a button,
+    // the background) is, by its name, so that the others link to it; empty when it has none.
+    void setSharedFixedImage(std::function<std::string(const std::string&)> path) {
+        m_sharedFixedImage = std::move(path);
+    }
+
     // In a run of several albums: the pictures listed in the albums before this one and in
     // them all, so that progress counts on across albums.
     void setProgressSpan(int before, int total) {
@@ -82,6 +89,8 @@ public:
 
 private:
     void copyFixedImages();
+    void placeFixedImage(const std::string& source, const std::string& name,
+                         const LinkPolicy& links);
     void refuseOwnFilesAtFixedNames() const;
     std::set<std::string> earlierCopies() const;
     void leaveOutNonPictures(SourceListing& listing) const;
@@ -91,6 +100,7 @@ private:
     std::string m_appFolder;
     StagingArea& m_staging;
     std::function<MetadataReader&()> m_reader;
+    std::function<std::string(const std::string&)> m_sharedFixedImage;
     int m_progressBefore = 0;
     int m_progressTotal = 0;
 };

@@ -194,6 +194,11 @@ void GalleryRun::collectPictures() {
     PictureCollector collector(m_settings, m_host, m_appFolder, m_state.out.staging);
     collector.setMetadataReader([this]() -> MetadataReader& { return metadataReader(); });
     collector.setProgressSpan(m_progressBefore, m_progressTotal);
+    if (!m_state.out.albumPath.empty()) {
+        collector.setSharedFixedImage([this](const std::string& name) {
+            return m_state.out.staging.currentPathInGallery(name);
+        });
+    }
     CollectionResult collection = collector.collectPictures();
     m_state.cursor.pictureCaptions = std::move(collection.captions);
     m_metadataFallbacks += collection.metadataFallbacks;

@@ -191,6 +191,13 @@ std::string StagingArea::currentPath(const std::string& albumName) const {
                                                     : joinPath(m_gallery, name);
 }
 
+std::string StagingArea::currentPathInGallery(const std::string& name) const {
+    if (!m_staged.contains(name)) {
+        return {};
+    }
+    return joinPath(isAside(name) ? m_files : m_gallery, name);
+}
+
 std::string StagingArea::scratch(const std::string& name) const {
     return joinPath(m_files, full(name));
 }

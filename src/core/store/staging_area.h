@@ -53,6 +53,9 @@ public:
     // The names staged so far, in the order they were first staged.
     const std::vector<std::string>& stagedNames() const { return m_names; }
 
+    // Where the file `name` (relative to the gallery folder, whatever album the area is at)
+    // is now, when this run staged it; empty otherwise.
+    std::string currentPathInGallery(const std::string& name) const;
     // Where the file `name` of the gallery is now: staged by this run, or in the gallery.
     std::string currentPath(const std::string& name) const;
     // A path in the staging folder for the run's own use, never moved into place unless
