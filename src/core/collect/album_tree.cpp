@@ -22,7 +22,7 @@ constexpr std::size_t kMaxAlbumTextBytes = 64 * 1024;
 
 struct FolderEntries {
     std::vector<std::string> folders;
-    bool holdsPictures = false;
+    int pictures = 0;
 };
 
 // The visible sub-folders of folder (never a link to one) and whether it holds a picture.
@@ -40,17 +40,22 @@ FolderEntries readFolder(const std::string& folder, const std::vector<std::strin
         if (name.empty() || name.front() == '.') {
             continue;
         }
-        struct stat status {};
-        if (::fstatat(::dirfd(directory), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
-            continue;
+        // The entry's kind as the folder tells it, asked of the file itself only where the
+        // file system does not say; a link is never followed.
+        bool folder = entry->d_type == DT_DIR;
+        if (entry->d_type == DT_UNKNOWN) {
+            struct stat status {};
+            if (::fstatat(::dirfd(directory), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
+                continue;
+            }
+            folder = S_ISDIR(status.st_mode);
         }
-        if (S_ISDIR(status.st_mode)) {
+        if (folder) {
             entries.folders.push_back(name);
-        } else if (!entries.holdsPictures &&
-                   std::any_of(wildcards.begin(), wildcards.end(),
+        } else if (std::any_of(wildcards.begin(), wildcards.end(),
                                [&](const std::string& w) { return wildcardMatch(w, name); })) {
             // A link named like a picture counts: the listing decides later whether it is read.
-            entries.holdsPictures = true;
+            ++entries.pictures;
         }
     }
     ::closedir(directory);
@@ -96,8 +101,9 @@ public:
         album.name = name;
         album.parent = parent;
         album.depth = depth;
+        album.listedPictures = entries.pictures;
         m_albums.push_back(std::move(album));
-        bool holdsPictures = entries.holdsPictures;
+        bool holdsPictures = entries.pictures > 0;
         for (const std::string& child : entries.folders) {
             const int childIndex = static_cast<int>(m_albums.size());
             if (visit(path.empty() ? child : path + "/" + child, child, index, depth + 1)) {

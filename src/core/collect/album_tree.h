@@ -19,6 +19,8 @@ struct AlbumFolder {
     // Index of the album that holds this one in the list; -1 for the top album.
     int parent = -1;
     int depth = 0;
+    // Files in the folder itself named like pictures, as the walk found them.
+    int listedPictures = 0;
     // Indexes of the albums directly below, in listing order.
     std::vector<int> children;
 };

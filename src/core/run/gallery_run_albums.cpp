@@ -68,14 +68,12 @@ void GalleryRun::collectAlbums() {
     }
     m_state.caption.defaultText = "First image caption";
     // Progress counts the pictures of every album listed, so that it runs on across albums.
-    const auto wildcards = imageKindWildcards(*m_settings.pictureKind(), m_settings.webReady());
     std::vector<int> listed;
     m_progressBefore = 0;
     m_progressTotal = 0;
     if (m_albums.size() > 1) {
         for (const AlbumWork& album : m_albums) {
-            listed.push_back(static_cast<int>(
-                listFiles(joinPath(m_state.sourceFolder, album.folder.path), wildcards).size()));
+            listed.push_back(album.folder.listedPictures);
             m_progressTotal += listed.back();
         }
     }
