@@ -377,6 +377,7 @@ void GalleryRun::writeGalleryOptions() {
 void GalleryRun::addStalePages(std::vector<std::string>& removals) const {
     // A gallery made before manifests were kept lists no page: pages past the new last one go
     // when this program wrote them, any other file of that name stays.
+    std::set<std::string> removed(removals.begin(), removals.end());
     for (const AlbumWork& album : m_albums) {
         const std::string folder = album.folder.path.empty()
                                        ? m_state.out.galleryFolder
@@ -387,10 +388,10 @@ void GalleryRun::addStalePages(std::vector<std::string>& removals) const {
             if (!fileExists(path)) {
                 break;
             }
-            const std::string name = inAlbum(album, page);
-            if (isGeneratedGalleryPage(path) &&
-                std::find(removals.begin(), removals.end(), name) == removals.end()) {
-                removals.push_back(name);
+            std::string name = inAlbum(album, page);
+            if (!removed.contains(name) && isGeneratedGalleryPage(path)) {
+                removed.insert(name);
+                removals.push_back(std::move(name));
             }
         }
     }

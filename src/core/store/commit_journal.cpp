@@ -92,6 +92,15 @@ void makeFolder(const CommitFolders& folders, const std::string& name) {
 
 // The moves are on the disk before the journal that would redo them goes.
 void syncFolders(const CommitFolders& folders, const CommitPlan& plan) {
+    // A gallery of many albums has a folder each: one flush of the file system costs less
+    // than a flush per folder, and holds the same.
+    constexpr std::size_t kFoldersSyncedOneByOne = 16;
+    if (plan.folders.size() > kFoldersSyncedOneByOne) {
+        if (::syncfs(folders.gallery) != 0) {
+            failUnfinished(folders, "write", "", errno);
+        }
+        return;
+    }
     if (::fsync(folders.gallery) != 0) {
         failUnfinished(folders, "write", "", errno);
     }
