@@ -2,6 +2,7 @@
 
 #include "batch_command.h"
 #include "choice_words.h"
+#include "clip_kind.h"
 #include "gallery_options.h"
 #include "generation_settings.h"
 
@@ -84,6 +85,7 @@ std::string webReadyOptionsProblem(const Options& given, const GenerationSetting
         {given.keepLocation, "--keep-location"},
         {given.displaySize.has_value(), "--display-size"},
         {given.maxPixels.has_value(), "--max-pixels"},
+        {given.videos, "--videos"},
     };
     for (const auto& [isGiven, option] : webReadyOnly) {
         if (isGiven && !settings.webReady()) {
@@ -135,6 +137,9 @@ void addGenerateOptions(CLI::App& command, GenerateOptions& options) {
                      "Publish display copies and thumbnails with modern pages");
     command.add_flag("--albums", options.albums,
                      "Make every sub-folder that holds pictures an album of its own");
+    command.add_flag("--videos", options.videos,
+                     "Web-ready: publish the video clips among the pictures (" +
+                         std::string(kClipExtensionsText) + ")");
     addWebReadyOptions(command, options, false);
     command.add_flag("--overwrite", options.overwrite, "Replace an existing project file");
     command.add_flag("--open", options.open, "Open the table of contents in the browser");
@@ -157,6 +162,10 @@ void addRegenerateOptions(CLI::App& command, RegenerateOptions& options) {
         command.add_flag("--web-ready", options.webReady, "Switch the gallery to web-ready output");
     command.add_flag("--classic", options.classic, "Switch the gallery to classic output")
         ->excludes(webReady);
+    auto* videos = command.add_flag("--videos", options.videos,
+                                    "Web-ready: publish the video clips among the pictures "
+                                    "(default: the gallery's own)");
+    command.add_flag("--no-videos", options.noVideos, "Publish no video clips")->excludes(videos);
     addWebReadyOptions(command, options, true);
 }
 
@@ -188,6 +197,7 @@ void applyGenerateOptions(const GenerateOptions& options, GenerationSettings& se
     }
     settings.setWebReady(options.webReady);
     settings.setAlbums(options.albums);
+    settings.setVideos(options.videos);
     if (options.displaySize) {
         settings.setDisplaySize(*options.displaySize);
     }
@@ -217,6 +227,9 @@ void applyRegenerateOptions(const RegenerateOptions& options, GenerationSettings
     }
     if (options.webReady || options.classic) {
         settings.setWebReady(options.webReady);
+    }
+    if (options.videos || options.noVideos) {
+        settings.setVideos(options.videos);
     }
     if (options.displaySize) {
         settings.setDisplaySize(*options.displaySize);

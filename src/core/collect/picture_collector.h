@@ -2,6 +2,7 @@
 
 #include "image_kind.h"
 #include "left_out_file.h"
+#include "picture_catalog.h"
 #include "picture_metadata.h"
 
 #include <functional>
@@ -58,6 +59,9 @@ public:
         m_reader = std::move(reader);
     }
 
+    // Where clips' recording times come from when the order asks for them.
+    void setClipRecordedAt(ClipRecordedAt recordedAt) { m_clipRecordedAt = std::move(recordedAt); }
+
     // Needs a chosen picture kind and a non-empty background path.
     CollectionResult collectPictures();
 
@@ -84,6 +88,7 @@ private:
     std::string m_appFolder;
     StagingArea& m_staging;
     std::function<MetadataReader&()> m_reader;
+    ClipRecordedAt m_clipRecordedAt;
 };
 
 template <typename Taken>

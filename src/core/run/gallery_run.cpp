@@ -1,5 +1,6 @@
 #include "gallery_run.h"
 
+#include "clip_processor.h"
 #include "file_operations.h"
 #include "gallery_files.h"
 #include "gallery_options.h"
@@ -193,6 +194,10 @@ bool GalleryRun::prepareModifyRun() {
 void GalleryRun::collectPictures() {
     PictureCollector collector(m_settings, m_host, m_appFolder, m_state.out.staging);
     collector.setMetadataReader([this]() -> MetadataReader& { return metadataReader(); });
+    collector.setClipRecordedAt([this](const std::string& path) {
+        const auto info = clipProcessor().probe(path, nullptr);
+        return info ? info->recordedAt : std::nullopt;
+    });
     CollectionResult collection = collector.collectPictures();
     m_state.cursor.pictureCaptions = std::move(collection.captions);
     m_metadataFallbacks += collection.metadataFallbacks;

@@ -70,6 +70,14 @@ public:
         (void)done;
         (void)total;
     }
+    // Video clip `clip` of `clips` is being made, `frames` of its `totalFrames` done: a long
+    // encode moves on between two pictures' counts.
+    virtual void clipProgress(int clip, int clips, long long frames, long long totalFrames) {
+        (void)clip;
+        (void)clips;
+        (void)frames;
+        (void)totalFrames;
+    }
     // A picture file to show.
     virtual void pictureShown(const std::string& path) { (void)path; }
     // The current picture's caption.

@@ -130,6 +130,15 @@ std::string webPageStyle(std::int32_t textColor, std::string_view encodedBackgro
     css += ".lv button,.lv a{min-height:32px;padding:4px 12px;font:inherit;color:#FFF;"
            "background:#333;border:1px solid #999;border-radius:4px}";
     css += ".lv button:disabled{color:#999}";
+    // Clips: a play mark over the poster and the length in its corner.
+    css += ".clip{position:relative;display:inline-block;max-width:100%}";
+    css += ".clip::after{content:\"\";position:absolute;left:50%;top:50%;margin:-16px 0 0 -11px;"
+           "border-style:solid;border-width:16px 0 16px 28px;"
+           "border-color:transparent transparent transparent rgba(255,255,255,.9);"
+           "filter:drop-shadow(0 0 3px #000)}";
+    css += ".len{position:absolute;right:4px;bottom:4px;padding:0 4px;font-size:.875em;"
+           "line-height:1.5;color:#FFF;background:#000;border-radius:4px}";
+    css += ".lv video{flex:1 1 0;min-height:0;max-width:100%}";
     return css;
 }
 
@@ -144,13 +153,28 @@ function show(i) {
   if (i < 0 || i >= all.length) return;
   at = i;
   var a = all[i], o = a.getAttribute('data-original');
-  img.src = a.href;
+  img.hidden = clip(a);
+  if (!img.hidden) img.src = a.href;
   img.alt = a.querySelector('img').alt;
   cap.textContent = a.closest('figure').querySelector('figcaption').textContent;
   orig.hidden = !o;
   if (o) orig.href = o; else orig.removeAttribute('href');
   back.disabled = i === 0;
   fore.disabled = i === all.length - 1;
+}
+var vid;
+// A clip plays in a video element of its own; whatever played before stops.
+function clip(a) {
+  if (vid) { vid.pause(); vid.remove(); vid = null; }
+  if (a.getAttribute('data-kind') !== 'video') return false;
+  vid = d.createElement('video');
+  vid.controls = true;
+  vid.playsInline = true;
+  vid.preload = 'none';
+  vid.poster = a.getAttribute('data-poster');
+  vid.src = a.href;
+  img.after(vid);
+  return true;
 }
 function build() {
   box = d.createElement('dialog');
@@ -169,6 +193,7 @@ function build() {
     if (e.target === box || step === '0') box.close();
     else if (step) show(at + Number(step));
   });
+  box.addEventListener('close', function () { if (vid) vid.pause(); });
   d.body.appendChild(box);
 }
 d.addEventListener('click', function (e) {

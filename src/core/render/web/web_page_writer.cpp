@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 namespace vistrel {
 
@@ -119,6 +120,19 @@ std::string altFor(const std::string& altText, std::string_view path, std::size_
     return altText.empty() ? nameAlt(path, index) : escapeHtmlText(altText);
 }
 
+// A clip's thumbnail link is marked as one and tells its length; the viewer plays the clip
+// with the display copy (its poster frame) shown until it starts.
+std::string clipAttributes(const WebPicture& picture) {
+    if (picture.clip.empty()) {
+        return {};
+    }
+    return attribute("data-kind", "video") + attribute("data-poster", encodePath(picture.display));
+}
+
+std::string clipMark(bool clip, double seconds) {
+    return clip ? "<span class=\"len\">" + clipLengthText(seconds) + "</span>" : std::string();
+}
+
 std::string navLink(std::string_view prefix, int page, std::string_view rel, std::string_view image,
                     int width, std::string_view alt) {
     std::string link = "<a" + attribute("href", encodeUrlName(webPageFileName(prefix, page)));
@@ -183,6 +197,18 @@ WebGrid pageGrid(PageLayout layout, int widest) {
 
 std::string webPageFileName(std::string_view prefix, int pageNumber) {
     return galleryFiles::page(prefix, pageNumber);
+}
+
+std::string clipLengthText(double seconds) {
+    const long long whole = seconds > 0 ? std::llround(seconds) : 0;
+    const auto twoDigits = [](long long value) {
+        return (value < 10 ? "0" : "") + std::to_string(value);
+    };
+    const long long hours = whole / 3600;
+    const long long minutes = whole / 60 % 60;
+    return hours > 0
+               ? std::to_string(hours) + ":" + twoDigits(minutes) + ":" + twoDigits(whole % 60)
+               : std::to_string(minutes) + ":" + twoDigits(whole % 60);
 }
 
 std::string webTitleText(std::string_view titleHtml) {
@@ -257,16 +283,19 @@ std::string webGalleryPage(const WebPageInfo& info, const std::vector<WebPicture
     page += "<main>\n<div class=\"grid\">\n";
     for (std::size_t i = 0; i < pictures.size(); ++i) {
         const WebPicture& picture = pictures[i];
-        const std::string display = encodePath(picture.display);
+        const bool clip = !picture.clip.empty();
+        // A clip's links open the clip itself where scripts do not run.
+        const std::string display = encodePath(clip ? picture.clip : picture.display);
         const std::string number = attribute("data-n", std::to_string(i));
-        page += "<figure class=\"panel\"><a class=\"pic\"" + attribute("href", display) + number;
+        page += std::string("<figure class=\"panel\"><a class=\"pic") + (clip ? " clip" : "") +
+                "\"" + attribute("href", display) + number + clipAttributes(picture);
         if (!picture.original.empty()) {
             page += attribute("data-original", encodePath(picture.original));
         }
         page += ">" +
                 imageTag({picture.thumb, picture.thumb2x, picture.width, picture.height, alts[i]},
                          i, static_cast<std::size_t>(grid.columns)) +
-                "</a>\n<figcaption><a";
+                clipMark(clip, picture.clipSeconds) + "</a>\n<figcaption><a";
         page += picture.link.empty() ? attribute("href", display) + number
                                      : attribute("href", encodePath(picture.link));
         page += ">" + picture.captionHtml + "</a></figcaption></figure>\n";
@@ -306,11 +335,12 @@ std::string webTocPage(const WebPageInfo& info, const std::vector<WebTocEntry>& 
         const WebTocEntry& entry = entries[i];
         const std::string href =
             attribute("href", encodeUrlName(webPageFileName(info.prefix, entry.pageNumber)));
-        page += "<figure class=\"panel\"><a" + href + ">" +
+        page += std::string("<figure class=\"panel\"><a") + (entry.clip ? " class=\"clip\"" : "") +
+                href + ">" +
                 imageTag({entry.thumb, entry.thumb2x, entry.width, entry.height, alts[i]}, i,
                          static_cast<std::size_t>(grid.columns)) +
-                "</a>\n<figcaption><a" + href + ">" + entry.captionHtml +
-                "</a></figcaption></figure>\n";
+                clipMark(entry.clip, entry.clipSeconds) + "</a>\n<figcaption><a" + href + ">" +
+                entry.captionHtml + "</a></figcaption></figure>\n";
     }
     return page + "</div>\n</main>\n" + pageEnd();
 }

@@ -59,8 +59,11 @@ int WebReadyOutput::write() {
         web.captionHtml = picture.captionHtml;
         web.altText = picture.captionText;
         web.link = picture.link;
+        web.clip = copies.clipFile;
+        web.clipSeconds = copies.clipSeconds;
         entries.push_back({web.thumb, web.thumb2x, web.width, web.height, web.captionHtml,
-                           web.altText, static_cast<int>(i) / perPage + 1});
+                           web.altText, static_cast<int>(i) / perPage + 1, !web.clip.empty(),
+                           web.clipSeconds});
         pictures.push_back(std::move(web));
     }
 
