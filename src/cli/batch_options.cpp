@@ -85,7 +85,6 @@ std::string webReadyOptionsProblem(const Options& given, const GenerationSetting
         {given.keepLocation, "--keep-location"},
         {given.displaySize.has_value(), "--display-size"},
         {given.maxPixels.has_value(), "--max-pixels"},
-        {given.videos, "--videos"},
     };
     for (const auto& [isGiven, option] : webReadyOnly) {
         if (isGiven && !settings.webReady()) {
@@ -162,10 +161,6 @@ void addRegenerateOptions(CLI::App& command, RegenerateOptions& options) {
         command.add_flag("--web-ready", options.webReady, "Switch the gallery to web-ready output");
     command.add_flag("--classic", options.classic, "Switch the gallery to classic output")
         ->excludes(webReady);
-    auto* videos = command.add_flag("--videos", options.videos,
-                                    "Web-ready: publish the video clips among the pictures "
-                                    "(default: the gallery's own)");
-    command.add_flag("--no-videos", options.noVideos, "Publish no video clips")->excludes(videos);
     addWebReadyOptions(command, options, true);
 }
 
@@ -228,9 +223,6 @@ void applyRegenerateOptions(const RegenerateOptions& options, GenerationSettings
     if (options.webReady || options.classic) {
         settings.setWebReady(options.webReady);
     }
-    if (options.videos || options.noVideos) {
-        settings.setVideos(options.videos);
-    }
     if (options.displaySize) {
         settings.setDisplaySize(*options.displaySize);
     }
@@ -242,6 +234,9 @@ void applyRegenerateOptions(const RegenerateOptions& options, GenerationSettings
 
 std::string generateOptionsProblem(const GenerateOptions& options,
                                    const GenerationSettings& settings) {
+    if (options.videos && !settings.webReady()) {
+        return "--videos needs --web-ready";
+    }
     return webReadyOptionsProblem(options, settings, "");
 }
 

@@ -46,9 +46,6 @@ struct RegenerateOptions {
     // Switch the project's output; neither keeps what the project chose.
     bool webReady = false;
     bool classic = false;
-    // Publish the clips, or no longer; neither keeps what the gallery chose.
-    bool videos = false;
-    bool noVideos = false;
     std::optional<int> displaySize;
     bool originals = false;
     bool noOriginals = false;
