@@ -26,17 +26,19 @@ struct ClipCase {
     bool remuxed;
     int rotation;
     const char* videoCodec;
+    // Whether the original names the place it was recorded.
+    bool place;
 };
 
 const ClipCase kClipCases[] = {
     // Too large for the display size: made smaller, never remuxed.
-    {"camera.mp4", ClipKind::Camera1080, 1600, 900, false, 0, "h264"},
+    {"camera.mp4", ClipKind::Camera1080, 1600, 900, false, 0, "h264", true},
     // Stored sideways: turned upright, so taller than wide.
-    {"phone.mp4", ClipKind::PhonePortrait, 240, 320, false, 270, "h264"},
-    {"clip.webm", ClipKind::Vp9Webm, 320, 240, false, 0, "vp9"},
-    {"clip.MOV", ClipKind::MotionJpegMov, 320, 240, false, 0, "mjpeg"},
+    {"phone.mp4", ClipKind::PhonePortrait, 240, 320, false, 270, "h264", false},
+    {"clip.webm", ClipKind::Vp9Webm, 320, 240, false, 0, "vp9", false},
+    {"clip.MOV", ClipKind::MotionJpegMov, 320, 240, false, 0, "mjpeg", false},
     // Already H.264 and AAC in MP4 within the size: its streams are copied as they are.
-    {"small.mp4", ClipKind::SmallH264, 320, 240, true, 0, "h264"},
+    {"small.mp4", ClipKind::SmallH264, 320, 240, true, 0, "h264", true},
 };
 
 class ClipProcessorTest : public testing::Test {
@@ -83,6 +85,7 @@ TEST_F(ClipProcessorTest, EveryClipGetsACopyEveryBrowserPlaysUprightWithoutItsPl
         EXPECT_EQ(outcome.remuxed, clip.remuxed);
         EXPECT_EQ(outcome.info.rotation, clip.rotation);
         EXPECT_EQ(outcome.info.videoCodec, clip.videoCodec);
+        EXPECT_EQ(outcome.info.carriesPlace, clip.place);
         EXPECT_NEAR(outcome.info.duration, test::kClipSeconds, 0.2);
         EXPECT_EQ(outcome.copyWidth, clip.copyWidth);
         EXPECT_EQ(outcome.copyHeight, clip.copyHeight);

@@ -71,6 +71,8 @@ protected:
         run.setMetadataReader(std::make_unique<PlainMetadataReader>());
         const RunOutcome outcome = run.run();
         m_leftOut = run.leftOutFiles();
+        m_withPlace = run.originalsWithPlace();
+        m_withheld = run.originalsWithheld();
         m_pictureCount = run.pictureCount();
         return outcome;
     }
@@ -93,6 +95,8 @@ protected:
 
     int m_clipsMade = 0;
     LeftOutFiles m_leftOut;
+    std::vector<std::string> m_withPlace;
+    std::vector<std::string> m_withheld;
     int m_pictureCount = 0;
 };
 
@@ -177,6 +181,31 @@ TEST_F(ClipRunTest, ClipsArePublishedOnlyWhenAskedForInWebReadyPages) {
         EXPECT_EQ(m_clipsMade, choice.published ? 1 : 0);
         EXPECT_EQ(m_pictureCount, choice.published ? 2 : 1);
         EXPECT_TRUE(m_leftOut.empty());
+    }
+}
+
+// A clip's original leaves the computer with the place it was recorded only when asked: it
+// cannot be cleaned without rewriting it, so one that names a place is withheld.
+TEST_F(ClipRunTest, OriginalsOfClipsThatNameAPlaceArePublishedOnlyWhenThePlaceIsKept) {
+    addClip("placed.mp4", ClipKind::SmallH264);
+    addClip("plain.webm", ClipKind::Vp9Webm);
+    m_settings.setPublishOriginals(true);
+    const struct {
+        bool keepLocation;
+        bool placedPublished;
+        std::vector<std::string> withPlace;
+        std::vector<std::string> withheld;
+    } cases[] = {{false, false, {}, {"placed.mp4"}}, {true, true, {"placed.mp4"}, {}}};
+    for (const auto& choice : cases) {
+        SCOPED_TRACE(choice.keepLocation);
+        m_settings.setKeepLocation(choice.keepLocation);
+        ASSERT_EQ(runWith(m_host), RunOutcome::Finished);
+        EXPECT_EQ(siteHas("placed.mp4"), choice.placedPublished);
+        EXPECT_TRUE(siteHas("plain.webm"));
+        EXPECT_EQ(m_withPlace, choice.withPlace);
+        EXPECT_EQ(m_withheld, choice.withheld);
+        // The web copy never names the place.
+        EXPECT_EQ(site("web/placed.mp4").find("48.8584"), std::string::npos);
     }
 }
 

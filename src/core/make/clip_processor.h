@@ -27,6 +27,9 @@ struct ClipInfo {
     std::optional<std::int64_t> recordedAt;
     // Frames of the video stream, counted or estimated from the duration; at least 1.
     std::int64_t frames = 1;
+    // Whether the file's own metadata names a place (QuickTime or ISO 6709 location, GPS)
+    // or a device serial number: what the web copy never carries.
+    bool carriesPlace = false;
 };
 
 // One clip to publish.

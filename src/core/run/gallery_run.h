@@ -117,6 +117,9 @@ private:
     void cleanOriginals(const std::vector<std::string>& names);
     MetadataReader& metadataReader();
     ClipProcessor& clipProcessor();
+    // Publishes a clip's original as it is only when it names no place, or the place is kept
+    // on request; false when it was withheld.
+    bool settleClipOriginal(const std::string& name);
     std::vector<std::string> commitPublished();
     std::optional<PublishedManifest::Files> publishedBeforeManifests() const;
     void cleanUpAfterFailure() noexcept;

@@ -2,6 +2,7 @@
 
 #include "clip_processor.h"
 #include "gallery_run.h"
+#include "staging_area.h"
 
 namespace vistrel {
 
@@ -10,6 +11,24 @@ ClipProcessor& GalleryRun::clipProcessor() {
         m_clipProcessor = loadClipProcessor(m_appFolder);
     }
     return *m_clipProcessor;
+}
+
+// Exiv2 cannot take a place out of a clip, and its pixels are never rewritten: a clip that
+// names one is published only when the place is kept on request, and then said.
+bool GalleryRun::settleClipOriginal(const std::string& name) {
+    StagingArea& staging = m_state.out.staging;
+    const std::string path = staging.currentPath(name);
+    const auto info = clipProcessor().probe(path, nullptr);
+    const bool place = !info || info->carriesPlace;
+    if (place && !m_settings.keepLocation()) {
+        staging.unstage(name);
+        m_originalsWithheld.push_back(name);
+        return false;
+    }
+    if (place) {
+        m_originalsWithPlace.push_back(name);
+    }
+    return true;
 }
 
 void GalleryRun::setClipProcessor(std::unique_ptr<ClipProcessor> processor) {

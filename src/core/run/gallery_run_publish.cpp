@@ -237,6 +237,10 @@ void GalleryRun::cleanOriginals(const std::vector<std::string>& names) {
         if (copies == m_webCopies.end()) {
             continue;
         }
+        if (!copies->second.clipFile.empty()) {
+            copies->second.originalPublished = settleClipOriginal(name);
+            continue;
+        }
         if (m_settings.keepLocation()) {
             if (metadataReader().carriesPlace(staging.currentPath(name))) {
                 m_originalsWithPlace.push_back(name);

@@ -6,6 +6,7 @@ extern "C" {
 #include <libavutil/display.h>
 }
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -64,6 +65,39 @@ std::optional<std::int64_t> recordingTime(const AVFormatContext* input) {
     }
     return wallClockSeconds(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
                             local.tm_min, local.tm_sec);
+}
+
+bool isPrivateKey(std::string key) {
+    for (char& letter : key) {
+        letter = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+    }
+    for (const char* part : {"location", "gps", "xyz", "serial"}) {
+        if (key.find(part) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool carriesPlace(const AVFormatContext* input) {
+    const auto inDictionary = [](const AVDictionary* tags) {
+        const AVDictionaryEntry* entry = nullptr;
+        while ((entry = av_dict_get(tags, "", entry, AV_DICT_IGNORE_SUFFIX)) != nullptr) {
+            if (isPrivateKey(entry->key)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    if (inDictionary(input->metadata)) {
+        return true;
+    }
+    for (unsigned i = 0; i < input->nb_streams; ++i) {
+        if (inDictionary(input->streams[i]->metadata)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 std::int64_t frameCount(const AVStream* stream, double duration) {
@@ -147,6 +181,7 @@ ClipSource openClip(const std::string& path) {
     info.container = opened->iformat->name;
     info.recordedAt = recordingTime(opened);
     info.frames = frameCount(video, info.duration);
+    info.carriesPlace = carriesPlace(opened);
     return clip;
 }
 
