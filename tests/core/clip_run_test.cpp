@@ -143,7 +143,8 @@ TEST_F(ClipRunTest, ClipsArePublishedAmongThePicturesAndAnUnreadableOneIsNamed) 
         EXPECT_EQ(probeClip(sitePath(copy)).at("video.codec_name"), "h264");
     }
     // The table of contents marks each clip's thumbnail with its length.
-    const std::regex marked(R"(<a class="clip"[^>]*><img[^>]*><span class="len">0:02</span>)");
+    const std::regex marked(
+        R"(<a class="clip"[^>]*><img[^>]*><span class="len"><span class="vh">Video, </span>0:02</span>)");
     EXPECT_EQ(
         std::distance(std::sregex_iterator(toc.begin(), toc.end(), marked), std::sregex_iterator()),
         3);

@@ -138,6 +138,8 @@ std::string webPageStyle(std::int32_t textColor, std::string_view encodedBackgro
            "filter:drop-shadow(0 0 3px #000)}";
     css += ".len{position:absolute;right:4px;bottom:4px;padding:0 4px;font-size:.875em;"
            "line-height:1.5;color:#FFF;background:#000;border-radius:4px}";
+    css += ".vh{position:absolute;width:1px;height:1px;overflow:hidden;clip:rect(0 0 0 0);"
+           "white-space:nowrap}";
     css += ".lv video{flex:1 1 0;min-height:0;max-width:100%}";
     return css;
 }

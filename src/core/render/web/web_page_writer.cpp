@@ -130,7 +130,10 @@ std::string clipAttributes(const WebPicture& picture) {
 }
 
 std::string clipMark(bool clip, double seconds) {
-    return clip ? "<span class=\"len\">" + clipLengthText(seconds) + "</span>" : std::string();
+    // Heard, not seen: the play mark says it to the eye.
+    return clip ? "<span class=\"len\"><span class=\"vh\">Video, </span>" +
+                      clipLengthText(seconds) + "</span>"
+                : std::string();
 }
 
 std::string navLink(std::string_view prefix, int page, std::string_view rel, std::string_view image,
