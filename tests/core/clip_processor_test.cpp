@@ -39,6 +39,8 @@ const ClipCase kClipCases[] = {
     {"clip.MOV", ClipKind::MotionJpegMov, 320, 240, false, 0, "mjpeg", false},
     // Already H.264 and AAC in MP4 within the size: its streams are copied as they are.
     {"small.mp4", ClipKind::SmallH264, 320, 240, true, 0, "h264", true},
+    // Stored in narrow pixels: widened to square ones, so encoded though it is H.264.
+    {"wide.mp4", ClipKind::Anamorphic, 320, 240, false, 0, "h264", false},
 };
 
 class ClipProcessorTest : public testing::Test {

@@ -78,6 +78,10 @@ void makeClip(const fs::path& path, ClipKind kind) {
         ffmpeg(
             concat(concat(concat(testPattern("320x240", kClipSeconds), kH264Aac), place), {out}));
         break;
+    case ClipKind::Anamorphic:
+        ffmpeg(concat(concat(testPattern("240x240", kClipSeconds), kH264Aac),
+                      {"-vf", "setsar=4/3", out}));
+        break;
     case ClipKind::Long720:
         ffmpeg(concat(testPattern("1280x720", 5.0, false),
                       {"-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", out}));

@@ -23,6 +23,9 @@ enum class ClipKind {
     MotionJpegMov,
     // 320x240 H.264 and AAC in MP4 with a recording place: plays as it is.
     SmallH264,
+    // 240x240 H.264 and AAC in MP4 of pixels 4:3 wide, as camcorders store wide frames: seen
+    // as 320x240.
+    Anamorphic,
     // 1280x720 H.264 without sound, five seconds long.
     Long720,
     // The first half of a Camera1080 clip: its index is lost.

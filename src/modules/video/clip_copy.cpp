@@ -301,8 +301,9 @@ bool playsAsItIs(const ClipSource& clip, int longEdge) {
     return container.find("mp4") != std::string::npos && video->codec_id == AV_CODEC_ID_H264 &&
            video->format == AV_PIX_FMT_YUV420P &&
            (clip.audio() == nullptr || clip.audio()->codecpar->codec_id == AV_CODEC_ID_AAC) &&
-           clip.info.rotation == 0 && std::max(clip.info.width, clip.info.height) <= longEdge &&
-           clip.storedWidth % 2 == 0 && clip.storedHeight % 2 == 0;
+           clip.info.rotation == 0 && clip.info.width == clip.storedWidth &&
+           std::max(clip.info.width, clip.info.height) <= longEdge && clip.storedWidth % 2 == 0 &&
+           clip.storedHeight % 2 == 0;
 }
 
 ClipCopyResult makeClipCopy(ClipSource& clip, const std::string& copyPath,

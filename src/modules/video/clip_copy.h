@@ -18,7 +18,7 @@ struct ClipCopyResult {
 using FramesDone = std::function<void(std::int64_t frames)>;
 
 // True when the clip's own streams play in every browser as they are: H.264 (yuv420p) and
-// AAC or no sound, in the MP4 family, upright and within the long edge.
+// AAC or no sound, in the MP4 family, upright, of square pixels and within the long edge.
 bool playsAsItIs(const ClipSource& clip, int longEdge);
 
 // Writes the web copy at copyPath (H.264 and AAC in MP4, index first, upright, at most

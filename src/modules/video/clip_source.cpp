@@ -6,6 +6,7 @@ extern "C" {
 #include <libavutil/display.h>
 }
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -165,10 +166,16 @@ ClipSource openClip(const std::string& path) {
     ClipInfo& info = clip.info;
     clip.storedWidth = parameters->width;
     clip.storedHeight = parameters->height;
+    // Camcorders store wide frames in narrow pixels: the viewer sees them widened.
+    const AVRational aspect = av_guess_sample_aspect_ratio(opened, clip.video(), nullptr);
+    int shownWidth = clip.storedWidth;
+    if (aspect.num > 0 && aspect.den > 0 && aspect.num != aspect.den) {
+        shownWidth = std::max(1, static_cast<int>(std::lround(clip.storedWidth * av_q2d(aspect))));
+    }
     info.rotation = uprightRotation(video);
     const bool quarterTurn = info.rotation == 90 || info.rotation == 270;
-    info.width = quarterTurn ? clip.storedHeight : clip.storedWidth;
-    info.height = quarterTurn ? clip.storedWidth : clip.storedHeight;
+    info.width = quarterTurn ? clip.storedHeight : shownWidth;
+    info.height = quarterTurn ? shownWidth : clip.storedHeight;
     if (opened->duration > 0) {
         info.duration = static_cast<double>(opened->duration) / AV_TIME_BASE;
     } else if (video->duration > 0) {

@@ -15,7 +15,8 @@ struct ClipSource {
     // -1 when the clip has no sound, or none that can be decoded.
     int audioIndex = -1;
     ClipInfo info;
-    // The frames' size as stored, before the rotation.
+    // The frames' size as stored, before the rotation and in stored pixels, which may be
+    // narrower than square ones (info has the size a viewer sees).
     int storedWidth = 0;
     int storedHeight = 0;
 
