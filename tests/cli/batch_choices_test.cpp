@@ -120,6 +120,8 @@ TEST_F(BatchChoicesTest, VideosAreStoredAndAnUnreadableClipIsNamedInTheClosingLi
         << m_err.str();
     EXPECT_NE(options("site").find("videos=yes\n"), std::string::npos);
     EXPECT_TRUE(fs::exists(m_dir.path() / "site" / "web" / "b.mp4"));
+    EXPECT_NE(m_err.str().find("Done: 1 pictures and 1 video clip, "), std::string::npos)
+        << m_err.str();
     EXPECT_NE(m_err.str().find("1 video clip could not be read and was left out: c.mp4."),
               std::string::npos)
         << m_err.str();

@@ -74,6 +74,7 @@ protected:
         m_withPlace = run.originalsWithPlace();
         m_withheld = run.originalsWithheld();
         m_pictureCount = run.pictureCount();
+        m_clipCount = run.clipCount();
         return outcome;
     }
 
@@ -98,6 +99,7 @@ protected:
     std::vector<std::string> m_withPlace;
     std::vector<std::string> m_withheld;
     int m_pictureCount = 0;
+    int m_clipCount = 0;
 };
 
 TEST_F(ClipRunTest, ClipsArePublishedAmongThePicturesAndAnUnreadableOneIsNamed) {
@@ -181,6 +183,7 @@ TEST_F(ClipRunTest, ClipsArePublishedOnlyWhenAskedForInWebReadyPages) {
         EXPECT_EQ(siteHas("web/clip.mp4"), choice.published);
         EXPECT_EQ(m_clipsMade, choice.published ? 1 : 0);
         EXPECT_EQ(m_pictureCount, choice.published ? 2 : 1);
+        EXPECT_EQ(m_clipCount, choice.published ? 1 : 0);
         EXPECT_TRUE(m_leftOut.empty());
     }
 }

@@ -57,7 +57,10 @@ public:
     // The run's settings as it ended: the window takes them back.
     const GenerationSettings& settings() const { return m_settings; }
 
+    // Everything placed, clips included.
     int pictureCount() const { return m_picturesPlaced; }
+    // The video clips among them.
+    int clipCount() const;
     int pagesWritten() const { return m_pagesWritten; }
     int albumCount() const { return static_cast<int>(m_albums.size()); }
     // Pictures published under another name than their own: (own name, published name).

@@ -31,6 +31,16 @@ bool GalleryRun::settleClipOriginal(const std::string& name) {
     return true;
 }
 
+int GalleryRun::clipCount() const {
+    int clips = 0;
+    for (const AlbumWork& album : m_albums) {
+        for (const auto& [name, copies] : album.webCopies) {
+            clips += copies.clipFile.empty() ? 0 : 1;
+        }
+    }
+    return clips;
+}
+
 void GalleryRun::setClipProcessor(std::unique_ptr<ClipProcessor> processor) {
     m_clipProcessor = std::move(processor);
 }
