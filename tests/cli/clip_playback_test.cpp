@@ -84,10 +84,18 @@ TEST(BrowserPlayback, EveryGoodClipPlaysInTheViewerUprightAtMostTheDisplaySize) 
     std::string page = test::readFile(dir.path() / "site" / "test1.htm");
     page.replace(page.rfind("</body>"), 7, kPlaybackProbe);
     test::writeFile(dir.path() / "site" / "probe.htm", page);
-    const std::string dom = test::dumpDom(browser, dir.path() / "site" / "probe.htm",
-                                          dir.path() / "profile", dir.path() / "dom.html");
+    // Media are decoded outside the browser's virtual time: on a busy machine the page can be
+    // dumped before the last clip has played. Such a dump says nothing, and is taken again.
+    std::string dom;
+    for (int attempt = 0; attempt < 10 && dom.find("data-kinds=") == std::string::npos; ++attempt) {
+        dom = test::dumpDom(browser, dir.path() / "site" / "probe.htm", dir.path() / "profile",
+                            dir.path() / "dom.html");
+    }
     std::smatch found;
-    ASSERT_TRUE(std::regex_search(dom, found, std::regex(R"re(data-clips="([^"]*)")re"))) << dom;
+    std::smatch body;
+    std::regex_search(dom, body, std::regex("<body[^>]*>"));
+    ASSERT_TRUE(std::regex_search(dom, found, std::regex(R"re(data-clips="([^"]*)")re")))
+        << (body.empty() ? std::string("no page") : body.str());
     // Made as the viewer should make it, with data (ready state 2 or more) and a decoded
     // frame upright at the copy's size.
     const std::string expected = "web/camera.mp4 true,true,none,web/camera.jpg [2-4] 1600x900;"
