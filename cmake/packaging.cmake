@@ -8,7 +8,7 @@ set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 set(appId org.vistrel.Vistrel)
 
 install(TARGETS vistrel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(TARGETS vistrel_window vistrel_pictures vistrel_metadata LIBRARY DESTINATION ${VISTREL_INSTALL_MODULEDIR})
+install(TARGETS vistrel_window vistrel_pictures vistrel_metadata vistrel_video LIBRARY DESTINATION ${VISTREL_INSTALL_MODULEDIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/appfiles/ DESTINATION ${VISTREL_INSTALL_DATADIR})
 
 install(FILES ${packagingDir}/${appId}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

@@ -5,22 +5,24 @@
 set -euo pipefail
 
 # Building and running: Qt for the window, libvips for the web-ready copies, Exiv2 for the
-# pictures' metadata, CLI11 for the batch command; xdg-utils opens the finished gallery.
+# pictures' metadata, FFmpeg's libraries for the clips, CLI11 for the batch command; xdg-utils
+# opens the finished gallery.
 build_packages=(
     build-essential cmake pkg-config
     libcli11-dev
     qt6-base-dev qt6-qpa-plugins
     libvips-dev
     libexiv2-dev
+    libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
     xdg-utils
 )
 
-# Testing: the test frameworks; chromium reads the generated pages in the end-to-end tests;
+# Testing: the test frameworks; the ffmpeg program makes the test clips; chromium reads the generated pages in the end-to-end tests;
 # clang with its runtimes builds the fuzz targets; the page checks run on Java and node; the
 # package check builds the .deb and runs Debian's own checkers over it.
 test_packages=(
     libgtest-dev libgmock-dev
-    exiv2
+    exiv2 ffmpeg
     chromium
     clang libclang-rt-14-dev llvm
     default-jre-headless imagemagick python3

@@ -207,7 +207,11 @@ int BatchCommand::runGallery(GenerationSettings& settings, const BatchHost::Opti
         m_err << "vistrel: " << error.what() << '\n';
         return kFailed;
     }
-    m_err << "Done: " << run.pictureCount() << " pictures";
+    const int clips = run.clipCount();
+    m_err << "Done: " << run.pictureCount() - clips << " pictures";
+    if (clips > 0) {
+        m_err << " and " << clips << (clips == 1 ? " video clip" : " video clips");
+    }
     if (!run.renamedPictures().empty()) {
         m_err << " (" << run.renamedPictures().size() << " published under a new name)";
     }

@@ -49,12 +49,17 @@ void BatchHost::drawBar(bool moved) {
     }
     const std::string label = m_steps.stepName();
     constexpr int kWidth = 30;
-    const int filled = static_cast<int>(static_cast<long long>(done) * kWidth / total);
+    // A clip's frames move the bar within its share.
+    const long long hundredths = m_steps.step() == ProgressStep::MakingClips
+                                     ? (done - 1) * 100LL + m_steps.percentOfItem()
+                                     : done * 100LL;
+    const int filled = static_cast<int>(hundredths * kWidth / (total * 100LL));
     m_err << '\r' << label << " [" << std::string(static_cast<std::size_t>(filled), '#')
           << std::string(static_cast<std::size_t>(kWidth - filled), ' ') << "] " << done << '/'
           << total << std::flush;
     m_barOpen = true;
-    if (done >= total) {
+    if (done >= total &&
+        (m_steps.step() != ProgressStep::MakingClips || m_steps.percentOfItem() >= 100)) {
         endBar();
     }
 }

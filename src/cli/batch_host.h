@@ -35,6 +35,9 @@ public:
     void collectionProgress(int done, int listed) override {
         drawBar(m_steps.collectionProgress(done, listed));
     }
+    void clipProgress(int clip, int clips, long long frames, long long totalFrames) override {
+        drawBar(m_steps.clipProgress(clip, clips, frames, totalFrames));
+    }
     void webCopiesMade(int done, int total) override {
         drawBar(m_steps.webCopiesMade(done, total));
     }

@@ -2,6 +2,7 @@
 
 #include "batch_command.h"
 #include "choice_words.h"
+#include "clip_kind.h"
 #include "gallery_options.h"
 #include "generation_settings.h"
 
@@ -135,6 +136,9 @@ void addGenerateOptions(CLI::App& command, GenerateOptions& options) {
                      "Publish display copies and thumbnails with modern pages");
     command.add_flag("--albums", options.albums,
                      "Make every sub-folder that holds pictures an album of its own");
+    command.add_flag("--videos", options.videos,
+                     "Web-ready: publish the video clips among the pictures (" +
+                         std::string(kClipExtensionsText) + ")");
     addWebReadyOptions(command, options, false);
     command.add_flag("--overwrite", options.overwrite, "Replace an existing project file");
     command.add_flag("--open", options.open, "Open the table of contents in the browser");
@@ -188,6 +192,7 @@ void applyGenerateOptions(const GenerateOptions& options, GenerationSettings& se
     }
     settings.setWebReady(options.webReady);
     settings.setAlbums(options.albums);
+    settings.setVideos(options.videos);
     if (options.displaySize) {
         settings.setDisplaySize(*options.displaySize);
     }
@@ -229,6 +234,9 @@ void applyRegenerateOptions(const RegenerateOptions& options, GenerationSettings
 
 std::string generateOptionsProblem(const GenerateOptions& options,
                                    const GenerationSettings& settings) {
+    if (options.videos && !settings.webReady()) {
+        return "--videos needs --web-ready";
+    }
     return webReadyOptionsProblem(options, settings, "");
 }
 

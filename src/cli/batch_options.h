@@ -27,6 +27,7 @@ struct GenerateOptions {
     bool open = false;
     bool webReady = false;
     bool albums = false;
+    bool videos = false;
     std::optional<int> displaySize;
     bool originals = false;
     bool noOriginals = false;

@@ -150,6 +150,11 @@ void QtRunHost::picturePlaced(int number) {
     progress([number](ProgressSteps& steps) { return steps.picturePlaced(number); });
 }
 
+void QtRunHost::clipProgress(int clip, int clips, long long frames, long long totalFrames) {
+    progress(
+        [=](ProgressSteps& steps) { return steps.clipProgress(clip, clips, frames, totalFrames); });
+}
+
 void QtRunHost::webCopiesMade(int done, int total) {
     progress([done, total](ProgressSteps& steps) { return steps.webCopiesMade(done, total); });
 }

@@ -42,6 +42,7 @@ public:
     void storedLinkRead(const std::string& name) override;
     void pagesStarted(int count) override;
     void picturePlaced(int number) override;
+    void clipProgress(int clip, int clips, long long frames, long long totalFrames) override;
     void webCopiesMade(int done, int total) override;
     void pagesWritten(int done, int total) override;
     bool stopRequested() override { return m_stop.load(); }

@@ -2,6 +2,7 @@
 // keeps, and the sources it refuses: always before anything is written.
 
 #include "batch_fixture.h"
+#include "test_clips.h"
 
 #include <filesystem>
 #include <gmock/gmock.h>
@@ -41,6 +42,7 @@ TEST_F(BatchChoicesTest, OptionsWithoutAUseAreRefusedNamingWhatIsMissing) {
         {{"generate", "--keep-location"}, "--keep-location needs --web-ready"},
         {{"generate", "--display-size", "800"}, "--display-size needs --web-ready"},
         {{"generate", "--max-pixels", "1000"}, "--max-pixels needs --web-ready"},
+        {{"generate", "--videos"}, "--videos needs --web-ready"},
         {{"generate", "--web-ready", "--keep-location"}, "--keep-location needs --originals"},
         {{"generate", "--web-ready", "--no-originals", "--keep-location"},
          "--keep-location needs --originals"},
@@ -104,6 +106,33 @@ TEST_F(BatchChoicesTest, OriginalsAndTheirPlaceAreStoredAndChangedByRegenerate) 
         EXPECT_NE(options("site").find(step.stored), std::string::npos) << options("site");
         EXPECT_NE(options("site").find("web-ready=yes\ndisplay-size=1600\n"), std::string::npos);
     }
+}
+
+// Clips are published as asked and stored with the gallery, which regenerating keeps; one
+// that cannot be read is named in the closing line.
+TEST_F(BatchChoicesTest, VideosAreStoredAndAnUnreadableClipIsNamedInTheClosingLine) {
+    addBuiltModules({"vistrel_pictures.so", "vistrel_metadata.so", "vistrel_video.so"});
+    fs::create_directories(m_dir.path() / "shots");
+    test::makeJpeg(m_dir.path() / "shots" / "a.jpg");
+    test::makeClip(m_dir.path() / "shots" / "b.MP4", test::ClipKind::SmallH264);
+    test::makeClip(m_dir.path() / "shots" / "c.mp4", test::ClipKind::Truncated);
+    ASSERT_EQ(run({"generate", "--source", m_dir.str("shots"), "--dest", m_dir.str("site"),
+                   "--web-ready", "--videos", "--keep-names"}),
+              0)
+        << m_err.str();
+    EXPECT_NE(options("site").find("videos=yes\n"), std::string::npos);
+    EXPECT_TRUE(fs::exists(m_dir.path() / "site" / "web" / "b.mp4"));
+    EXPECT_NE(m_err.str().find("Done: 1 pictures and 1 video clip, "), std::string::npos)
+        << m_err.str();
+    EXPECT_NE(m_err.str().find("1 video clip could not be read and was left out: c.mp4."),
+              std::string::npos)
+        << m_err.str();
+
+    ASSERT_EQ(run({"regenerate", m_dir.str("site/test.pdx"), "--per-page", "6"}), 0) << m_err.str();
+    EXPECT_NE(options("site").find("videos=yes\n"), std::string::npos) << options("site");
+    EXPECT_TRUE(fs::exists(m_dir.path() / "site" / "web" / "b.mp4"));
+    EXPECT_NE(readFile(m_dir.path() / "site" / "test1.htm").find("data-kind=\"video\""),
+              std::string::npos);
 }
 
 struct SourceCase {

@@ -3,6 +3,7 @@
 
 #include "app_info.h"
 #include "app_layout.h"
+#include "clip_processor.h"
 #include "generation_settings.h"
 #include "module_loader.h"
 #include "picture_metadata.h"
@@ -89,6 +90,7 @@ TEST_F(AppLayoutTest, EveryModuleLiesInTheModuleFolder) {
         {AppModule::Window, kWindowModuleName},
         {AppModule::Pictures, kPicturesModuleName},
         {AppModule::Metadata, kMetadataModuleName},
+        {AppModule::Video, kVideoModuleName},
     };
     for (const auto& [module, name] : modules) {
         SCOPED_TRACE(name);
@@ -105,13 +107,14 @@ TEST_F(AppLayoutTest, EveryModuleLiesInTheModuleFolder) {
 TEST_F(AppLayoutTest, InstalledTheRunsLoadTheirModulesFromTheLibraryFolder) {
     install(m_dir.path() / "usr");
     const AppLayout layout = locateApp(m_dir.str("usr/bin"));
-    for (const char* name : {kPicturesModuleName, kMetadataModuleName}) {
+    for (const char* name : {kPicturesModuleName, kMetadataModuleName, kVideoModuleName}) {
         fs::remove(fs::path(layout.moduleFolder) / name);
         fs::create_symlink(fs::path(VISTREL_BUILD_FOLDER) / name,
                            fs::path(layout.moduleFolder) / name);
     }
     EXPECT_NE(loadPictureProcessor(layout.dataFolder), nullptr);
     EXPECT_NE(loadMetadataReader(layout.dataFolder), nullptr);
+    EXPECT_NE(loadClipProcessor(layout.dataFolder), nullptr);
 
     // In another tree (the loader keeps what it loaded), a module left in the data folder
     // is not the one loaded: the message names the library folder's file.

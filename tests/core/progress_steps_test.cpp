@@ -11,15 +11,20 @@ namespace {
 
 // One event of a run, as the host receives it.
 struct Event {
-    enum Kind { Collection, WebCopies, PagesStarted, Placed, PagesWritten } kind;
+    enum Kind { Collection, Clip, WebCopies, PagesStarted, Placed, PagesWritten } kind;
     int done = 0;
     int total = 0;
+    // A clip's frames done and all its frames.
+    long long frames = 0;
+    long long totalFrames = 0;
 };
 
 bool feed(ProgressSteps& steps, const Event& event) {
     switch (event.kind) {
     case Event::Collection:
         return steps.collectionProgress(event.done, event.total);
+    case Event::Clip:
+        return steps.clipProgress(event.done, event.total, event.frames, event.totalFrames);
     case Event::WebCopies:
         return steps.webCopiesMade(event.done, event.total);
     case Event::PagesStarted:
@@ -101,6 +106,30 @@ TEST(ProgressStepsTest, TheLineAfterEachSequence) {
          true,
          {{Event::WebCopies, 7, 150}, {Event::WebCopies, 6, 150}},
          "Making web copies 7 of 150"},
+        {"a clip's frames move the line within the clip",
+         true,
+         {{Event::Collection, 9, 9}, {Event::Clip, 2, 3, 0, 250}, {Event::Clip, 2, 3, 100, 250}},
+         "Making video clips 2 of 3, 40%"},
+        {"the next clip starts again at no frames",
+         true,
+         {{Event::Clip, 1, 3, 250, 250}, {Event::Clip, 2, 3, 0, 100}},
+         "Making video clips 2 of 3, 0%"},
+        {"fewer frames of the same clip are dropped",
+         true,
+         {{Event::Clip, 1, 3, 50, 100}, {Event::Clip, 1, 3, 20, 100}},
+         "Making video clips 1 of 3, 50%"},
+        {"an earlier clip's frames are dropped",
+         true,
+         {{Event::Clip, 2, 3, 10, 100}, {Event::Clip, 1, 3, 90, 100}},
+         "Making video clips 2 of 3, 10%"},
+        {"a frame count past its estimate stops at the whole clip",
+         true,
+         {{Event::Clip, 1, 1, 130, 120}},
+         "Making video clips 1 of 1, 100%"},
+        {"the posters' and pictures' copies come after the clips",
+         true,
+         {{Event::Clip, 3, 3, 100, 100}, {Event::WebCopies, 1, 8}},
+         "Making web copies 1 of 8"},
         {"placing counts up to the pages' count",
          false,
          {{Event::PagesStarted, 0, 12}, {Event::Placed, 4, 0}},

@@ -255,6 +255,51 @@ TEST(WebPageWriter, TableOfContentsLinksEachThumbnailToItsPage) {
               std::string::npos);
 }
 
+// A clip opens its own web copy (the viewer plays it with the display copy as poster), and
+// its thumbnail says it is a clip and how long it lasts, on the page and in the contents.
+TEST(WebPageWriter, ClipsLinkTheirCopyAndMarkTheirThumbnail) {
+    WebPicture clip = picture(1);
+    clip.clip = "web/IMG 2.mp4";
+    clip.clipSeconds = 75.4;
+    const std::string html = webGalleryPage(info(PageLayout::Two, 1, 1), {picture(0), clip});
+    EXPECT_NE(html.find("<a class=\"pic clip\" href=\"web/IMG%202.mp4\" data-n=\"1\" "
+                        "data-kind=\"video\" data-poster=\"web/IMG%202.jpg\"><img "),
+              std::string::npos)
+        << html;
+    EXPECT_NE(html.find("decoding=\"async\"><span class=\"len\"><span class=\"vh\">Video, "
+                        "</span>1:15</span></a>"),
+              std::string::npos);
+    EXPECT_NE(html.find("<figcaption><a href=\"web/IMG%202.mp4\" data-n=\"1\">"),
+              std::string::npos);
+    // The picture beside it is as before.
+    EXPECT_NE(html.find("<a class=\"pic\" href=\"web/IMG%201.jpg\" data-n=\"0\" "
+                        "data-kind=\"picture\"><img "),
+              std::string::npos);
+    EXPECT_EQ(html.find("data-kind=\"video\"", html.find("data-kind=\"video\"") + 1),
+              std::string::npos);
+
+    const std::vector<WebTocEntry> entries = {
+        {clip.thumb, clip.thumb2x, clip.width, clip.height, clip.captionHtml, clip.altText, 1, true,
+         0.0},
+        {clip.thumb, clip.thumb2x, clip.width, clip.height, clip.captionHtml, clip.altText, 1}};
+    const std::string toc = webTocPage(info(PageLayout::Two, 0, 1), entries);
+    EXPECT_NE(toc.find("<a class=\"clip\" href=\"my%20trip%201.htm\"><img "), std::string::npos);
+    EXPECT_NE(toc.find("<span class=\"len\"><span class=\"vh\">Video, </span>0:00</span></a>"),
+              std::string::npos);
+    EXPECT_EQ(toc.find("<span class=\"len\">", toc.find("<span class=\"len\">") + 1),
+              std::string::npos);
+}
+
+TEST(WebPageWriter, ClipLengthsReadAsPlayersShowThem) {
+    const std::pair<double, const char*> cases[] = {
+        {0, "0:00"},    {-3, "0:00"},      {6.4, "0:06"},     {6.6, "0:07"},       {59.6, "1:00"},
+        {750, "12:30"}, {3599.4, "59:59"}, {3723, "1:02:03"}, {36000, "10:00:00"},
+    };
+    for (const auto& [seconds, text] : cases) {
+        EXPECT_EQ(clipLengthText(seconds), text) << seconds;
+    }
+}
+
 TEST(WebPageWriter, MissingAltTextFallsBackToTheFileName) {
     WebPicture p = picture(0);
     p.altText.clear();

@@ -46,7 +46,7 @@ for file in usr/bin/vistrel usr/share/vistrel/image2.jpg "usr/share/vistrel/samp
 done
 modules=$(find "$root/usr/lib" -name vistrel_window.so -printf '%h\n')
 [ -n "$modules" ] && [ -f "$modules/vistrel_pictures.so" ] &&
-    [ -f "$modules/vistrel_metadata.so" ] ||
+    [ -f "$modules/vistrel_metadata.so" ] && [ -f "$modules/vistrel_video.so" ] ||
     fail "the modules are not together in the library folder"
 
 step "the unpacked program"

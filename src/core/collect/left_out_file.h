@@ -15,6 +15,8 @@ enum class LeftOutReason {
     NotPicture,
     // Its header claims more pixels than the run allows.
     TooLarge,
+    // A video clip that cannot be read: cut short, damaged, or of a kind no decoder knows.
+    NotClip,
 };
 
 // One file a run left out, by its name in the source folder.

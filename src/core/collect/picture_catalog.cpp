@@ -1,5 +1,6 @@
 #include "picture_catalog.h"
 
+#include "clip_kind.h"
 #include "path_helpers.h"
 #include "regular_file.h"
 
@@ -55,7 +56,8 @@ std::string sidecarCaption(const std::string& folder, const LinkPolicy& links,
 
 PictureCatalog catalogPictures(const std::string& folder, std::vector<SourceFile> files,
                                PictureOrder order, CaptionSource captions,
-                               const std::function<MetadataReader&()>& reader) {
+                               const std::function<MetadataReader&()>& reader,
+                               const ClipRecordedAt& clipRecordedAt) {
     const bool wantCaptions = captions == CaptionSource::Metadata;
     const bool wantDates = order == PictureOrder::DateTaken;
     PictureCatalog catalog;
@@ -67,7 +69,14 @@ PictureCatalog catalogPictures(const std::string& folder, std::vector<SourceFile
         CatalogEntry entry;
         const std::string& name = file.name;
         const std::string& path = file.path;
-        if (wantCaptions || wantDates) {
+        if (isClipName(name)) {
+            if (wantDates) {
+                std::optional<std::int64_t> recorded =
+                    clipRecordedAt ? clipRecordedAt(path) : std::nullopt;
+                dated.push_back(
+                    {name, recorded ? recorded : modificationTime(path), catalog.entries.size()});
+            }
+        } else if (wantCaptions || wantDates) {
             const PictureMetadata metadata = reader().read(path);
             if (wantCaptions) {
                 entry.caption = metadata.caption;

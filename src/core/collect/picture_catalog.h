@@ -4,7 +4,9 @@
 #include "picture_metadata.h"
 #include "picture_order.h"
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,9 +31,13 @@ struct PictureCatalog {
 // when captions come from the pictures: the first of the metadata's caption (see
 // PictureMetadata), the text of "NAME.txt" or "STEM.txt" beside the picture (a regular file
 // of the folder, or a link to one inside it), and otherwise none. files come in listing
-// order. reader() is called only when metadata is needed, once.
+// order. reader() is called only when metadata is needed, once. Video clips are no pictures
+// to the metadata reader: their captions come from their text files alone, and their dates
+// from clipRecordedAt(path) (when given) or else their modification time.
+using ClipRecordedAt = std::function<std::optional<std::int64_t>(const std::string& path)>;
 PictureCatalog catalogPictures(const std::string& folder, std::vector<SourceFile> files,
                                PictureOrder order, CaptionSource captions,
-                               const std::function<MetadataReader&()>& reader);
+                               const std::function<MetadataReader&()>& reader,
+                               const ClipRecordedAt& clipRecordedAt = {});
 
 } // namespace vistrel

@@ -1,5 +1,6 @@
 #include "picture_collector.h"
 
+#include "clip_kind.h"
 #include "directory_listing.h"
 #include "file_operations.h"
 #include "gallery_files.h"
@@ -165,8 +166,7 @@ CollectionResult PictureCollector::collectPictures() {
     // folder being listed (source and destination the same) are never listed again.
     const std::string source = m_settings.sourceFolder();
     const std::string& destination = m_settings.destinationFolder();
-    SourceListing listing =
-        listSourceFiles(source, imageKindWildcards(*kind, m_settings.webReady()));
+    SourceListing listing = listSourceFiles(source, sourceWildcards(m_settings));
     const bool oneFolder = sameFile(source, destination);
     const bool keepNames = m_settings.keepNames() != Choice::Off;
     if (oneFolder) {
@@ -195,7 +195,7 @@ CollectionResult PictureCollector::collectPictures() {
     };
     PictureCatalog catalog = catalogPictures(
         source, std::move(listing.files), m_settings.pictureOrder(), m_settings.captionSource(),
-        m_reader ? m_reader : std::function<MetadataReader&()>(noReader));
+        m_reader ? m_reader : std::function<MetadataReader&()>(noReader), m_clipRecordedAt);
     result.metadataFallbacks = catalog.metadataFallbacks;
 
     copyFixedImages();
@@ -241,9 +241,11 @@ CollectionResult PictureCollector::collectPictures() {
             } else {
                 // A number whose name a file of the source folder holds is passed over.
                 do {
+                    // A clip keeps its own kind whatever kind of picture was chosen.
                     copyName = newPictureName(m_settings.filePrefix(), ++number,
-                                              *kind == ImageKind::All ? copyExtension(name)
-                                                                      : result.extension);
+                                              *kind == ImageKind::All || isClipName(name)
+                                                  ? copyExtension(name)
+                                                  : result.extension);
                 } while (copyName != name && taken(copyName));
             }
             // A copy an earlier run made of the same file stays as it is; a web-ready gallery

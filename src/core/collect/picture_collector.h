@@ -2,6 +2,7 @@
 
 #include "image_kind.h"
 #include "left_out_file.h"
+#include "picture_catalog.h"
 #include "picture_metadata.h"
 #include "regular_file.h"
 
@@ -71,6 +72,8 @@ public:
         m_progressBefore = before;
         m_progressTotal = total;
     }
+    // Where clips' recording times come from when the order asks for them.
+    void setClipRecordedAt(ClipRecordedAt recordedAt) { m_clipRecordedAt = std::move(recordedAt); }
 
     // Needs a chosen picture kind and a non-empty background path.
     CollectionResult collectPictures();
@@ -103,6 +106,7 @@ private:
     std::function<std::string(const std::string&)> m_sharedFixedImage;
     int m_progressBefore = 0;
     int m_progressTotal = 0;
+    ClipRecordedAt m_clipRecordedAt;
 };
 
 template <typename Taken>

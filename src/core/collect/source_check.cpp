@@ -1,6 +1,7 @@
 #include "source_check.h"
 
 #include "album_tree.h"
+#include "clip_kind.h"
 #include "directory_listing.h"
 #include "generation_settings.h"
 #include "image_kind.h"
@@ -40,7 +41,7 @@ std::string sourceFolderProblem(const GenerationSettings& settings) {
         return "The source \"" + folder +
                "\" is a file, not a folder. Choose a folder of pictures.";
     }
-    const auto wildcards = imageKindWildcards(*kind, settings.webReady());
+    const auto wildcards = sourceWildcards(settings);
     if (!listFiles(folder, wildcards).empty()) {
         return {};
     }

@@ -1,4 +1,5 @@
 #include "app_layout.h"
+#include "clip_processor.h"
 #include "module_loader.h"
 #include "picture_metadata.h"
 #include "picture_processor.h"
@@ -10,6 +11,13 @@ std::unique_ptr<PictureProcessor> loadPictureProcessor(const std::string& appFol
     const auto factory = reinterpret_cast<Factory>(
         loadModuleEntry(layoutOfDataFolder(appFolder), AppModule::Pictures));
     return std::unique_ptr<PictureProcessor>(factory());
+}
+
+std::unique_ptr<ClipProcessor> loadClipProcessor(const std::string& appFolder) {
+    using Factory = ClipProcessor* (*)();
+    const auto factory =
+        reinterpret_cast<Factory>(loadModuleEntry(layoutOfDataFolder(appFolder), AppModule::Video));
+    return std::unique_ptr<ClipProcessor>(factory());
 }
 
 std::unique_ptr<MetadataReader> loadMetadataReader(const std::string& appFolder) {

@@ -1,6 +1,7 @@
 #include "module_loader.h"
 
 #include "app_layout.h"
+#include "clip_processor.h"
 #include "path_helpers.h"
 #include "picture_metadata.h"
 #include "picture_processor.h"
@@ -25,6 +26,8 @@ ModuleFile moduleFile(AppModule module) {
         return {kWindowModuleName, kWindowEntryName, "window"};
     case AppModule::Pictures:
         return {kPicturesModuleName, "vistrelMakePictureProcessor", "picture maker"};
+    case AppModule::Video:
+        return {kVideoModuleName, "vistrelMakeClipProcessor", "clip maker"};
     case AppModule::Metadata:
         break;
     }

@@ -7,10 +7,11 @@ namespace vistrel {
 struct AppLayout;
 
 // The parts of the program built as modules of their own, each loaded only by what needs it:
-// the window (Qt), the picture maker (libvips) and the metadata reader (Exiv2). All three lie
-// in the layout's module folder, beside the executable when built and in lib/vistrel when
+// the window (Qt), the picture maker (libvips), the metadata reader (Exiv2) and the clip maker
+// (FFmpeg). All lie in the layout's module folder, beside the executable when built and in
+// lib/vistrel when
 // installed.
-enum class AppModule { Window, Pictures, Metadata };
+enum class AppModule { Window, Pictures, Metadata, Video };
 
 // The window module's file name and entry point, which the executable and the module agree
 // on (window_entry.h gives the entry's type).

@@ -10,12 +10,12 @@
 #include "staging_area.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace vistrel {
 
-namespace {
+namespace {} // namespace
 
-// A name's stem, unique among the stems given before: a.jpg and a.jpeg would both be "a".
 std::string uniqueStem(const std::string& name, std::set<std::string>& used) {
     const auto point = name.rfind('.');
     std::string stem = point == std::string::npos || point == 0 ? name : name.substr(0, point);
@@ -25,6 +25,8 @@ std::string uniqueStem(const std::string& name, std::set<std::string>& used) {
     }
     return candidate;
 }
+
+namespace {
 
 std::string stemOf(const std::string& file) {
     const std::string name = extractFileName(file);
@@ -43,7 +45,8 @@ int WebCopies::displayLongEdge() const {
     return std::max({m_plan.displaySize, 2 * m_plan.thumbBox.width, 2 * m_plan.thumbBox.height});
 }
 
-bool WebCopies::cachedCopiesHold(const PictureOutcome& outcome) {
+bool WebCopies::cachedCopiesHold(const WebCopyCache::Entry& entry) {
+    const PictureOutcome& outcome = entry.outcome;
     const auto holds = [&](const std::string& file, int width, int height) {
         if (!identityOf(joinPath(m_plan.galleryFolder, file))) {
             return false;
@@ -52,6 +55,9 @@ bool WebCopies::cachedCopiesHold(const PictureOutcome& outcome) {
         const auto size = m_processor.pixelSize(joinPath(m_plan.galleryFolder, file));
         return size && size->first == width && size->second == height;
     };
+    if (!entry.clipFile.empty() && !identityOf(joinPath(m_plan.galleryFolder, entry.clipFile))) {
+        return false;
+    }
     return holds(outcome.displayFile, outcome.displayWidth, outcome.displayHeight) &&
            holds(outcome.thumbFile, outcome.thumbWidth, outcome.thumbHeight) &&
            (outcome.thumb2xFile.empty() ||
@@ -92,14 +98,20 @@ WebCopies::make(const std::vector<WebCopyRequest>& requests) {
         const bool sameSizes = entry && entry->displayLongEdge == edge &&
                                entry->thumbWidth == box.width && entry->thumbHeight == box.height;
         if (entry && sameSizes && (!identity || entry->source == *identity) &&
-            cachedCopiesHold(entry->outcome)) {
-            sets[i] = WebCopySet{entry->outcome, source};
+            cachedCopiesHold(*entry)) {
+            sets[i] =
+                WebCopySet{entry->outcome, source, false, entry->clipFile, entry->clipSeconds};
             identities[i] = entry->source;
             stems.insert(stemOf(entry->outcome.displayFile));
             continue;
         }
-        if (source.empty() && entry &&
-            identityOf(joinPath(m_plan.galleryFolder, entry->outcome.displayFile))) {
+        if (source.empty() && entry && !entry->clipFile.empty() &&
+            identityOf(joinPath(m_plan.galleryFolder, entry->clipFile))) {
+            // A clip without its original is made again from its web copy.
+            pixelSources[i] = joinPath(m_plan.galleryFolder, entry->clipFile);
+            identities[i] = entry->source;
+        } else if (source.empty() && entry &&
+                   identityOf(joinPath(m_plan.galleryFolder, entry->outcome.displayFile))) {
             // Neither the original nor its picture is left: the display copy is the best
             // there is, and sizes it down for the new layout.
             pixelSources[i] = joinPath(m_plan.galleryFolder, entry->outcome.displayFile);
@@ -111,7 +123,7 @@ WebCopies::make(const std::vector<WebCopyRequest>& requests) {
             missing.push_back(request.name);
             continue;
         }
-        sets[i] = WebCopySet{{}, source};
+        sets[i] = WebCopySet{{}, source, false, {}, 0};
         toMake.push_back(i);
     }
     if (!missing.empty()) {
@@ -128,9 +140,15 @@ WebCopies::make(const std::vector<WebCopyRequest>& requests) {
                        m_plan.galleryFolder, problem);
     }
 
+    std::vector<std::string> newStems(requests.size());
+    for (const std::size_t i : toMake) {
+        newStems[i] = uniqueStem(requests[i].name, stems);
+    }
+    makeClips(requests, toMake, newStems, stems, pixelSources, sets);
+
     std::vector<PictureJob> jobs;
     for (const std::size_t i : toMake) {
-        const std::string stem = uniqueStem(requests[i].name, stems);
+        const std::string& stem = newStems[i];
         PictureJob job;
         job.sourcePath = pixelSources[i];
         job.displayStem = m_staging.scratch(std::string(galleryFiles::kDisplayFolder) + "/" + stem);
@@ -159,6 +177,9 @@ WebCopies::make(const std::vector<WebCopyRequest>& requests) {
         const std::size_t i = toMake[j];
         PictureOutcome outcome = made[j];
         if (!outcome.ok) {
+            if (sets[i] && !sets[i]->clipFile.empty()) {
+                std::remove(sets[i]->clipFile.c_str());
+            }
             m_leftOut.push_back({requests[i].shownName,
                                  outcome.failure == PictureFailure::TooLarge
                                      ? LeftOutReason::TooLarge
@@ -176,7 +197,14 @@ WebCopies::make(const std::vector<WebCopyRequest>& requests) {
         place(galleryFiles::kDisplayFolder, outcome.displayFile);
         place(galleryFiles::kThumbFolder, outcome.thumbFile);
         place(galleryFiles::kThumb2xFolder, outcome.thumb2xFile);
+        place(galleryFiles::kDisplayFolder, sets[i]->clipFile);
         sets[i]->outcome = outcome;
+    }
+    for (const std::size_t i : toMake) {
+        // A poster is made into copies and no longer needed.
+        if (sets[i] && !sets[i]->clipFile.empty()) {
+            std::remove(pixelSources[i].c_str());
+        }
     }
 
     // Only the pictures of this run stay in the cache.
@@ -186,9 +214,11 @@ WebCopies::make(const std::vector<WebCopyRequest>& requests) {
             continue;
         }
         const PictureOutcome& outcome = sets[i]->outcome;
-        current.put(requests[i].name, {identities[i], edge, box.width, box.height, outcome});
+        current.put(requests[i].name, {identities[i], edge, box.width, box.height, outcome,
+                                       sets[i]->clipFile, sets[i]->clipSeconds});
         for (const std::string* file :
-             {&outcome.displayFile, &outcome.thumbFile, &outcome.thumb2xFile}) {
+             {&outcome.displayFile, &outcome.thumbFile, &outcome.thumb2xFile,
+              static_cast<const std::string*>(&sets[i]->clipFile)}) {
             if (!file->empty()) {
                 m_published.insert(*file);
             }

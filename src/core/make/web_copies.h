@@ -1,10 +1,12 @@
 #pragma once
 
+#include "clip_processor.h"
 #include "left_out_file.h"
 #include "page_layout.h"
 #include "picture_processor.h"
 #include "web_copy_cache.h"
 
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -25,6 +27,10 @@ struct WebCopyRequest {
     // The name the user knows it by, for messages: its name in the source folder.
     std::string shownName;
 };
+
+// A name's stem, unique among the stems used before, and now used: a.jpg and a.jpeg would
+// both be "a", and the second is "a-1".
+std::string uniqueStem(const std::string& name, std::set<std::string>& used);
 
 // What the run needs to make the copies.
 struct WebCopyPlan {
@@ -50,12 +56,18 @@ struct WebCopySet {
     std::string originalPath;
     // Whether the gallery publishes the original beside the copies.
     bool originalPublished = false;
+    // A video clip's web copy (relative to the gallery folder) and its length in seconds;
+    // the outcome's display copy is then its poster frame. Empty for a picture.
+    std::string clipFile;
+    double clipSeconds = 0;
 };
 
 // The make stage of a web-ready run: the display copy and both thumbnails of every picture,
 // reused from the copies cache while the picture and the sizes are unchanged, made in
-// parallel otherwise. A gallery without originals is laid out again from its copies; a
-// picture that cannot be read is left out and said, never published.
+// parallel otherwise. A video clip (by its name) gets a web copy and a poster frame from the
+// clip processor, and the poster its display copy and thumbnails like a picture. A gallery
+// without originals is laid out again from its copies; a picture or clip that cannot be read
+// is left out and said, never published.
 class WebCopies {
 public:
     WebCopies(const WebCopyPlan& plan, RunHost& host, StagingArea& staging,
@@ -66,6 +78,9 @@ public:
     // picture of some of them.
     std::vector<std::optional<WebCopySet>> make(const std::vector<WebCopyRequest>& requests);
 
+    // Where clips are made; asked for only when there are clips to make.
+    void setClipProcessor(std::function<ClipProcessor&()> clips) { m_clips = std::move(clips); }
+
     const LeftOutFiles& leftOut() const { return m_leftOut; }
     // Every copy the gallery will hold and the cache file: what the run publishes of them.
     const std::set<std::string>& publishedFiles() const { return m_published; }
@@ -73,12 +88,19 @@ public:
     int displayLongEdge() const;
 
 private:
-    bool cachedCopiesHold(const PictureOutcome& outcome);
+    bool cachedCopiesHold(const WebCopyCache::Entry& entry);
+    // Makes the clips among toMake, their posters under stems no copy has; takes out of toMake
+    // those that cannot be read and points the others' pixel sources at their posters.
+    void makeClips(const std::vector<WebCopyRequest>& requests, std::vector<std::size_t>& toMake,
+                   const std::vector<std::string>& stems, std::set<std::string>& usedStems,
+                   std::vector<std::string>& pixelSources,
+                   std::vector<std::optional<WebCopySet>>& sets);
 
     WebCopyPlan m_plan;
     RunHost& m_host;
     StagingArea& m_staging;
     PictureProcessor& m_processor;
+    std::function<ClipProcessor&()> m_clips;
     LeftOutFiles m_leftOut;
     std::set<std::string> m_published;
     PictureFolderIndex m_recorded;

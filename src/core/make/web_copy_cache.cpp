@@ -4,6 +4,7 @@
 #include "html_text.h"
 #include "regular_file.h"
 
+#include <cmath>
 #include <filesystem>
 #include <sstream>
 #include <sys/stat.h>
@@ -76,6 +77,16 @@ void WebCopyCache::load(const std::string& path) {
             m_entries.clear();
             return;
         }
+        // A clip's line goes on with its web copy and its length in milliseconds.
+        std::string clip;
+        long long milliseconds = 0;
+        if (fields >> clip >> milliseconds) {
+            entry.clipFile = decodeUrlName(clip);
+            entry.clipSeconds = static_cast<double>(milliseconds) / 1000.0;
+            if (!isGalleryFileName(entry.clipFile)) {
+                continue;
+            }
+        }
         outcome.displayFile = decodeUrlName(display);
         outcome.thumbFile = decodeUrlName(thumb);
         outcome.thumb2xFile = thumb2x == "-" ? "" : decodeUrlName(thumb2x);
@@ -103,7 +114,7 @@ std::string WebCopyCache::text() const {
     std::string text = std::string(kHeader) + "\n";
     for (const auto& [name, entry] : m_entries) {
         const PictureOutcome& outcome = entry.outcome;
-        const std::vector<std::string> fields = {
+        std::vector<std::string> fields = {
             encodeUrlName(name),
             std::to_string(entry.source.size),
             std::to_string(entry.source.seconds),
@@ -122,6 +133,10 @@ std::string WebCopyCache::text() const {
             std::to_string(outcome.thumbHeight),
             std::to_string(outcome.thumb2xWidth),
             std::to_string(outcome.thumb2xHeight)};
+        if (!entry.clipFile.empty()) {
+            fields.push_back(encodeUrlName(entry.clipFile));
+            fields.push_back(std::to_string(std::llround(entry.clipSeconds * 1000.0)));
+        }
         for (std::size_t i = 0; i < fields.size(); ++i) {
             text += (i == 0 ? "" : " ") + fields[i];
         }

@@ -52,6 +52,9 @@ public:
         int thumbHeight = 0;
         // File names relative to the gallery folder (web/..., thumbs/..., thumbs2x/...).
         PictureOutcome outcome;
+        // A clip's web copy and length; empty for a picture.
+        std::string clipFile;
+        double clipSeconds = 0;
     };
 
     // Reads the cache; a missing, damaged or older file gives an empty one. One that is no

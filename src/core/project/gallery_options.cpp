@@ -47,6 +47,7 @@ std::string formatGalleryOptions(const GalleryOptions& options) {
            std::string(options.publishOriginals ? "yes" : "no") + "\n" +
            "keep-location=" + std::string(options.keepLocation ? "yes" : "no") + "\n" +
            "albums=" + std::string(options.albums ? "yes" : "no") + "\n" +
+           "videos=" + std::string(options.videos ? "yes" : "no") + "\n" +
            "captions=" + captionSourceWord(options.captions) + "\n" +
            "order=" + pictureOrderWord(options.order) + "\n" +
            (options.perPage ? "per-page=" + pageLayoutText(*options.perPage) + "\n" : "") +
@@ -115,6 +116,8 @@ GalleryOptions readGalleryOptions(const std::string& path) {
             options.keepLocation = yesNo();
         } else if (key == "albums") {
             options.albums = yesNo();
+        } else if (key == "videos") {
+            options.videos = yesNo();
         } else if (key == "captions") {
             const auto source = captionSourceFromWord(value);
             if (!source) {
@@ -154,7 +157,8 @@ GalleryOptions readGalleryOptions(const std::string& path) {
 GalleryOptions galleryOptionsOf(const GenerationSettings& settings) {
     return {settings.webReady(),        settings.displaySize(),   settings.publishOriginals(),
             settings.keepLocation(),    settings.captionSource(), settings.pictureOrder(),
-            settings.picturesPerPage(), settings.scale(),         settings.albums()};
+            settings.picturesPerPage(), settings.scale(),         settings.albums(),
+            settings.videos()};
 }
 
 void applyGalleryOptions(const GalleryOptions& options, GenerationSettings& settings) {
@@ -163,6 +167,7 @@ void applyGalleryOptions(const GalleryOptions& options, GenerationSettings& sett
     settings.setPublishOriginals(options.publishOriginals);
     settings.setKeepLocation(options.keepLocation);
     settings.setAlbums(options.albums);
+    settings.setVideos(options.videos);
     settings.setCaptionSource(options.captions);
     settings.setPictureOrder(options.order);
     if (options.perPage) {

@@ -26,6 +26,8 @@ struct GalleryOptions {
     std::optional<double> scale;
     // Every folder under the source that holds pictures is an album.
     bool albums = false;
+    // Web-ready: the video clips are published among the pictures.
+    bool videos = false;
 
     bool operator==(const GalleryOptions&) const = default;
 };

@@ -1,5 +1,6 @@
 #include "gallery_run.h"
 
+#include "clip_processor.h"
 #include "file_operations.h"
 #include "gallery_files.h"
 #include "gallery_options.h"
@@ -199,6 +200,10 @@ void GalleryRun::collectPictures() {
             return m_state.out.staging.currentPathInGallery(name);
         });
     }
+    collector.setClipRecordedAt([this](const std::string& path) {
+        const auto info = clipProcessor().probe(path, nullptr);
+        return info ? info->recordedAt : std::nullopt;
+    });
     CollectionResult collection = collector.collectPictures();
     m_state.cursor.pictureCaptions = std::move(collection.captions);
     m_metadataFallbacks += collection.metadataFallbacks;

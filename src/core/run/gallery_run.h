@@ -19,6 +19,7 @@
 
 namespace vistrel {
 
+class ClipProcessor;
 class PictureProcessor;
 class RunHost;
 struct WebCopySet;
@@ -56,7 +57,10 @@ public:
     // The run's settings as it ended: the window takes them back.
     const GenerationSettings& settings() const { return m_settings; }
 
+    // Everything placed, clips included.
     int pictureCount() const { return m_picturesPlaced; }
+    // The video clips among them.
+    int clipCount() const;
     int pagesWritten() const { return m_pagesWritten; }
     int albumCount() const { return static_cast<int>(m_albums.size()); }
     // Pictures published under another name than their own: (own name, published name).
@@ -67,6 +71,8 @@ public:
 
     // The decoder of web-ready runs; without one, a web-ready run makes a libvips one.
     void setPictureProcessor(std::unique_ptr<PictureProcessor> processor);
+    // The maker of clips' copies; without one, a run that publishes clips loads FFmpeg's.
+    void setClipProcessor(std::unique_ptr<ClipProcessor> processor);
     // The reader of captions and dates; without one, a run that needs it loads Exiv2's.
     void setMetadataReader(std::unique_ptr<MetadataReader> reader);
     // Pictures whose metadata could not be read, so that their caption came from the next
@@ -113,6 +119,10 @@ private:
     void checkSomethingToPublish() const;
     void cleanOriginals(const std::vector<std::string>& names);
     MetadataReader& metadataReader();
+    ClipProcessor& clipProcessor();
+    // Publishes a clip's original as it is only when it names no place, or the place is kept
+    // on request; false when it was withheld.
+    bool settleClipOriginal(const std::string& name);
     std::vector<std::string> commitPublished();
     std::optional<PublishedManifest::Files> publishedBeforeManifests() const;
     void cleanUpAfterFailure() noexcept;
@@ -126,6 +136,7 @@ private:
     std::vector<std::pair<std::string, std::string>> m_renamedPictures;
     std::unique_ptr<PictureProcessor> m_processor;
     std::unique_ptr<MetadataReader> m_metadataReader;
+    std::unique_ptr<ClipProcessor> m_clipProcessor;
     int m_metadataFallbacks = 0;
     LeftOutFiles m_leftOut;
     std::vector<std::string> m_originalsWithPlace;

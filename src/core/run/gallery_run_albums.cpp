@@ -2,6 +2,7 @@
 // that a parent's pages know which of the albums below it have pictures.
 
 #include "album_navigation.h"
+#include "clip_kind.h"
 #include "directory_listing.h"
 #include "file_operations.h"
 #include "gallery_files.h"
@@ -54,10 +55,8 @@ std::vector<std::string> GalleryRun::albumSkippedFolders() const {
 void GalleryRun::collectAlbums() {
     std::vector<AlbumFolder> folders;
     if (m_settings.albums()) {
-        folders =
-            listAlbumFolders(m_state.sourceFolder,
-                             imageKindWildcards(*m_settings.pictureKind(), m_settings.webReady()),
-                             albumSkippedFolders());
+        folders = listAlbumFolders(m_state.sourceFolder, sourceWildcards(m_settings),
+                                   albumSkippedFolders());
     } else {
         folders.emplace_back();
     }

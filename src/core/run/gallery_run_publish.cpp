@@ -1,6 +1,7 @@
 // What a run publishes besides its pages: the web copies, the originals, and the manifest
 // that lets the next run take away what this one no longer publishes.
 
+#include "clip_processor.h"
 #include "commit_journal.h"
 #include "file_operations.h"
 #include "gallery_files.h"
@@ -127,6 +128,7 @@ void GalleryRun::makeWebCopies() {
         requests.push_back({names[i], source, modify ? names[i] : extractFileName(source)});
     }
     WebCopies copies(plan, m_host, m_state.out.staging, *m_processor);
+    copies.setClipProcessor([this]() -> ClipProcessor& { return clipProcessor(); });
     const std::vector<std::optional<WebCopySet>> sets = copies.make(requests);
     m_publishedCopies = copies.publishedFiles();
 
@@ -235,6 +237,10 @@ void GalleryRun::cleanOriginals(const std::vector<std::string>& names) {
     for (const std::string& name : names) {
         const auto copies = m_webCopies.find(name);
         if (copies == m_webCopies.end()) {
+            continue;
+        }
+        if (!copies->second.clipFile.empty()) {
+            copies->second.originalPublished = settleClipOriginal(name);
             continue;
         }
         if (m_settings.keepLocation()) {

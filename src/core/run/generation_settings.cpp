@@ -67,6 +67,7 @@ void GenerationSettings::assignValues(const GenerationSettings& other) {
     setKeepLocation(other.m_keepLocation);
     setMaxPixels(other.m_maxPixels);
     setAlbums(other.m_albums);
+    setVideos(other.m_videos);
     setCaptionSource(other.m_captionSource);
     setPictureOrder(other.m_pictureOrder);
     m_linkPickerWanted = other.m_linkPickerWanted;
@@ -103,6 +104,7 @@ void GenerationSettings::applyStartupDefaults(const std::string& appFolder) {
     setPublishOriginals(false);
     setKeepLocation(false);
     setMaxPixels(kDefaultMaxPixels);
+    setVideos(false);
     setCaptionSource(CaptionSource::FileName);
     setPictureOrder(PictureOrder::Name);
 }

@@ -50,6 +50,7 @@ enum class Setting {
     PictureOrder,
     PublishOriginals,
     Albums,
+    Videos,
 };
 
 // Everything a run is made from. A run reads each value at the moment it needs it, and a
@@ -175,6 +176,10 @@ public:
     bool albums() const { return m_albums; }
     void setAlbums(bool value) { assign(m_albums, value, Setting::Albums); }
 
+    // Whether a web-ready run also publishes the video clips among the pictures.
+    bool videos() const { return m_videos; }
+    void setVideos(bool value) { assign(m_videos, value, Setting::Videos); }
+
     // Where a new run takes each picture's default caption from.
     CaptionSource captionSource() const { return m_captionSource; }
     void setCaptionSource(CaptionSource value) {
@@ -228,6 +233,7 @@ private:
     bool m_keepLocation = false;
     long long m_maxPixels = kDefaultMaxPixels;
     bool m_albums = false;
+    bool m_videos = false;
     CaptionSource m_captionSource = CaptionSource::FileName;
     PictureOrder m_pictureOrder = PictureOrder::Name;
 };

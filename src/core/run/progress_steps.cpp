@@ -9,6 +9,12 @@ bool ProgressSteps::collectionProgress(int done, int listed) {
                    listed);
 }
 
+bool ProgressSteps::clipProgress(int clip, int clips, long long frames, long long totalFrames) {
+    const long long percent = totalFrames > 0 ? frames * 100 / totalFrames : 0;
+    return advance(ProgressStep::MakingClips, clip, clips,
+                   static_cast<int>(std::clamp(percent, 0LL, 100LL)));
+}
+
 bool ProgressSteps::webCopiesMade(int done, int total) {
     return advance(ProgressStep::MakingWebCopies, done, total);
 }
@@ -26,10 +32,12 @@ bool ProgressSteps::pagesWritten(int done, int total) {
     return advance(ProgressStep::WritingPages, done, total);
 }
 
-bool ProgressSteps::advance(ProgressStep step, int done, int total) {
-    if (step < m_step || (step == m_step && done <= m_done)) {
+bool ProgressSteps::advance(ProgressStep step, int done, int total, int percent) {
+    if (step < m_step ||
+        (step == m_step && (done < m_done || (done == m_done && percent <= m_percent)))) {
         return false;
     }
+    m_percent = percent;
     if (step != m_step) {
         m_step = step;
         m_total = total;
@@ -50,6 +58,8 @@ std::string ProgressSteps::stepName() const {
         return "Copying pictures";
     case ProgressStep::ReadingPictures:
         return "Reading pictures";
+    case ProgressStep::MakingClips:
+        return "Making video clips";
     case ProgressStep::MakingWebCopies:
         return "Making web copies";
     case ProgressStep::PlacingPictures:
@@ -65,6 +75,7 @@ std::string ProgressSteps::text() const {
         return {};
     }
     return stepName() + " " + std::to_string(m_done) + " of " + std::to_string(m_total) +
+           (m_step == ProgressStep::MakingClips ? ", " + std::to_string(m_percent) + "%" : "") +
            (m_album.empty() ? "" : " \xE2\x80\x93 " + m_album);
 }
 

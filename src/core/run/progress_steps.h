@@ -10,6 +10,7 @@ enum class ProgressStep {
     None,
     CopyingPictures,
     ReadingPictures,
+    MakingClips,
     MakingWebCopies,
     PlacingPictures,
     WritingPages,
@@ -27,6 +28,8 @@ public:
 
     // Each returns true when the line moved, false when the event was dropped.
     bool collectionProgress(int done, int listed);
+    // Clip `clip` of `clips`, `frames` of its `totalFrames` encoded.
+    bool clipProgress(int clip, int clips, long long frames, long long totalFrames);
     bool webCopiesMade(int done, int total);
     bool pagesStarted(int count);
     bool picturePlaced(int number);
@@ -37,21 +40,25 @@ public:
     ProgressStep step() const { return m_step; }
     int done() const { return m_done; }
     int total() const { return m_total; }
-    // "Copying pictures", "Reading pictures", "Making web copies", "Placing pictures",
-    // "Writing pages"; empty before the first event.
+    // How far into the current item the step is, in percent: a long clip's frames. 0 in the
+    // steps that count whole items only.
+    int percentOfItem() const { return m_percent; }
+    // "Copying pictures", "Reading pictures", "Making video clips", "Making web copies",
+    // "Placing pictures", "Writing pages"; empty before the first event.
     std::string stepName() const;
-    // The whole line, "Making web copies 23 of 150", and the album's folder after a dash in
-    // a run with albums; empty before the first event.
+    // The whole line, "Making web copies 23 of 150" or "Making video clips 2 of 5, 40%", and
+    // the album's folder after a dash in a run with albums; empty before the first event.
     std::string text() const;
 
 private:
-    bool advance(ProgressStep step, int done, int total);
+    bool advance(ProgressStep step, int done, int total, int percent = 0);
 
     bool m_webReady;
     ProgressStep m_step = ProgressStep::None;
     int m_done = 0;
     int m_total = 0;
     std::string m_album;
+    int m_percent = 0;
 };
 
 } // namespace vistrel

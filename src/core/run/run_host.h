@@ -73,6 +73,14 @@ public:
     // The run is at the album in this folder of the gallery (relative, '/' between folders;
     // empty for the top album) in whatever step it is; only runs with albums send it.
     virtual void albumStarted(const std::string& albumPath) { (void)albumPath; }
+    // Video clip `clip` of `clips` is being made, `frames` of its `totalFrames` done: a long
+    // encode moves on between two pictures' counts.
+    virtual void clipProgress(int clip, int clips, long long frames, long long totalFrames) {
+        (void)clip;
+        (void)clips;
+        (void)frames;
+        (void)totalFrames;
+    }
     // A picture file to show.
     virtual void pictureShown(const std::string& path) { (void)path; }
     // The current picture's caption.

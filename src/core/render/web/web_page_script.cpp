@@ -35,6 +35,18 @@ kinds.picture = function (item) {
   if (item.w && item.h) { img.width = item.w; img.height = item.h; }
   return img;
 };
+// A clip plays in a video element, its poster frame shown until it starts; leaving it (a
+// step, or closing) takes it out of the page, which stops it.
+kinds.video = function (item) {
+  var v = d.createElement('video');
+  v.controls = true;
+  v.playsInline = true;
+  v.preload = 'none';
+  v.poster = item.poster;
+  v.src = item.src;
+  v.setAttribute('aria-label', item.alt);
+  return v;
+};
 function preload(i) {
   var item = album[i];
   if (item && item.kind === 'picture') new Image().src = item.src;
@@ -105,6 +117,7 @@ function shut() {
   if (d.fullscreenElement) d.exitFullscreen();
   if (!box || !box.open) return;
   box.close();
+  stage.replaceChildren();
   // Back to the thumbnail of the item shown last, where the visitor is now in the album.
   var thumb = d.querySelector('a[data-n="' + current + '"]') || opener;
   if (thumb && thumb.focus) thumb.focus();

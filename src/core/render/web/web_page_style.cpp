@@ -155,6 +155,17 @@ std::string webViewerStyle() {
     // Fingers need larger targets than a mouse pointer.
     css += "@media (pointer:coarse){.lv button,.lv a{min-width:44px;min-height:44px}}";
     css += "@media (prefers-reduced-motion:reduce){.lv-stage img{animation:none}}";
+    // Clips: a play mark over the poster and the length in its corner.
+    css += ".clip{position:relative;display:inline-block;max-width:100%}";
+    css += ".clip::after{content:\"\";position:absolute;left:50%;top:50%;margin:-16px 0 0 -11px;"
+           "border-style:solid;border-width:16px 0 16px 28px;"
+           "border-color:transparent transparent transparent rgba(255,255,255,.9);"
+           "filter:drop-shadow(0 0 3px #000)}";
+    css += ".len{position:absolute;right:4px;bottom:4px;padding:0 4px;font-size:.875em;"
+           "line-height:1.5;color:#FFF;background:#000;border-radius:4px}";
+    css += ".vh{position:absolute;width:1px;height:1px;overflow:hidden;clip:rect(0 0 0 0);"
+           "white-space:nowrap}";
+    css += ".lv-stage video{position:absolute;inset:0;margin:auto;max-width:100%;max-height:100%}";
     return css;
 }
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 namespace vistrel {
 
@@ -56,6 +57,22 @@ std::string imageTag(const Thumbnail& picture, std::size_t index, std::size_t fi
     return tag + attribute("decoding", "async") + ">";
 }
 
+// A clip's thumbnail link is marked as one and tells its length; the viewer plays the clip
+// with the display copy (its poster frame) shown until it starts.
+std::string clipAttributes(const WebPicture& picture) {
+    if (picture.clip.empty()) {
+        return {};
+    }
+    return attribute("data-kind", "video") + attribute("data-poster", encodePath(picture.display));
+}
+
+std::string clipMark(bool clip, double seconds) {
+    // Heard, not seen: the play mark says it to the eye.
+    return clip ? "<span class=\"len\"><span class=\"vh\">Video, </span>" +
+                      clipLengthText(seconds) + "</span>"
+                : std::string();
+}
+
 WebGrid pageGrid(PageLayout layout, int widest) {
     switch (layout) {
     case PageLayout::Two:
@@ -72,6 +89,18 @@ WebGrid pageGrid(PageLayout layout, int widest) {
 
 std::string webPageFileName(std::string_view prefix, int pageNumber) {
     return galleryFiles::page(prefix, pageNumber);
+}
+
+std::string clipLengthText(double seconds) {
+    const long long whole = seconds > 0 ? std::llround(seconds) : 0;
+    const auto twoDigits = [](long long value) {
+        return (value < 10 ? "0" : "") + std::to_string(value);
+    };
+    const long long hours = whole / 3600;
+    const long long minutes = whole / 60 % 60;
+    return hours > 0
+               ? std::to_string(hours) + ":" + twoDigits(minutes) + ":" + twoDigits(whole % 60)
+               : std::to_string(minutes) + ":" + twoDigits(whole % 60);
 }
 
 std::string webGalleryPage(const WebPageInfo& info, const std::vector<WebPicture>& pictures) {
@@ -107,15 +136,18 @@ std::string webGalleryPage(const WebPageInfo& info, const std::vector<WebPicture
                                     static_cast<std::size_t>(info.layout);
     for (std::size_t i = 0; i < pictures.size(); ++i) {
         const WebPicture& picture = pictures[i];
-        // Without scripts the thumbnail opens the picture's own page; the viewer, when it
-        // runs, opens the album's picture number data-n in place.
-        const std::string opens = encodePath(picture.page.empty() ? picture.display : picture.page);
+        const bool clip = !picture.clip.empty();
+        // Without scripts the thumbnail opens the picture's own page, or a clip itself; the
+        // viewer, when it runs, opens the album's item number data-n in place.
+        const std::string opens = encodePath(
+            clip ? picture.clip : (picture.page.empty() ? picture.display : picture.page));
         const std::string number = attribute("data-n", std::to_string(firstNumber + i));
-        page += "<figure class=\"panel\"><a class=\"pic\"" + attribute("href", opens) + number +
-                attribute("data-kind", "picture") + ">" +
+        page += std::string("<figure class=\"panel\"><a class=\"pic") + (clip ? " clip" : "") +
+                "\"" + attribute("href", opens) + number +
+                (clip ? clipAttributes(picture) : attribute("data-kind", "picture")) + ">" +
                 imageTag({picture.thumb, picture.thumb2x, picture.width, picture.height, alts[i]},
                          i, static_cast<std::size_t>(grid.columns)) +
-                "</a>\n<figcaption><a";
+                clipMark(clip, picture.clipSeconds) + "</a>\n<figcaption><a";
         page += picture.link.empty() ? attribute("href", opens) + number
                                      : attribute("href", encodePath(picture.link));
         page += ">" + picture.captionHtml + "</a></figcaption></figure>\n";
@@ -155,11 +187,12 @@ std::string webTocPage(const WebPageInfo& info, const std::vector<WebTocEntry>& 
         const WebTocEntry& entry = entries[i];
         const std::string href =
             attribute("href", encodeUrlName(webPageFileName(info.prefix, entry.pageNumber)));
-        page += "<figure class=\"panel\"><a" + href + ">" +
+        page += std::string("<figure class=\"panel\"><a") + (entry.clip ? " class=\"clip\"" : "") +
+                href + ">" +
                 imageTag({entry.thumb, entry.thumb2x, entry.width, entry.height, alts[i]}, i,
                          static_cast<std::size_t>(grid.columns)) +
-                "</a>\n<figcaption><a" + href + ">" + entry.captionHtml +
-                "</a></figcaption></figure>\n";
+                clipMark(entry.clip, entry.clipSeconds) + "</a>\n<figcaption><a" + href + ">" +
+                entry.captionHtml + "</a></figcaption></figure>\n";
     }
     return page + "</div>\n</main>\n" + webPageEnd(info, false);
 }

@@ -30,6 +30,10 @@ struct WebPicture {
     std::string name;        // what the viewer's address calls it: its file name in the album
     int displayWidth = 0;    // the display copy's size; 0: unknown
     int displayHeight = 0;
+    // A video clip: its web copy, which the viewer plays with the display copy as poster,
+    // and its length in seconds. Empty for a picture.
+    std::string clip;
+    double clipSeconds = 0;
 };
 
 // One picture in the table of contents, linking to the gallery page that shows it.
@@ -41,7 +45,13 @@ struct WebTocEntry {
     std::string captionHtml;
     std::string altText;
     int pageNumber = 1;
+    // A video clip, its length in seconds marked on its thumbnail.
+    bool clip = false;
+    double clipSeconds = 0;
 };
+
+// A clip's length as its thumbnail shows it: "0:07", "12:30", "1:02:03".
+std::string clipLengthText(double seconds);
 
 struct WebPageInfo {
     std::string titleHtml;      // the gallery title as typed; a little HTML works

@@ -86,9 +86,12 @@ std::string webAlbumScript(const std::vector<WebPicture>& album) {
         if (alt.empty()) {
             alt = textFromHtml(webAltText("", picture.display, i));
         }
-        script += "{\"kind\":\"picture\",\"name\":" + jsonString(picture.name) +
+        const bool clip = !picture.clip.empty();
+        script += std::string("{\"kind\":") + (clip ? "\"video\"" : "\"picture\"") +
+                  ",\"name\":" + jsonString(picture.name) +
                   ",\"page\":" + jsonString(encodeUrlPath(picture.page)) +
-                  ",\"src\":" + jsonString(encodeUrlPath(picture.display)) +
+                  ",\"src\":" + jsonString(encodeUrlPath(clip ? picture.clip : picture.display)) +
+                  (clip ? ",\"poster\":" + jsonString(encodeUrlPath(picture.display)) : "") +
                   ",\"w\":" + std::to_string(picture.displayWidth) +
                   ",\"h\":" + std::to_string(picture.displayHeight) + ",\"original\":" +
                   jsonString(picture.original.empty() ? "" : encodeUrlPath(picture.original)) +
@@ -127,18 +130,27 @@ std::string webPicturePage(const WebPageInfo& info, const std::vector<WebPicture
                                     webDescription(title, where, {alt}), {shown, 1, 1});
     page += webPageHeader(info, "Picture " + pictureCountText(index + 1, album.size()), navigation);
     const std::string display = encodeUrlPath(picture.display);
-    page += "<main>\n<figure class=\"panel shot\"><img" + htmlAttribute("src", display);
-    if (picture.displayWidth > 0 && picture.displayHeight > 0) {
-        page += htmlAttribute("width", std::to_string(picture.displayWidth)) +
-                htmlAttribute("height", std::to_string(picture.displayHeight));
-    }
-    page += htmlAttribute("alt", alt) + " fetchpriority=\"high\">\n<figcaption>";
+    const std::string size =
+        picture.displayWidth > 0 && picture.displayHeight > 0
+            ? htmlAttribute("width", std::to_string(picture.displayWidth)) +
+                  htmlAttribute("height", std::to_string(picture.displayHeight))
+            : std::string();
+    // A clip plays here, its poster frame shown until it starts.
+    const std::string media = encodeUrlPath(picture.clip.empty() ? picture.display : picture.clip);
+    page += "<main>\n<figure class=\"panel shot\">";
+    page += picture.clip.empty()
+                ? "<img" + htmlAttribute("src", display) + size + htmlAttribute("alt", alt) +
+                      " fetchpriority=\"high\">"
+                : "<video controls playsinline preload=\"none\"" + htmlAttribute("src", media) +
+                      htmlAttribute("poster", display) + size + htmlAttribute("aria-label", alt) +
+                      "></video>";
+    page += "\n<figcaption>";
     page += picture.link.empty() ? picture.captionHtml
                                  : "<a" + htmlAttribute("href", encodeUrlPath(picture.link)) + ">" +
                                        picture.captionHtml + "</a>";
     page += "</figcaption></figure>\n<p class=\"panel get\"><a" +
             htmlAttribute("href",
-                          picture.original.empty() ? display : encodeUrlPath(picture.original)) +
+                          picture.original.empty() ? media : encodeUrlPath(picture.original)) +
             " download>" + (picture.original.empty() ? "Download" : "Download original") +
             "</a></p>\n</main>\n";
     return page + webPageEnd(info, false);

@@ -64,8 +64,11 @@ int WebReadyOutput::write() {
         web.name = picture.name;
         web.displayWidth = outcome.displayWidth;
         web.displayHeight = outcome.displayHeight;
+        web.clip = copies.clipFile;
+        web.clipSeconds = copies.clipSeconds;
         entries.push_back({web.thumb, web.thumb2x, web.width, web.height, web.captionHtml,
-                           web.altText, static_cast<int>(i) / perPage + 1});
+                           web.altText, static_cast<int>(i) / perPage + 1, !web.clip.empty(),
+                           web.clipSeconds});
         pictures.push_back(std::move(web));
     }
 

@@ -1,0 +1,41 @@
+#include "clip_kind.h"
+
+#include "directory_listing.h"
+#include "generation_settings.h"
+#include "image_kind.h"
+
+#include <algorithm>
+#include <sstream>
+
+namespace vistrel {
+
+std::vector<std::string> clipWildcards() {
+    std::vector<std::string> wildcards;
+    std::istringstream extensions{std::string(kClipExtensionsText)};
+    for (std::string extension; extensions >> extension;) {
+        wildcards.push_back("*" + extension);
+    }
+    return wildcards;
+}
+
+bool isClipName(std::string_view name) {
+    const std::vector<std::string> wildcards = clipWildcards();
+    return std::any_of(wildcards.begin(), wildcards.end(),
+                       [&](const std::string& wildcard) { return wildcardMatch(wildcard, name); });
+}
+
+bool publishesClips(const GenerationSettings& settings) {
+    return settings.webReady() && settings.videos();
+}
+
+std::vector<std::string> sourceWildcards(const GenerationSettings& settings) {
+    std::vector<std::string> wildcards =
+        imageKindWildcards(settings.pictureKind().value_or(ImageKind::Jpg), settings.webReady());
+    if (publishesClips(settings)) {
+        const std::vector<std::string> clips = clipWildcards();
+        wildcards.insert(wildcards.end(), clips.begin(), clips.end());
+    }
+    return wildcards;
+}
+
+} // namespace vistrel

@@ -1,0 +1,316 @@
+#include "clip_copy.h"
+
+#include "clip_frames.h"
+#include "clip_sound.h"
+#include "run_error.h"
+
+extern "C" {
+#include <libavutil/opt.h>
+}
+
+#include <algorithm>
+#include <limits>
+
+namespace vistrel {
+
+namespace {
+
+// Only these of the container's fields reach the copy: places, device serials and any other
+// user data stay behind.
+constexpr const char* kKeptTags[] = {"title", "creation_time"};
+
+// About a second in: the first frames of a phone clip are often black.
+double posterSeconds(const ClipInfo& info) {
+    return info.duration >= 2.0 || info.duration <= 0 ? 1.0 : info.duration / 2.0;
+}
+
+// The MP4 file being written, and the clip's frames that become its poster.
+class CopyWriter {
+public:
+    CopyWriter(ClipSource& clip, std::string copyPath, std::string posterPath,
+               const FramesDone& framesDone)
+        : m_clip(clip), m_copyPath(std::move(copyPath)), m_posterPath(std::move(posterPath)),
+          m_framesDone(framesDone) {
+        AVFormatContext* output = nullptr;
+        check(avformat_alloc_output_context2(&output, nullptr, "mp4", m_copyPath.c_str()));
+        m_output.reset(output);
+        for (const char* key : kKeptTags) {
+            if (const AVDictionaryEntry* entry =
+                    av_dict_get(clip.input->metadata, key, nullptr, 0)) {
+                av_dict_set(&output->metadata, key, entry->value, 0);
+            }
+        }
+        const AVStream* video = clip.video();
+        m_posterPts = video->start_time == AV_NOPTS_VALUE ? 0 : video->start_time;
+        m_posterPts +=
+            static_cast<std::int64_t>(posterSeconds(clip.info) / av_q2d(video->time_base));
+    }
+
+    AVFormatContext* output() { return m_output.get(); }
+
+    AVStream* newStream() {
+        AVStream* stream = avformat_new_stream(m_output.get(), nullptr);
+        if (stream == nullptr) {
+            throw std::bad_alloc();
+        }
+        return stream;
+    }
+
+    void start() {
+        check(avio_open(&m_output->pb, m_copyPath.c_str(), AVIO_FLAG_WRITE));
+        AVDictionary* options = nullptr;
+        // The index first: a browser starts playing before the whole file is in.
+        av_dict_set(&options, "movflags", "+faststart", 0);
+        const int status = avformat_write_header(m_output.get(), &options);
+        av_dict_free(&options);
+        check(status);
+    }
+
+    void write(AVPacket* packet) { check(av_interleaved_write_frame(m_output.get(), packet)); }
+
+    void finish() {
+        if (!m_posterWritten) {
+            if (!m_lastFrame) {
+                throw ClipUnreadable{"no frame of it could be decoded"};
+            }
+            writePoster(m_lastFrame.get(), m_posterPath);
+            m_posterWritten = true;
+        }
+        check(av_write_trailer(m_output.get()));
+    }
+
+    // An upright frame of the copy's size: the poster when it is the first past its time.
+    void offerPosterFrame(const AVFrame* upright) {
+        if (m_posterWritten) {
+            return;
+        }
+        if (upright->pts != AV_NOPTS_VALUE && upright->pts >= m_posterPts) {
+            writePoster(upright, m_posterPath);
+            m_posterWritten = true;
+            m_lastFrame.reset();
+            return;
+        }
+        m_lastFrame.reset(av_frame_clone(upright));
+    }
+    bool posterWritten() const { return m_posterWritten; }
+
+    void frameDone() {
+        if (m_framesDone) {
+            m_framesDone(++m_frames);
+        }
+    }
+
+    void check(int status) const {
+        if (status < 0) {
+            const std::string reason = avErrorText(status);
+            throw RunError("Cannot write the clip's web copy \"" + m_copyPath + "\": " + reason,
+                           m_copyPath, reason);
+        }
+    }
+
+private:
+    ClipSource& m_clip;
+    std::string m_copyPath;
+    std::string m_posterPath;
+    const FramesDone& m_framesDone;
+    OutputFile m_output;
+    std::int64_t m_posterPts = 0;
+    bool m_posterWritten = false;
+    Frame m_lastFrame;
+    std::int64_t m_frames = 0;
+};
+
+// Sends a packet (null: the end) to the decoder and hands on every frame it gives.
+template <typename OnFrame>
+void decode(AVCodecContext* decoder, const AVPacket* packet, OnFrame onFrame) {
+    // A damaged packet is passed over, as players do; the frames around it still count.
+    if (avcodec_send_packet(decoder, packet) < 0 && packet != nullptr) {
+        return;
+    }
+    Frame frame = newFrame();
+    while (avcodec_receive_frame(decoder, frame.get()) >= 0) {
+        onFrame(frame.get());
+        av_frame_unref(frame.get());
+    }
+}
+
+ClipCopyResult remux(ClipSource& clip, CopyWriter& writer) {
+    AVFormatContext* input = clip.input.get();
+    std::vector<int> outputIndex(input->nb_streams, -1);
+    for (const int index : {clip.videoIndex, clip.audioIndex}) {
+        if (index < 0) {
+            continue;
+        }
+        AVStream* stream = writer.newStream();
+        writer.check(avcodec_parameters_copy(stream->codecpar, input->streams[index]->codecpar));
+        stream->codecpar->codec_tag = 0;
+        stream->time_base = input->streams[index]->time_base;
+        outputIndex[static_cast<std::size_t>(index)] = stream->index;
+    }
+    writer.start();
+    CodecContext decoder = openDecoder(clip.video());
+    FrameShaper shaper(0, clip.storedWidth, clip.storedHeight);
+    const auto toPoster = [&](const AVFrame* frame) {
+        writer.offerPosterFrame(shaper.shape(frame).get());
+    };
+    Packet packet = newPacket();
+    while (av_read_frame(input, packet.get()) >= 0) {
+        const int index = packet->stream_index;
+        const int target = outputIndex[static_cast<std::size_t>(index)];
+        if (target >= 0) {
+            if (index == clip.videoIndex) {
+                if (!writer.posterWritten()) {
+                    decode(decoder.get(), packet.get(), toPoster);
+                }
+                writer.frameDone();
+            }
+            av_packet_rescale_ts(packet.get(), input->streams[index]->time_base,
+                                 writer.output()->streams[target]->time_base);
+            packet->stream_index = target;
+            packet->pos = -1;
+            writer.write(packet.get());
+        }
+        av_packet_unref(packet.get());
+    }
+    if (!writer.posterWritten()) {
+        decode(decoder.get(), nullptr, toPoster);
+    }
+    writer.finish();
+    return {clip.storedWidth, clip.storedHeight, true};
+}
+
+CodecContext openVideoEncoder(const ClipSource& clip, const AVCodecContext* decoder, int width,
+                              int height, bool globalHeader) {
+    const AVCodec* codec = avcodec_find_encoder_by_name("libx264");
+    if (codec == nullptr) {
+        codec = avcodec_find_encoder(AV_CODEC_ID_H264);
+    }
+    CodecContext encoder(codec == nullptr ? nullptr : avcodec_alloc_context3(codec));
+    if (!encoder) {
+        throw RunError("No H.264 encoder is installed", "", "no H.264 encoder");
+    }
+    encoder->width = width;
+    encoder->height = height;
+    encoder->pix_fmt = AV_PIX_FMT_YUV420P;
+    encoder->time_base = clip.video()->time_base;
+    encoder->framerate = av_guess_frame_rate(clip.input.get(), clip.video(), nullptr);
+    encoder->color_primaries = decoder->color_primaries;
+    encoder->color_trc = decoder->color_trc;
+    encoder->colorspace = decoder->colorspace;
+    encoder->thread_count = 0;
+    if (globalHeader) {
+        encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    }
+    // Quality-led like a still's JPEG quality; "fast" keeps an encode near real time on a
+    // laptop with little loss of size against slower presets.
+    av_opt_set(encoder->priv_data, "preset", "fast", 0);
+    av_opt_set(encoder->priv_data, "crf", "23", 0);
+    if (const int status = avcodec_open2(encoder.get(), codec, nullptr); status < 0) {
+        throw RunError("The H.264 encoder cannot start: " + avErrorText(status), "",
+                       avErrorText(status));
+    }
+    return encoder;
+}
+
+void drainEncoder(AVCodecContext* encoder, AVStream* stream, CopyWriter& writer) {
+    Packet packet = newPacket();
+    while (avcodec_receive_packet(encoder, packet.get()) >= 0) {
+        av_packet_rescale_ts(packet.get(), encoder->time_base, stream->time_base);
+        packet->stream_index = stream->index;
+        writer.write(packet.get());
+    }
+}
+
+ClipCopyResult transcode(ClipSource& clip, CopyWriter& writer, int longEdge) {
+    const auto [width, height] = copySize(clip.info.width, clip.info.height, longEdge);
+    const bool globalHeader = writer.output()->oformat->flags & AVFMT_GLOBALHEADER;
+    CodecContext videoDecoder = openDecoder(clip.video());
+    CodecContext videoEncoder =
+        openVideoEncoder(clip, videoDecoder.get(), width, height, globalHeader);
+    AVStream* videoStream = writer.newStream();
+    writer.check(avcodec_parameters_from_context(videoStream->codecpar, videoEncoder.get()));
+    videoStream->time_base = videoEncoder->time_base;
+
+    std::unique_ptr<SoundEncoder> sound;
+    if (clip.audio() != nullptr) {
+        try {
+            sound = std::make_unique<SoundEncoder>(clip.audio(), globalHeader);
+        } catch (const ClipUnreadable&) {
+            // Sound that cannot be decoded leaves a silent copy rather than no clip.
+        }
+    }
+    AVStream* audioStream = nullptr;
+    if (sound) {
+        audioStream = writer.newStream();
+        writer.check(avcodec_parameters_from_context(audioStream->codecpar, sound->encoder()));
+        audioStream->time_base = sound->encoder()->time_base;
+    }
+    writer.start();
+
+    FrameShaper shaper(clip.info.rotation, width, height);
+    const std::int64_t start =
+        clip.video()->start_time == AV_NOPTS_VALUE ? 0 : clip.video()->start_time;
+    std::int64_t lastPts = std::numeric_limits<std::int64_t>::min();
+    const auto onVideoFrame = [&](const AVFrame* decoded) {
+        Frame upright = shaper.shape(decoded);
+        writer.offerPosterFrame(upright.get());
+        // The encoder needs rising times; a frame without one follows the one before.
+        std::int64_t pts = upright->pts == AV_NOPTS_VALUE ? lastPts + 1 : upright->pts - start;
+        if (lastPts != std::numeric_limits<std::int64_t>::min() && pts <= lastPts) {
+            pts = lastPts + 1;
+        }
+        lastPts = pts;
+        upright->pts = pts;
+        upright->pict_type = AV_PICTURE_TYPE_NONE;
+        writer.check(avcodec_send_frame(videoEncoder.get(), upright.get()));
+        drainEncoder(videoEncoder.get(), videoStream, writer);
+        writer.frameDone();
+    };
+    const auto onSound = [&](AVPacket* packet) {
+        packet->stream_index = audioStream->index;
+        writer.write(packet);
+    };
+
+    Packet packet = newPacket();
+    while (av_read_frame(clip.input.get(), packet.get()) >= 0) {
+        if (packet->stream_index == clip.videoIndex) {
+            decode(videoDecoder.get(), packet.get(), onVideoFrame);
+        } else if (sound && packet->stream_index == clip.audioIndex) {
+            sound->add(packet.get(), audioStream, onSound);
+        }
+        av_packet_unref(packet.get());
+    }
+    decode(videoDecoder.get(), nullptr, onVideoFrame);
+    if (lastPts == std::numeric_limits<std::int64_t>::min()) {
+        throw ClipUnreadable{"no frame of it could be decoded"};
+    }
+    writer.check(avcodec_send_frame(videoEncoder.get(), nullptr));
+    drainEncoder(videoEncoder.get(), videoStream, writer);
+    if (sound) {
+        sound->finish(audioStream, onSound);
+    }
+    writer.finish();
+    return {width, height, false};
+}
+
+} // namespace
+
+bool playsAsItIs(const ClipSource& clip, int longEdge) {
+    const AVCodecParameters* video = clip.video()->codecpar;
+    const std::string container = clip.info.container;
+    return container.find("mp4") != std::string::npos && video->codec_id == AV_CODEC_ID_H264 &&
+           video->format == AV_PIX_FMT_YUV420P &&
+           (clip.audio() == nullptr || clip.audio()->codecpar->codec_id == AV_CODEC_ID_AAC) &&
+           clip.info.rotation == 0 && clip.info.width == clip.storedWidth &&
+           std::max(clip.info.width, clip.info.height) <= longEdge && clip.storedWidth % 2 == 0 &&
+           clip.storedHeight % 2 == 0;
+}
+
+ClipCopyResult makeClipCopy(ClipSource& clip, const std::string& copyPath,
+                            const std::string& posterPath, int longEdge,
+                            const FramesDone& framesDone) {
+    CopyWriter writer(clip, copyPath, posterPath, framesDone);
+    return playsAsItIs(clip, longEdge) ? remux(clip, writer) : transcode(clip, writer, longEdge);
+}
+
+} // namespace vistrel
