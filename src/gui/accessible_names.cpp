@@ -96,6 +96,7 @@ void nameMainWindowForScreenReaders(QWidget& window) {
             {kWebReady, "Web-ready pictures"},
             {kWebReadySettings, "Web-ready settings"},
             {kAlbums, "Albums from sub-folders"},
+            {kVideos, "Video clips"},
             {kCaptionsFromPictures, "Captions from pictures"},
             {kOrder, "Picture order"},
         });

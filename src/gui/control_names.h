@@ -33,6 +33,7 @@ inline constexpr char kWebReady[] = "webready";
 // Our own: opens the web-ready settings.
 inline constexpr char kWebReadySettings[] = "webReadySettings";
 inline constexpr char kAlbums[] = "albums";
+inline constexpr char kVideos[] = "videos";
 inline constexpr char kMoreKinds[] = "morekinds";
 inline constexpr char kMoreKindsLabel[] = "morekindslabel";
 inline constexpr char kCaptionsFromPictures[] = "captionsource";

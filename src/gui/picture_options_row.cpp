@@ -100,6 +100,10 @@ PictureOptionsRow::PictureOptionsRow(QWidget& window, GenerationSettings& settin
                      twipsRect(360, 7335, 2520, 285));
     m_albums->setToolTip("Each folder inside the source folder becomes an album of its own");
     skin::useOptionColors(m_albums);
+    // Beside it: clips are published only as web-ready copies.
+    m_videos = place(new QCheckBox("&Video clips", w), controls::kVideos,
+                     twipsRect(3000, 7335, 1800, 285));
+    skin::useOptionColors(m_videos);
 
     connect(m_moreKinds, &QComboBox::activated, this, [this](int index) {
         const QVariant kind = m_moreKinds->itemData(index);
@@ -119,6 +123,10 @@ PictureOptionsRow::PictureOptionsRow(QWidget& window, GenerationSettings& settin
         m_settings.setAlbums(checked);
         m_help.show("albums.html");
     });
+    connect(m_videos, &QCheckBox::clicked, this, [this](bool checked) {
+        m_settings.setVideos(checked);
+        m_help.show("webready.html");
+    });
     // The model may outlive the window; a change after the window is gone shows nowhere.
     // A run changes the model on its own thread while these controls are put away; the
     // window shows every value again when it takes them back.
@@ -132,7 +140,7 @@ PictureOptionsRow::PictureOptionsRow(QWidget& window, GenerationSettings& settin
 
 void PictureOptionsRow::showAll() {
     for (const Setting which : {Setting::PictureKind, Setting::WebReady, Setting::CaptionSource,
-                                Setting::PictureOrder, Setting::Albums}) {
+                                Setting::PictureOrder, Setting::Albums, Setting::Videos}) {
         settingChanged(which);
     }
 }
@@ -146,9 +154,13 @@ void PictureOptionsRow::settingChanged(Setting which) {
     case Setting::WebReady:
         showWebReadyKinds();
         m_webReadySettings->setEnabled(m_settings.webReady());
+        showVideos();
         break;
     case Setting::Albums:
         m_albums->setChecked(m_settings.albums());
+        break;
+    case Setting::Videos:
+        showVideos();
         break;
     case Setting::CaptionSource:
         m_captionsFromPictures->setChecked(m_settings.captionSource() == CaptionSource::Metadata);
@@ -183,6 +195,16 @@ void PictureOptionsRow::showWebReadyKinds() {
     QStandardItem* heic = model->item(m_moreKinds->findData(static_cast<int>(ImageKind::Heic)));
     heic->setEnabled(webReady || m_settings.pictureKind() == ImageKind::Heic);
     heic->setToolTip(webReady ? QString() : webReadyOnlyTip(ImageKind::Heic));
+}
+
+void PictureOptionsRow::showVideos() {
+    const bool webReady = m_settings.webReady();
+    m_videos->setChecked(m_settings.videos());
+    m_videos->setEnabled(webReady);
+    m_videos->setToolTip(webReady ? QString("Publish the folder's video clips among the pictures, "
+                                            "as copies every browser plays")
+                                  : QString("Video clips are published only with web-ready "
+                                            "pictures: turn on web-ready pictures first"));
 }
 
 void PictureOptionsRow::openWebReadySettings() {

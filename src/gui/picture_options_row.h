@@ -34,10 +34,12 @@ public:
     QCheckBox* captionsFromPicturesBox() const { return m_captionsFromPictures; }
     QComboBox* orderList() const { return m_order; }
     QCheckBox* albumsBox() const { return m_albums; }
+    QCheckBox* videosBox() const { return m_videos; }
     QPushButton* webReadySettingsButton() const { return m_webReadySettings; }
     WebReadyDialog* webReadyDialog() const { return m_dialog; }
     // The web-ready settings button: the dialog opens on the model's values.
     void openWebReadySettings();
+    void showVideos();
 
 private:
     void settingChanged(Setting which);
@@ -51,6 +53,7 @@ private:
     QCheckBox* m_captionsFromPictures = nullptr;
     QComboBox* m_order = nullptr;
     QCheckBox* m_albums = nullptr;
+    QCheckBox* m_videos = nullptr;
     QPushButton* m_webReadySettings = nullptr;
     WebReadyDialog* m_dialog = nullptr;
 };

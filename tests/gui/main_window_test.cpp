@@ -338,10 +338,24 @@ private slots:
         QVERIFY(!box->isChecked());
     }
 
+    void videoClipsWaitForWebReadyAndFollowTheModel() {
+        auto* box = child<QCheckBox>(controls::kVideos);
+        m_settings->setWebReady(false);
+        QVERIFY(!box->isEnabled());
+        QVERIFY(box->toolTip().contains("only with web-ready"));
+        m_settings->setWebReady(true);
+        QVERIFY(box->isEnabled());
+        click(box);
+        QVERIFY(m_settings->videos());
+        m_settings->setVideos(false);
+        QVERIFY(!box->isChecked());
+        m_settings->setWebReady(false);
+    }
+
     // The band at the foot of the window is full: each choice's words fit its place.
     void theChoicesAtTheFootFitTheirPlaces() {
-        for (const char* name :
-             {controls::kWebReady, controls::kAlbums, controls::kCaptionsFromPictures}) {
+        for (const char* name : {controls::kWebReady, controls::kAlbums, controls::kVideos,
+                                 controls::kCaptionsFromPictures}) {
             const auto* box = child<QCheckBox>(name);
             QVERIFY2(box->sizeHint().width() <= box->width(), name);
             QVERIFY2(m_window->rect().contains(box->geometry()), name);

@@ -148,11 +148,11 @@ std::string webPicturePage(const WebPageInfo& info, const std::vector<WebPicture
     page += picture.link.empty() ? picture.captionHtml
                                  : "<a" + htmlAttribute("href", encodeUrlPath(picture.link)) + ">" +
                                        picture.captionHtml + "</a>";
-    page += "</figcaption></figure>\n<p class=\"panel get\"><a" +
-            htmlAttribute("href",
-                          picture.original.empty() ? media : encodeUrlPath(picture.original)) +
-            " download>" + (picture.original.empty() ? "Download" : "Download original") +
-            "</a></p>\n</main>\n";
+    page +=
+        "</figcaption></figure>\n<p class=\"panel get\"><a" +
+        htmlAttribute("href", picture.original.empty() ? media : encodeUrlPath(picture.original)) +
+        " download>" + (picture.original.empty() ? "Download" : "Download original") +
+        "</a></p>\n</main>\n";
     return page + webPageEnd(info, false);
 }
 
