@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes a web-ready gallery of albums with the program itself: the shipped samples spread
 # over a tree with pictures beside sub-folders, three levels deep, a hidden and an empty
-# folder, names with spaces and letters beyond ASCII, and an album.txt with a description.
+# folder, names with spaces and letters beyond ASCII, an album.txt with a description, and a
+# video clip (made here with ffmpeg) among the harbour's pictures.
 #
 # Usage: make-album-site.sh VISTREL APPFILES_DIR SITE_DIR
 set -euo pipefail
@@ -19,9 +20,11 @@ for sample in "$appfiles/sample images/"*; do
     number=$((number + 1))
     cp "$sample" "$tree/$folder/$(printf 'IMG_%04d.jpg' "$number")"
 done
+ffmpeg -loglevel error -f lavfi -i testsrc=size=320x240:rate=25 -t 2 -pix_fmt yuv420p \
+    "$tree/Harbour/boats.mp4"
 printf 'The second day\ncover=IMG_0004.jpg\n\nA walk along the <quay> & back.\n' \
     >"$tree/Day two/album.txt"
 
 rm -rf "$site"
-"$vistrel" generate --web-ready --albums --source "$tree" --dest "$site" --per-page 6 \
+"$vistrel" generate --web-ready --videos --albums --source "$tree" --dest "$site" --per-page 6 \
     --title "Holiday <em>2026</em>" --text-color 203040
