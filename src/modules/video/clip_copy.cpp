@@ -29,7 +29,7 @@ class CopyWriter {
 public:
     CopyWriter(ClipSource& clip, std::string copyPath, std::string posterPath,
                const FramesDone& framesDone)
-        : m_clip(clip), m_copyPath(std::move(copyPath)), m_posterPath(std::move(posterPath)),
+        : m_copyPath(std::move(copyPath)), m_posterPath(std::move(posterPath)),
           m_framesDone(framesDone) {
         AVFormatContext* output = nullptr;
         check(avformat_alloc_output_context2(&output, nullptr, "mp4", m_copyPath.c_str()));
@@ -109,7 +109,6 @@ public:
     }
 
 private:
-    ClipSource& m_clip;
     std::string m_copyPath;
     std::string m_posterPath;
     const FramesDone& m_framesDone;
