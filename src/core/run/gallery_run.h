@@ -111,6 +111,7 @@ private:
     void writeAlbumPagesOf(AlbumWork& album);
     void enterAlbum(AlbumWork& album);
     void leaveAlbum(AlbumWork& album);
+    void swapAlbumState(AlbumWork& album);
     std::vector<std::string> albumSkippedFolders() const;
     // What a run publishes besides its pages (gallery_run_publish.cpp).
     void makeWebCopies();

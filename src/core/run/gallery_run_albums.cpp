@@ -263,6 +263,11 @@ void GalleryRun::enterAlbum(AlbumWork& album) {
     m_settings.setSourceFolder(path.empty() ? m_state.sourceFolder
                                             : joinPath(m_state.sourceFolder, path));
     m_settings.setDestinationFolder(m_state.out.albumFolder);
+    swapAlbumState(album);
+}
+
+// The album's part of the run's state, in and out alike.
+void GalleryRun::swapAlbumState(AlbumWork& album) {
     std::swap(m_state.cursor, album.cursor);
     std::swap(m_recordPictures, album.recordPictures);
     std::swap(m_webCopies, album.webCopies);
@@ -273,13 +278,7 @@ void GalleryRun::enterAlbum(AlbumWork& album) {
 }
 
 void GalleryRun::leaveAlbum(AlbumWork& album) {
-    std::swap(m_state.cursor, album.cursor);
-    std::swap(m_recordPictures, album.recordPictures);
-    std::swap(m_webCopies, album.webCopies);
-    std::swap(m_publishedCopies, album.publishedCopies);
-    std::swap(m_state.out.protectedNames, album.protectedNames);
-    std::swap(m_state.out.linkedNames, album.linkedNames);
-    std::swap(m_state.out.placed, album.placed);
+    swapAlbumState(album);
     m_album = nullptr;
     m_state.out.albumPath.clear();
     m_state.out.albumFolder = m_state.out.galleryFolder;

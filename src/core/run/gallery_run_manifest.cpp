@@ -1,0 +1,198 @@
+// What a run leaves of itself in the gallery: the manifest of the files it published, from
+// which the next run takes away what that one no longer publishes.
+
+#include "commit_journal.h"
+#include "file_operations.h"
+#include "gallery_files.h"
+#include "gallery_page_writer.h"
+#include "gallery_run.h"
+#include "html_text.h"
+#include "path_helpers.h"
+#include "picture_collector.h"
+#include "project_file_reader.h"
+#include "published_manifest.h"
+#include "run_error.h"
+#include "web_copy_cache.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+namespace vistrel {
+namespace {
+
+// The files of the cache's copies, from any version of the cache: a line's eighth to tenth
+// words name the display copy and the thumbnails, in web/ and thumbs/ when bare.
+std::vector<std::string> copiesNamedByCache(const std::string& path) {
+    std::vector<std::string> names;
+    std::ifstream in(path, std::ios::binary);
+    std::string line;
+    if (!std::getline(in, line) || !line.starts_with("# vistrel web copies")) {
+        return names;
+    }
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::vector<std::string> fields(10);
+        for (std::string& field : fields) {
+            words >> field;
+        }
+        for (std::size_t i = 7; i < 10; ++i) {
+            const std::string file = decodeUrlName(fields[i]);
+            const std::string name = file.find('/') != std::string::npos ? file
+                                     : i == 7                            ? "web/" + file
+                                                                         : "thumbs/" + file;
+            if (fields[i] != "-" && isGalleryFileName(name)) {
+                names.push_back(name);
+            }
+        }
+    }
+    return names;
+}
+
+} // namespace
+
+// A gallery made before manifests were kept: its project's pictures and the cache's copies
+// are the program's own files, taken as they are now. In a folder that is also the source
+// the project's pictures may be the user's, so none of them is counted.
+std::optional<PublishedManifest::Files> GalleryRun::publishedBeforeManifests() const {
+    const std::string& folder = m_state.out.galleryFolder;
+    const std::string project = joinPath(folder, galleryFiles::project(m_settings.filePrefix()));
+    if (!fileExists(project)) {
+        return std::nullopt;
+    }
+    PublishedManifest::Files files;
+    const auto add = [&](const std::string& name) {
+        if (const auto identity = identityOf(joinPath(folder, name))) {
+            files.emplace(name, *identity);
+        }
+    };
+    try {
+        ProjectFileReader reader;
+        reader.open(project, project);
+        while (!reader.atEnd()) {
+            const ProjectRecord record = reader.readRecord();
+            if (!sameFile(record.sourceFolder, folder)) {
+                add(record.pictureName);
+            }
+        }
+    } catch (const RunError&) {
+        // A damaged project names nothing for certain.
+        return std::nullopt;
+    }
+    for (const std::string& name :
+         copiesNamedByCache(joinPath(folder, galleryFiles::copiesCache(m_settings.filePrefix())))) {
+        add(name);
+    }
+    return files;
+}
+
+std::vector<std::string> GalleryRun::commitPublished() {
+    StagingArea& staging = m_state.out.staging;
+    const std::string manifestName = galleryFiles::manifest(m_settings.filePrefix());
+    const std::string& folder = m_state.out.galleryFolder;
+    auto earlier = PublishedManifest::read(joinPath(folder, manifestName));
+    if (!earlier) {
+        earlier = publishedBeforeManifests();
+    }
+
+    // What the gallery holds of this program after the run: everything staged, the copies it
+    // kept, and the originals it shows that are its own copies, never a file of the source
+    // folder. Names are relative to the gallery folder, each album's with its folder.
+    std::set<std::string> published(staging.stagedNames().begin(), staging.stagedNames().end());
+    published.insert(m_keptUnchanged.begin(), m_keptUnchanged.end());
+    std::set<std::string> protectedNames;
+    std::set<std::string> linkedNames;
+    std::set<std::string> pictures;
+    const bool showsOriginals = !m_settings.webReady() || m_settings.publishOriginals();
+    for (const AlbumWork& album : m_albums) {
+        for (const std::string& name : album.publishedCopies) {
+            published.insert(inAlbum(album, name));
+        }
+        for (const std::string& name : album.protectedNames) {
+            protectedNames.insert(inAlbum(album, name));
+        }
+        for (const std::string& name : album.linkedNames) {
+            linkedNames.insert(inAlbum(album, name));
+        }
+        const std::vector<std::string>& names =
+            m_state.modifyRun ? album.recordPictures : album.cursor.pictures;
+        for (const std::string& name : names) {
+            const std::string full = inAlbum(album, name);
+            // Kept only to tell a linked file from a picture, which few galleries need.
+            if (!album.linkedNames.empty()) {
+                pictures.insert(full);
+            }
+            if (!showsOriginals) {
+                continue;
+            }
+            const auto copies = album.webCopies.find(name);
+            if (copies != album.webCopies.end() && !copies->second.originalPublished) {
+                continue;
+            }
+            const bool ours = m_state.modifyRun ? (earlier && earlier->contains(full))
+                                                : !album.protectedNames.contains(name);
+            if (ours) {
+                published.insert(full);
+            }
+        }
+    }
+    // A modify run writes neither the fixed images nor the link files again: the earlier
+    // run's stay published while the pages use them.
+    if (earlier) {
+        for (const auto& [name, identity] : *earlier) {
+            // A caption linking to its own picture keeps no original the run does not show.
+            const bool linkedFile = linkedNames.contains(name) && !pictures.contains(name);
+            if (PictureCollector::isFixedImageName(extractFileName(name)) || linkedFile) {
+                published.insert(name);
+            }
+        }
+    }
+    for (const std::string& name : protectedNames) {
+        published.erase(name);
+    }
+    published.erase(manifestName);
+    PublishedManifest::Files files;
+    for (const std::string& name : published) {
+        // Staged files keep their times when they are moved into place.
+        if (const auto identity = identityOf(staging.currentPath(name))) {
+            files.emplace(name, *identity);
+        }
+    }
+    writeNewFile(staging.stage(manifestName), PublishedManifest::format(files));
+
+    std::vector<std::string> removals;
+    if (earlier) {
+        for (const auto& [name, identity] : *earlier) {
+            if (!published.contains(name) && !protectedNames.contains(name) &&
+                identityOf(joinPath(folder, name)) == identity) {
+                removals.push_back(name);
+            }
+        }
+    }
+    return removals;
+}
+
+void GalleryRun::addStalePages(std::vector<std::string>& removals) const {
+    // A gallery made before manifests were kept lists no page: pages past the new last one go
+    // when this program wrote them, any other file of that name stays.
+    std::set<std::string> removed(removals.begin(), removals.end());
+    for (const AlbumWork& album : m_albums) {
+        const std::string folder = album.folder.path.empty()
+                                       ? m_state.out.galleryFolder
+                                       : joinPath(m_state.out.galleryFolder, album.folder.path);
+        for (int number = album.pagesWritten + 1;; ++number) {
+            const std::string page = galleryFiles::page(m_settings.filePrefix(), number);
+            const std::string path = joinPath(folder, page);
+            if (!fileExists(path)) {
+                break;
+            }
+            std::string name = inAlbum(album, page);
+            if (!removed.contains(name) && isGeneratedGalleryPage(path)) {
+                removed.insert(name);
+                removals.push_back(std::move(name));
+            }
+        }
+    }
+}
+
+} // namespace vistrel
