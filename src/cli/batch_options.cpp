@@ -62,6 +62,31 @@ void addWebReadyOptions(CLI::App& command, Options& choices, bool regenerating) 
                            : std::string();
             },
             ""));
+    command
+        .add_option("--theme", choices.theme,
+                    "Web-ready: the pages' look, a shipped theme (classic, dark) or the folder "
+                    "of one's own" +
+                        (regenerating ? kept : " (default classic)"))
+        ->type_name("NAME|DIR");
+    command
+        .add_option("--grid", choices.grid,
+                    "Web-ready: pictures in rows of one height, or in a grid of equal boxes" +
+                        (regenerating ? kept : " (default rows)"))
+        ->type_name("rows|boxes")
+        ->check(CLI::IsMember({"rows", "boxes"}));
+}
+
+// The look and layout of web-ready pages as the options change them; what is not given stays.
+// A theme given as a folder is remembered by its full path, so that a later run finds it.
+template <typename Options> void applyLook(const Options& options, GenerationSettings& settings) {
+    if (options.theme) {
+        settings.setTheme(options.theme->find('/') == std::string::npos
+                              ? *options.theme
+                              : fs::absolute(*options.theme).lexically_normal().string());
+    }
+    if (options.grid) {
+        settings.setPictureGrid(pictureGridFromText(*options.grid).value_or(PictureGrid::Rows));
+    }
 }
 
 // The originals and their place as the options change them; what is not given stays.
@@ -85,6 +110,8 @@ std::string webReadyOptionsProblem(const Options& given, const GenerationSetting
         {given.keepLocation, "--keep-location"},
         {given.displaySize.has_value(), "--display-size"},
         {given.maxPixels.has_value(), "--max-pixels"},
+        {given.theme.has_value(), "--theme"},
+        {given.grid.has_value(), "--grid"},
     };
     for (const auto& [isGiven, option] : webReadyOnly) {
         if (isGiven && !settings.webReady()) {
@@ -199,6 +226,7 @@ void applyGenerateOptions(const GenerateOptions& options, GenerationSettings& se
     if (options.maxPixels) {
         settings.setMaxPixels(*options.maxPixels);
     }
+    applyLook(options, settings);
     settings.setPublishOriginals(false);
     settings.setKeepLocation(false);
     applyOriginals(options.originals, options.noOriginals, options.keepLocation, settings);
@@ -229,6 +257,7 @@ void applyRegenerateOptions(const RegenerateOptions& options, GenerationSettings
     if (options.maxPixels) {
         settings.setMaxPixels(*options.maxPixels);
     }
+    applyLook(options, settings);
     applyOriginals(options.originals, options.noOriginals, options.keepLocation, settings);
 }
 

@@ -33,6 +33,8 @@ struct GenerateOptions {
     bool noOriginals = false;
     bool keepLocation = false;
     std::optional<long long> maxPixels;
+    std::optional<std::string> theme;
+    std::optional<std::string> grid;
     std::string captions = "name";
     std::string order = "name";
 };
@@ -51,6 +53,8 @@ struct RegenerateOptions {
     bool noOriginals = false;
     bool keepLocation = false;
     std::optional<long long> maxPixels;
+    std::optional<std::string> theme;
+    std::optional<std::string> grid;
 };
 
 // The options each command's --help lists, bound to the structures above.

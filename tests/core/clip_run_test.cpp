@@ -146,7 +146,7 @@ TEST_F(ClipRunTest, ClipsArePublishedAmongThePicturesAndAnUnreadableOneIsNamed) 
     }
     // The table of contents marks each clip's thumbnail with its length.
     const std::regex marked(
-        R"(<a class="clip"[^>]*><img[^>]*><span class="len"><span class="vh">Video, </span>0:02</span>)");
+        R"(<a class="pic clip"[^>]*><img[^>]*><span class="len"><span class="vh">Video, </span>0:02</span>)");
     EXPECT_EQ(
         std::distance(std::sregex_iterator(toc.begin(), toc.end(), marked), std::sregex_iterator()),
         3);

@@ -1,7 +1,10 @@
 #include "html_text.h"
+#include "test_support.h"
 #include "web_page_style.h"
 #include "web_page_writer.h"
+#include "web_theme.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <map>
 #include <regex>
@@ -84,6 +87,7 @@ WebPageInfo info(PageLayout layout, int pageNumber, int pageCount) {
     page.pageCount = pageCount;
     page.prefix = "my trip ";
     page.layout = layout;
+    page.theme = &test::testTheme();
     return page;
 }
 
@@ -108,7 +112,7 @@ TEST(WebPageWriter, GalleryPagesAreCompleteHtml5Documents) {
         EXPECT_NE(html.find("<main>"), std::string::npos);
         EXPECT_EQ(html.substr(html.size() - 16), "</body>\n</html>\n");
         // Red in the low byte prints first; the background's name is encoded.
-        EXPECT_NE(html.find("color:#FF0000;"), std::string::npos);
+        EXPECT_NE(html.find("--text:#FF0000;"), std::string::npos);
         EXPECT_NE(html.find("url(\"Image%202.jpg\")"), std::string::npos);
     }
 }
@@ -160,9 +164,18 @@ TEST(WebPageWriter, PicturesOpenTheirOwnPageAndCaptionsTheirLinks) {
     EXPECT_NE(html.find("<figcaption><a href=\"notes/1%20%26%20more.htm\"><em>Sea</em> "
                         "1</a></figcaption>"),
               std::string::npos);
-    EXPECT_NE(html.find("<figcaption><a href=\"IMG%202.jpg.htm\" data-n=\"1\"><em>Sea</em> "
-                        "2</a></figcaption>"),
-              std::string::npos);
+    // The thumbnail is a picture's one link: its caption is text, unless it links elsewhere.
+    EXPECT_NE(html.find("<figcaption><em>Sea</em> 2</figcaption>"), std::string::npos);
+    const std::string main =
+        html.substr(html.find("<main>"), html.find("</main>") - html.find("<main>"));
+    std::size_t links = 0;
+    for (std::size_t at = main.find("<a "); at != std::string::npos;
+         at = main.find("<a ", at + 1)) {
+        ++links;
+    }
+    const auto ownLinks = std::count_if(pictures.begin(), pictures.end(),
+                                        [](const WebPicture& p) { return !p.link.empty(); });
+    EXPECT_EQ(links, pictures.size() + static_cast<std::size_t>(ownLinks));
     // The album's list comes before the viewer that reads it.
     const std::size_t list = html.find("<script src=\"my%20trip%20album.js\"></script>");
     ASSERT_NE(list, std::string::npos);
@@ -227,9 +240,11 @@ TEST(WebPageWriter, NavigationStepsThroughPagesAndStopsAtTheLast) {
                 EXPECT_TRUE(hasLink(html, c.next, "next"));
             }
             EXPECT_EQ(html.find(std::to_string(c.count + 1) + ".htm"), std::string::npos);
-            for (const char* alt : {"alt=\"Previous page\"", "alt=\"Contents\""}) {
-                EXPECT_NE(html.find(alt), std::string::npos) << alt;
+            // Drawn arrows beside the labels, sharp on any screen: no button pictures.
+            for (const char* label : {"</svg>Previous page</a>", "</svg>Contents</a>"}) {
+                EXPECT_NE(html.find(label), std::string::npos) << label;
             }
+            EXPECT_EQ(html.find(".gif"), std::string::npos);
         }
     }
 }
@@ -251,8 +266,8 @@ TEST(WebPageWriter, TableOfContentsLinksEachThumbnailToItsPage) {
     ASSERT_EQ(images.size(), entries.size());
     EXPECT_EQ(images[4].at("loading"), "lazy");
     EXPECT_EQ(images[4].at("alt"), "Sea &amp; &quot;sky&quot; &lt;5&gt;");
-    EXPECT_NE(html.find("<figcaption><a href=\"my%20trip%203.htm\"><em>Sea</em> 5</a>"),
-              std::string::npos);
+    EXPECT_NE(html.find("<a class=\"pic\" href=\"my%20trip%203.htm\"><img"), std::string::npos);
+    EXPECT_NE(html.find("<figcaption><em>Sea</em> 5</figcaption>"), std::string::npos);
 }
 
 // A clip opens its own web copy (the viewer plays it with the display copy as poster), and
@@ -269,8 +284,6 @@ TEST(WebPageWriter, ClipsLinkTheirCopyAndMarkTheirThumbnail) {
     EXPECT_NE(html.find("decoding=\"async\"><span class=\"len\"><span class=\"vh\">Video, "
                         "</span>1:15</span></a>"),
               std::string::npos);
-    EXPECT_NE(html.find("<figcaption><a href=\"web/IMG%202.mp4\" data-n=\"1\">"),
-              std::string::npos);
     // The picture beside it is as before.
     EXPECT_NE(html.find("<a class=\"pic\" href=\"web/IMG%201.jpg\" data-n=\"0\" "
                         "data-kind=\"picture\"><img "),
@@ -283,7 +296,8 @@ TEST(WebPageWriter, ClipsLinkTheirCopyAndMarkTheirThumbnail) {
          0.0},
         {clip.thumb, clip.thumb2x, clip.width, clip.height, clip.captionHtml, clip.altText, 1}};
     const std::string toc = webTocPage(info(PageLayout::Two, 0, 1), entries);
-    EXPECT_NE(toc.find("<a class=\"clip\" href=\"my%20trip%201.htm\"><img "), std::string::npos);
+    EXPECT_NE(toc.find("<a class=\"pic clip\" href=\"my%20trip%201.htm\"><img "),
+              std::string::npos);
     EXPECT_NE(toc.find("<span class=\"len\"><span class=\"vh\">Video, </span>0:00</span></a>"),
               std::string::npos);
     EXPECT_EQ(toc.find("<span class=\"len\">", toc.find("<span class=\"len\">") + 1),
@@ -374,12 +388,15 @@ TEST(WebPageStyle, PanelsKeepAnyTextColourReadable) {
 
 TEST(WebPageStyle, GridReachesTheLayoutsColumnsAndNoMore) {
     // Cell 250 + 2 x 8 padding; gaps of 12.
-    const std::string css = webPageStyle(0, "", {250, 4, 2});
-    EXPECT_NE(css.find("max-width:1100px"), std::string::npos);
-    EXPECT_NE(css.find("minmax(min(100%,266px),1fr)"), std::string::npos);
-    EXPECT_NE(css.find("repeat(2,minmax(0,1fr))"), std::string::npos);
-    EXPECT_EQ(webPageStyle(0, "", {505, 2, 1}).find("repeat(1,"), std::string::npos);
-    EXPECT_EQ(css.find("url("), std::string::npos);
+    const std::string css = webStyleVariables(0, "", {250, 4, 2, 188});
+    EXPECT_NE(css.find("--page-width:1100px"), std::string::npos);
+    EXPECT_NE(css.find("--cell:266px"), std::string::npos);
+    EXPECT_NE(css.find("--row:188px"), std::string::npos);
+    EXPECT_NE(css.find("--phone-grid:repeat(2,minmax(0,1fr))"), std::string::npos);
+    EXPECT_EQ(webStyleVariables(0, "", {505, 2, 1, 379}).find("--phone-grid"), std::string::npos);
+    EXPECT_NE(css.find("--background:none"), std::string::npos);
+    EXPECT_NE(webStyleVariables(0, "image%202.jpg", {}).find("--background:url(\"image%202.jpg\")"),
+              std::string::npos);
 }
 
 } // namespace

@@ -1,4 +1,6 @@
+#include "test_support.h"
 #include "web_picture_page.h"
+#include "web_theme.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -41,12 +43,15 @@ WebPageInfo albumInfo(PageLayout layout) {
     page.layout = layout;
     page.pageCount = 3;
     page.background = "Image2.jpg";
+    page.theme = &test::testTheme();
     return page;
 }
 
 // The href of the navigation link whose image has this alt text; empty when there is none.
-std::string navHref(const std::string& html, const std::string& alt) {
-    const std::regex link("<a href=\"([^\"]*)\"[^>]*><img[^>]*alt=\"" + alt + "\"");
+std::string navHref(const std::string& html, const std::string& label) {
+    const std::string arrow = "(<svg[^>]*><path[^>]*></svg>)?";
+    const std::regex link("<a class=\"go\" href=\"([^\"]*)\"[^>]*>" + arrow + label + arrow +
+                          "</a>");
     std::smatch match;
     return std::regex_search(html, match, link) ? match[1].str() : "";
 }

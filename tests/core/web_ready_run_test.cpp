@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <optional>
 #include <regex>
+#include <tuple>
 
 namespace vistrel {
 namespace {
@@ -45,11 +46,12 @@ TEST_F(WebReadyRunTest, CopiesThumbnailsAndModernPagesAreStagedTogether) {
     EXPECT_EQ(site("test1.htm").rfind("<!doctype html>", 0), 0U);
     EXPECT_EQ(site("test0.htm").rfind("<!doctype html>", 0), 0U);
     EXPECT_NE(site("test1.htm").find("thumbs/test0001.jpg"), std::string::npos);
-    // Pictures are read from the user's folder, and fit the layout's box.
+    // Pictures are read from the user's folder, and fit the layout's height in rows as wide
+    // as half the display copy.
     ASSERT_EQ(m_jobs.size(), 3U);
     EXPECT_EQ(m_jobs[0].sourcePath, m_dir.str("src/pic01.jpg"));
     EXPECT_EQ(m_jobs[0].displayLongEdge, 1600);
-    EXPECT_EQ(m_jobs[0].thumbWidth, 505);
+    EXPECT_EQ(m_jobs[0].thumbWidth, 800);
     EXPECT_EQ(m_jobs[0].thumbHeight, 379);
     EXPECT_EQ(readGalleryOptions(sitePath("test.options")), galleryOptionsOf(m_settings));
     EXPECT_FALSE(siteHas(".vistrel-staging"));
@@ -143,25 +145,35 @@ TEST_F(WebReadyRunTest, UnchangedPicturesAreNotMadeAgain) {
     EXPECT_EQ(again().size(), 3U);
 }
 
-// Pictures take their own oriented proportions inside the layout's box, the scale applied.
+// Pictures take their own oriented proportions inside the layout's box, the scale applied; in
+// rows the box is as high and wider, so that a panorama keeps the row's height.
 TEST_F(WebReadyRunTest, PicturesKeepTheirProportionsInsideTheBox) {
     const std::pair<int, int> shapes[] = {{3000, 2000}, {2000, 3000}, {1000, 1000},
                                           {4000, 500},  {16, 16},     {4000, 3000}};
     int number = 0;
+    const int displaySize = m_settings.displaySize();
     for (const auto& [width, height] : shapes) {
         char name[16];
         std::snprintf(name, sizeof name, "p%d.jpg", ++number);
         writeFile(m_dir.path() / "src" / name,
                   std::to_string(width) + " " + std::to_string(height));
     }
-    for (const auto& [layout, scale] :
-         {std::pair{PageLayout::Two, 1.0}, std::pair{PageLayout::Six, 0.5},
-          std::pair{PageLayout::Twelve, 1.5}}) {
+    for (const auto& [layout, scale, grid] :
+         {std::tuple{PageLayout::Two, 1.0, PictureGrid::Boxes},
+          std::tuple{PageLayout::Six, 0.5, PictureGrid::Boxes},
+          std::tuple{PageLayout::Twelve, 1.5, PictureGrid::Boxes},
+          std::tuple{PageLayout::Two, 1.0, PictureGrid::Rows},
+          std::tuple{PageLayout::Twelve, 1.0, PictureGrid::Rows}}) {
         m_settings.setPicturesPerPage(layout);
         m_settings.setScale(scale);
+        m_settings.setPictureGrid(grid);
         m_host = ScriptedHost();
         ASSERT_EQ(makeRun().run(), RunOutcome::Finished);
-        const PictureBox box = *scaledPictureBox(layout, scale);
+        const PictureBox box = thumbnailBox(layout, scale, grid, displaySize);
+        if (grid == PictureGrid::Rows) {
+            EXPECT_EQ(box.height, scaledPictureBox(layout, scale)->height);
+            EXPECT_GT(box.width, scaledPictureBox(layout, scale)->width);
+        }
         std::string pages;
         for (int page = 1; siteHas("test" + std::to_string(page) + ".htm"); ++page) {
             pages += site("test" + std::to_string(page) + ".htm");

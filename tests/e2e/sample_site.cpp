@@ -11,6 +11,7 @@
 #include "page_layout.h"
 #include "web_page_writer.h"
 #include "web_picture_page.h"
+#include "web_theme.h"
 
 #include <algorithm>
 #include <cmath>
@@ -131,6 +132,8 @@ void writeLayout(const fs::path& site, const Layout& layout, Manifest& manifest)
     info.prefix = layout.prefix;
     info.layout = layout.layout;
     info.albumScript = std::string(layout.prefix) + "album.js";
+    static const WebTheme theme = loadWebTheme("classic", VISTREL_SOURCE_FOLDER "/appfiles");
+    info.theme = &theme;
 
     std::vector<WebTocEntry> entries;
     std::vector<WebPicture> album;

@@ -1,6 +1,7 @@
 #include "test_support.h"
 
 #include "html_text.h"
+#include "web_theme.h"
 
 #include <algorithm>
 #include <cctype>
@@ -236,6 +237,20 @@ void makeAppFolder(const fs::path& folder) {
     for (const char* name : {"p2hprev.gif", "p2hnext.gif", "homebutt.gif", "image2.jpg"}) {
         writeFile(folder / name, name);
     }
+    fs::copy(shippedDataFolder() / "themes", folder / "themes", fs::copy_options::recursive);
+}
+
+fs::path shippedDataFolder() {
+    return fs::path(VISTREL_SOURCE_FOLDER) / "appfiles";
+}
+
+const WebTheme& testTheme(const std::string& name) {
+    static std::map<std::string, WebTheme> loaded;
+    auto found = loaded.find(name);
+    if (found == loaded.end()) {
+        found = loaded.emplace(name, loadWebTheme(name, shippedDataFolder().string())).first;
+    }
+    return found->second;
 }
 
 std::string crlf(const std::vector<std::string>& lines) {

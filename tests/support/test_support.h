@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+namespace vistrel {
+struct WebTheme;
+}
+
 namespace vistrel::test {
 
 // A fresh folder under the system's temporary folder, removed with everything in it.
@@ -44,6 +48,12 @@ std::vector<std::string> brokenLocalLinks(const std::filesystem::path& folder);
 // after it.
 std::vector<std::string> brokenGalleryLinks(const std::filesystem::path& folder,
                                             const std::string& prefix = "test");
+
+// The program's data folder in the sources, where the shipped themes are.
+std::filesystem::path shippedDataFolder();
+
+// A shipped theme, read once.
+const WebTheme& testTheme(const std::string& name = "classic");
 
 // An application folder with small stand-ins for the navigation images and the default
 // background, each holding its own name as content.

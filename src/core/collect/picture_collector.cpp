@@ -198,7 +198,12 @@ CollectionResult PictureCollector::collectPictures() {
         m_reader ? m_reader : std::function<MetadataReader&()>(noReader), m_clipRecordedAt);
     result.metadataFallbacks = catalog.metadataFallbacks;
 
-    copyFixedImages();
+    // Web-ready pages draw their buttons and name the background once; classic pages need
+    // the button pictures and both spellings of the background.
+    const bool classicPages = !m_settings.webReady();
+    if (classicPages) {
+        copyFixedImages();
+    }
     // A bare file name is what a reopened project leaves: a picture inside the destination
     // folder, never one of the working directory.
     const std::string& bkgrnd = m_settings.background();
@@ -207,9 +212,11 @@ CollectionResult PictureCollector::collectPictures() {
     // A background the user chose may be a link; the gallery's own copy never is one.
     const LinkPolicy links = galleryOwn ? LinkPolicy::refuseLinks() : LinkPolicy::followLinks();
     placeFixedImage(background, galleryFiles::kBackground, links);
-    // Gallery pages name the background with a capital I, and file names are
-    // case-sensitive here and on most web servers.
-    placeFixedImage(background, galleryFiles::kPageBackground, links);
+    if (classicPages) {
+        // Gallery pages name the background with a capital I, and file names are
+        // case-sensitive here and on most web servers.
+        placeFixedImage(background, galleryFiles::kPageBackground, links);
+    }
 
     const bool publishesOriginals = !m_settings.webReady() || m_settings.publishOriginals();
     std::set<std::string> published;

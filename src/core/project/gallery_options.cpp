@@ -48,6 +48,7 @@ std::string formatGalleryOptions(const GalleryOptions& options) {
            "keep-location=" + std::string(options.keepLocation ? "yes" : "no") + "\n" +
            "albums=" + std::string(options.albums ? "yes" : "no") + "\n" +
            "videos=" + std::string(options.videos ? "yes" : "no") + "\n" +
+           "theme=" + options.theme + "\n" + "grid=" + pictureGridText(options.grid) + "\n" +
            "captions=" + captionSourceWord(options.captions) + "\n" +
            "order=" + pictureOrderWord(options.order) + "\n" +
            (options.perPage ? "per-page=" + pageLayoutText(*options.perPage) + "\n" : "") +
@@ -118,6 +119,17 @@ GalleryOptions readGalleryOptions(const std::string& path) {
             options.albums = yesNo();
         } else if (key == "videos") {
             options.videos = yesNo();
+        } else if (key == "theme") {
+            if (value.empty()) {
+                fail();
+            }
+            options.theme = value;
+        } else if (key == "grid") {
+            const auto grid = pictureGridFromText(value);
+            if (!grid) {
+                fail();
+            }
+            options.grid = *grid;
         } else if (key == "captions") {
             const auto source = captionSourceFromWord(value);
             if (!source) {
@@ -158,7 +170,7 @@ GalleryOptions galleryOptionsOf(const GenerationSettings& settings) {
     return {settings.webReady(),        settings.displaySize(),   settings.publishOriginals(),
             settings.keepLocation(),    settings.captionSource(), settings.pictureOrder(),
             settings.picturesPerPage(), settings.scale(),         settings.albums(),
-            settings.videos()};
+            settings.videos(),          settings.theme(),         settings.pictureGrid()};
 }
 
 void applyGalleryOptions(const GalleryOptions& options, GenerationSettings& settings) {
@@ -168,6 +180,8 @@ void applyGalleryOptions(const GalleryOptions& options, GenerationSettings& sett
     settings.setKeepLocation(options.keepLocation);
     settings.setAlbums(options.albums);
     settings.setVideos(options.videos);
+    settings.setTheme(options.theme);
+    settings.setPictureGrid(options.grid);
     settings.setCaptionSource(options.captions);
     settings.setPictureOrder(options.order);
     if (options.perPage) {

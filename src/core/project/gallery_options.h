@@ -28,6 +28,9 @@ struct GalleryOptions {
     bool albums = false;
     // Web-ready: the video clips are published among the pictures.
     bool videos = false;
+    // Web-ready: the pages' look, and how they lay out their pictures.
+    std::string theme = "classic";
+    PictureGrid grid = PictureGrid::Rows;
 
     bool operator==(const GalleryOptions&) const = default;
 };

@@ -1,5 +1,6 @@
 #include "page_layout.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -80,6 +81,31 @@ std::optional<PictureBox> scaledPictureBox(PageLayout layout, double scale) {
         return std::nullopt;
     }
     return PictureBox{*width, *height};
+}
+
+PictureBox thumbnailBox(PageLayout layout, double scale, PictureGrid grid, int displaySize) {
+    const PictureBox box = scaledPictureBox(layout, scale).value_or(PictureBox{1, 1});
+    if (grid == PictureGrid::Boxes) {
+        return box;
+    }
+    constexpr int kWidest = 4;
+    const int width =
+        std::min({box.height * kWidest, std::max<int>(box.width, displaySize / 2), int{INT16_MAX}});
+    return {static_cast<std::int16_t>(std::max(width, 1)), box.height};
+}
+
+std::optional<PictureGrid> pictureGridFromText(std::string_view text) {
+    if (text == "rows") {
+        return PictureGrid::Rows;
+    }
+    if (text == "boxes") {
+        return PictureGrid::Boxes;
+    }
+    return std::nullopt;
+}
+
+std::string pictureGridText(PictureGrid grid) {
+    return grid == PictureGrid::Rows ? "rows" : "boxes";
 }
 
 } // namespace vistrel

@@ -10,6 +10,14 @@ namespace vistrel {
 // How many pictures a gallery page holds.
 enum class PageLayout { Two = 2, Six = 6, Twelve = 12 };
 
+// How web-ready pages lay out their pictures: in rows filled edge to edge at a common
+// height, or in a grid of equal boxes.
+enum class PictureGrid { Rows, Boxes };
+
+// "rows" or "boxes"; anything else gives nothing.
+std::optional<PictureGrid> pictureGridFromText(std::string_view text);
+std::string pictureGridText(PictureGrid grid);
+
 // "2", "6" or "12"; anything else gives nothing.
 std::optional<PageLayout> pageLayoutFromText(std::string_view text);
 
@@ -38,5 +46,10 @@ std::optional<std::int16_t> scaleDimension(int base, double scale);
 
 // The layout's box at that scale; empty when either side does not fit.
 std::optional<PictureBox> scaledPictureBox(PageLayout layout, double scale);
+
+// The box a web-ready thumbnail fits in: the layout's box in a grid of boxes; in rows, its
+// height with room for a wide picture, up to four times as wide and as wide as half the
+// display size allows (the thumbnails at twice the size are made from the display copy).
+PictureBox thumbnailBox(PageLayout layout, double scale, PictureGrid grid, int displaySize);
 
 } // namespace vistrel

@@ -165,6 +165,9 @@ RunOutcome GalleryRun::runCourse() {
     } else {
         collectAlbums();
     }
+    if (m_settings.webReady()) {
+        m_theme = loadWebTheme(m_settings.theme(), m_appFolder);
+    }
     // Make: the copies every page will show.
     makeAlbumCopies();
     checkSomethingToPublish();

@@ -9,6 +9,7 @@
 #include "picture_step.h"
 #include "published_manifest.h"
 #include "run_state.h"
+#include "web_theme.h"
 
 #include <map>
 #include <memory>
@@ -108,6 +109,7 @@ private:
     void groupRecordsIntoAlbums(std::vector<ProjectRecord> records);
     void makeAlbumCopies();
     void writeAlbumPages();
+    void placeClassicPageImages();
     void writeAlbumPagesOf(AlbumWork& album);
     void enterAlbum(AlbumWork& album);
     void leaveAlbum(AlbumWork& album);
@@ -155,6 +157,8 @@ private:
     std::vector<std::string> m_recordPictures;
     // Web-ready run: each published picture's copies.
     std::map<std::string, WebCopySet> m_webCopies;
+    // The look of web-ready pages, read once before any copy is made.
+    std::optional<WebTheme> m_theme;
     std::set<std::string> m_publishedCopies;
     // Files the run wrote as the gallery already held them: kept there, still published.
     std::set<std::string> m_keptUnchanged;

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <sys/stat.h>
 
 namespace vistrel {
 
@@ -200,6 +201,9 @@ void GalleryRun::writeAlbumPages() {
 void GalleryRun::writeAlbumPagesOf(AlbumWork& album) {
     enterAlbum(album);
     const bool modify = m_state.modifyRun;
+    if (modify && !m_settings.webReady()) {
+        placeClassicPageImages();
+    }
     m_state.cursor.pictureNumber = 0;
     m_state.out.pageNumber = 0;
     m_state.out.pagesWritten = 0;
@@ -242,7 +246,7 @@ void GalleryRun::writeAlbumPagesOf(AlbumWork& album) {
     m_state.placedBefore += m_state.cursor.pictureCount;
     if (m_settings.webReady()) {
         m_state.out.pagesWritten =
-            WebReadyOutput(m_settings, m_state.out, m_webCopies, navigation).write();
+            WebReadyOutput(m_settings, *m_theme, m_state.out, m_webCopies, navigation).write();
     }
     m_pagesWritten += m_state.out.pagesWritten;
     album.pagesWritten = m_state.out.pagesWritten;
@@ -285,6 +289,26 @@ void GalleryRun::leaveAlbum(AlbumWork& album) {
     m_state.out.staging.setAlbumFolder("");
     m_settings.setSourceFolder(m_state.sourceFolder);
     m_settings.setDestinationFolder(m_state.out.galleryFolder);
+}
+
+// Web-ready pages draw their buttons and name the background once: a gallery laid out again
+// in classic pages gets the button pictures and the background's second spelling back.
+void GalleryRun::placeClassicPageImages() {
+    const StagingArea& staging = m_state.out.staging;
+    const auto missing = [&](const char* name) {
+        struct stat status {};
+        return ::lstat(staging.currentPath(name).c_str(), &status) != 0;
+    };
+    for (const char* name : galleryFiles::kNavigationImages) {
+        if (missing(name)) {
+            copyToNewFile(joinPath(m_appFolder, name), m_state.out.staging.stage(name),
+                          LinkPolicy::followLinks());
+        }
+    }
+    if (missing(galleryFiles::kPageBackground) && !missing(galleryFiles::kBackground)) {
+        copyToNewFile(staging.currentPath(galleryFiles::kBackground),
+                      m_state.out.staging.stage(galleryFiles::kPageBackground));
+    }
 }
 
 } // namespace vistrel

@@ -38,8 +38,8 @@ void GalleryRun::makeWebCopies() {
     plan.galleryFolder = m_state.out.albumFolder;
     plan.prefix = m_settings.filePrefix();
     plan.recordedSourceFolder = modify ? m_settings.sourceFolder() : std::string();
-    plan.thumbBox =
-        scaledPictureBox(layout, m_settings.scale().value_or(1.0)).value_or(PictureBox{1, 1});
+    plan.thumbBox = thumbnailBox(layout, m_settings.scale().value_or(1.0), m_settings.pictureGrid(),
+                                 m_settings.displaySize());
     plan.displaySize = m_settings.displaySize();
     plan.maxPixels = m_settings.maxPixels();
     plan.progressBefore = m_progressBefore;

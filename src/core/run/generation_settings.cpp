@@ -66,6 +66,8 @@ void GenerationSettings::assignValues(const GenerationSettings& other) {
     setPublishOriginals(other.m_publishOriginals);
     setKeepLocation(other.m_keepLocation);
     setMaxPixels(other.m_maxPixels);
+    setTheme(other.m_theme);
+    setPictureGrid(other.m_pictureGrid);
     setAlbums(other.m_albums);
     setVideos(other.m_videos);
     setCaptionSource(other.m_captionSource);

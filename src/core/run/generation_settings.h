@@ -172,6 +172,13 @@ public:
     long long maxPixels() const { return m_maxPixels; }
     void setMaxPixels(long long value) { m_maxPixels = value; }
 
+    // The look of web-ready pages: a shipped theme's name or the folder of one's own.
+    const std::string& theme() const { return m_theme; }
+    void setTheme(std::string value) { m_theme = std::move(value); }
+    // How web-ready pages lay out their pictures.
+    PictureGrid pictureGrid() const { return m_pictureGrid; }
+    void setPictureGrid(PictureGrid value) { m_pictureGrid = value; }
+
     // Whether every folder under the source that holds pictures becomes an album of its own.
     bool albums() const { return m_albums; }
     void setAlbums(bool value) { assign(m_albums, value, Setting::Albums); }
@@ -232,6 +239,8 @@ private:
     bool m_publishOriginals = false;
     bool m_keepLocation = false;
     long long m_maxPixels = kDefaultMaxPixels;
+    std::string m_theme = "classic";
+    PictureGrid m_pictureGrid = PictureGrid::Rows;
     bool m_albums = false;
     bool m_videos = false;
     CaptionSource m_captionSource = CaptionSource::FileName;

@@ -69,8 +69,11 @@ std::string albumCards(const std::vector<AlbumLink>& albums) {
             }
             html += attribute("alt", album.titleHtml) + " decoding=\"async\"></a>\n";
         }
-        html += "<figcaption><a" + href + ">" + album.titleHtml + "</a> <small>" +
-                countText(album.pictureCount) + "</small></figcaption></figure>\n";
+        // The cover is the album's one link; an album without one is reached by its title.
+        html += "<figcaption>" +
+                (album.coverThumb.empty() ? "<a" + href + ">" + album.titleHtml + "</a>"
+                                          : album.titleHtml) +
+                " <small>" + countText(album.pictureCount) + "</small></figcaption></figure>\n";
     }
     return html + "</div>\n";
 }

@@ -2,7 +2,9 @@
 
 #include "html_text.h"
 #include "web_album_parts.h"
-#include "web_page_script.h"
+#include "web_theme.h"
+
+#include <stdexcept>
 
 namespace vistrel {
 
@@ -19,6 +21,27 @@ std::string nameAlt(std::string_view path, std::size_t index) {
     return name.empty() ? "Picture " + std::to_string(index + 1) : escapeHtmlText(name);
 }
 
+std::string_view arrowPath(WebArrow arrow) {
+    switch (arrow) {
+    case WebArrow::Previous:
+        return "M10 3 5 8l5 5";
+    case WebArrow::Next:
+        return "M6 3l5 5-5 5";
+    case WebArrow::Up:
+        break;
+    }
+    return "M3 10l5-5 5 5";
+}
+
+std::string scripts(const WebPageInfo& info, bool withViewer) {
+    std::string end;
+    if (withViewer && !info.albumScript.empty()) {
+        end += "<script" + htmlAttribute("src", encodeUrlPath(info.albumScript)) + "></script>\n";
+        end += "<script>" + info.theme->viewerScript + "</script>\n";
+    }
+    return end + "<script>" + info.theme->navigationScript + "</script>\n";
+}
+
 } // namespace
 
 std::string htmlAttribute(std::string_view name, std::string_view value) {
@@ -29,15 +52,17 @@ std::string webAltText(const std::string& altText, std::string_view path, std::s
     return altText.empty() ? nameAlt(path, index) : escapeHtmlText(altText);
 }
 
-std::string webNavLink(std::string_view encodedHref, std::string_view rel, std::string_view image,
-                       int width, std::string_view alt) {
-    std::string link = "<a" + htmlAttribute("href", encodedHref);
+std::string webNavLink(std::string_view encodedHref, std::string_view rel, WebArrow arrow,
+                       std::string_view label) {
+    std::string link = "<a class=\"go\"" + htmlAttribute("href", encodedHref);
     if (!rel.empty()) {
         link += htmlAttribute("rel", rel);
     }
-    return link + "><img" + htmlAttribute("src", image) +
-           htmlAttribute("width", std::to_string(width)) + htmlAttribute("height", "35") +
-           htmlAttribute("alt", alt) + "></a>";
+    const std::string svg = "<svg viewBox=\"0 0 16 16\" aria-hidden=\"true\"><path d=\"" +
+                            std::string(arrowPath(arrow)) + "\"/></svg>";
+    // The arrow points the way: before the label going back or up, after it going on.
+    return link + ">" +
+           (arrow == WebArrow::Next ? std::string(label) + svg : svg + std::string(label)) + "</a>";
 }
 
 std::string webDescription(const std::string& title, const std::string& where,
@@ -49,38 +74,31 @@ std::string webDescription(const std::string& title, const std::string& where,
     return text + (alts.size() > kDescribedPictures ? " and more." : ".");
 }
 
-std::string webPageStart(const WebPageInfo& info, const std::string& title,
-                         const std::string& description, const WebGrid& grid) {
-    std::string page = "<!doctype html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
-    page += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
-    page += std::string(kWebPageGeneratorLine) + "\n";
-    page += "<title>" + title + "</title>\n";
-    page += "<meta name=\"description\"" + htmlAttribute("content", description) + ">\n";
-    // No favicon request: a missing one would only log an error.
-    page += "<link rel=\"icon\" href=\"data:,\">\n";
-    page += "<style>" + webPageStyle(info.textColor, encodeUrlPath(info.background), grid) +
-            "</style>\n";
-    return page + "</head>\n<body>\n";
-}
-
-std::string webPageHeader(const WebPageInfo& info, const std::string& subtitle,
-                          const std::string& navigation) {
+std::string webPage(const WebPageInfo& info, const WebPageParts& parts) {
+    if (info.theme == nullptr) {
+        throw std::logic_error("a web-ready page needs a theme");
+    }
     std::string heading = info.titleHtml;
     if (webTitleText(info.titleHtml) == kFallbackTitle) {
         heading = kFallbackTitle;
     }
-    return "<header class=\"panel\">\n" + albumCrumbs(info.albums) + "<h1>" + heading +
-           "</h1>\n<p class=\"sub\">" + subtitle + "</p>\n" + albumDescription(info.albums) +
-           "<nav aria-label=\"Pages\">" + navigation + "</nav>\n</header>\n";
-}
-
-std::string webPageEnd(const WebPageInfo& info, bool withViewer) {
-    std::string end;
-    if (withViewer && !info.albumScript.empty()) {
-        end += "<script" + htmlAttribute("src", encodeUrlPath(info.albumScript)) + "></script>\n";
-        end += "<script>" + std::string(webViewerScript()) + "</script>\n";
-    }
-    return end + "<script>" + std::string(webNavigationScript()) + "</script>\n</body>\n</html>\n";
+    const std::map<std::string, std::string> values = {
+        {"generator", kWebPageGeneratorLine},
+        {"title", parts.title},
+        {"description", parts.description},
+        {"head", ""},
+        {"style", webStyleVariables(info.textColor, encodeUrlPath(info.background), parts.grid) +
+                      info.theme->style},
+        {"kind", parts.kind},
+        {"crumbs", albumCrumbs(info.albums)},
+        {"heading", heading},
+        {"subtitle", parts.subtitle},
+        {"about", albumDescription(info.albums)},
+        {"navigation", parts.navigation},
+        {"content", parts.content},
+        {"scripts", scripts(info, parts.withViewer)},
+    };
+    return fillTemplate(info.theme->pageTemplate, values, info.theme->name + "/page.html");
 }
 
 } // namespace vistrel

@@ -10,7 +10,7 @@
 
 namespace vistrel {
 
-// What every kind of web-ready page shares: its head, its header and its end.
+// What every kind of web-ready page shares: the theme's page template filled in.
 
 // U+2013, written as UTF-8 like the rest of the page.
 inline constexpr std::string_view kWebDash = " \xE2\x80\x93 ";
@@ -22,19 +22,35 @@ std::string htmlAttribute(std::string_view name, std::string_view value);
 // folders, else "Picture N".
 std::string webAltText(const std::string& altText, std::string_view path, std::size_t index);
 
-// A navigation button: a link (already encoded) around one of the gallery's button images.
-std::string webNavLink(std::string_view encodedHref, std::string_view rel, std::string_view image,
-                       int width, std::string_view alt);
+// Where a navigation link leads, which its arrow shows.
+enum class WebArrow { Previous, Up, Next };
+
+// A navigation link (href already encoded): its label beside an arrow drawn in SVG, sharp
+// on any screen.
+std::string webNavLink(std::string_view encodedHref, std::string_view rel, WebArrow arrow,
+                       std::string_view label);
+// The place of a link a page does not have, so that the others keep their places.
+inline constexpr char kWebNavGap[] = "<span class=\"gap\"></span>";
 
 // The page's description: the title, where the page is, and the first few alt texts.
 std::string webDescription(const std::string& title, const std::string& where,
                            const std::vector<std::string>& alts);
 
-std::string webPageStart(const WebPageInfo& info, const std::string& title,
-                         const std::string& description, const WebGrid& grid);
-std::string webPageHeader(const WebPageInfo& info, const std::string& subtitle,
-                          const std::string& navigation);
-// The scripts and the closing tags; gallery pages add the viewer and the album's list.
-std::string webPageEnd(const WebPageInfo& info, bool withViewer);
+// What a page puts into its theme's template.
+struct WebPageParts {
+    std::string kind; // "contents", "gallery" or "picture"
+    std::string title;
+    std::string description;
+    WebGrid grid;
+    std::string subtitle;
+    std::string navigation;
+    std::string content;
+    // Gallery pages run the viewer over the album's list.
+    bool withViewer = false;
+};
+
+// The whole page: info.theme's template with the parts, the header's album parts and the
+// scripts.
+std::string webPage(const WebPageInfo& info, const WebPageParts& parts);
 
 } // namespace vistrel

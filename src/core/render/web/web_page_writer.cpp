@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 
 namespace vistrel {
 
@@ -23,9 +24,9 @@ std::string attribute(std::string_view name, std::string_view value) {
     return htmlAttribute(name, value);
 }
 
-std::string navLink(std::string_view prefix, int page, std::string_view rel, std::string_view image,
-                    int width, std::string_view alt) {
-    return webNavLink(encodeUrlName(webPageFileName(prefix, page)), rel, image, width, alt);
+std::string navLink(std::string_view prefix, int page, std::string_view rel, WebArrow arrow,
+                    std::string_view label) {
+    return webNavLink(encodeUrlName(webPageFileName(prefix, page)), rel, arrow, label);
 }
 
 struct Thumbnail {
@@ -73,16 +74,31 @@ std::string clipMark(bool clip, double seconds) {
                 : std::string();
 }
 
-WebGrid pageGrid(PageLayout layout, int widest) {
+WebGrid pageGrid(PageLayout layout, int widest, int tallest) {
     switch (layout) {
     case PageLayout::Two:
-        return {widest, 2, 1};
+        return {widest, 2, 1, tallest};
     case PageLayout::Six:
-        return {widest, 3, 1};
+        return {widest, 3, 1, tallest};
     case PageLayout::Twelve:
         break;
     }
-    return {widest, 4, 2};
+    return {widest, 4, 2, tallest};
+}
+
+// The pictures' container, and each picture's own figure: in rows a figure grows with its
+// picture's proportions, so that a row fills the page at one height.
+std::string gridStart(PictureGrid grid) {
+    return grid == PictureGrid::Rows ? "<div class=\"rows\">\n" : "<div class=\"grid\">\n";
+}
+
+std::string figureStart(PictureGrid grid, int width, int height) {
+    if (grid != PictureGrid::Rows || width <= 0 || height <= 0) {
+        return "<figure class=\"panel\">";
+    }
+    char ratio[32];
+    std::snprintf(ratio, sizeof ratio, "--r:%.4g", static_cast<double>(width) / height);
+    return "<figure class=\"panel\"" + attribute("style", ratio) + ">";
 }
 
 } // namespace
@@ -108,30 +124,24 @@ std::string webGalleryPage(const WebPageInfo& info, const std::vector<WebPicture
     const std::string where =
         "page " + std::to_string(info.pageNumber) + " of " + std::to_string(info.pageCount);
     int widest = 0;
+    int tallest = 0;
     std::vector<std::string> alts;
     for (std::size_t i = 0; i < pictures.size(); ++i) {
         widest = std::max(widest, pictures[i].width);
+        tallest = std::max(tallest, pictures[i].height);
         alts.push_back(webAltText(pictures[i].altText, pictures[i].display, i));
     }
-    const WebGrid grid = pageGrid(info.layout, widest);
+    const WebGrid grid = pageGrid(info.layout, widest, tallest);
 
     // The first page steps back to the contents, the last has no next page.
     std::string navigation = navLink(info.prefix, std::max(info.pageNumber - 1, 0), "prev",
-                                     "p2hprev.gif", 35, "Previous page");
-    navigation += navLink(info.prefix, 0, "", "homebutt.gif", 70, "Contents");
-    if (info.pageNumber < info.pageCount) {
-        navigation +=
-            navLink(info.prefix, info.pageNumber + 1, "next", "p2hnext.gif", 35, "Next page");
-    } else {
-        navigation += "<span class=\"gap\"></span>";
-    }
+                                     WebArrow::Previous, "Previous page");
+    navigation += navLink(info.prefix, 0, "", WebArrow::Up, "Contents");
+    navigation += info.pageNumber < info.pageCount ? navLink(info.prefix, info.pageNumber + 1,
+                                                             "next", WebArrow::Next, "Next page")
+                                                   : std::string(kWebNavGap);
 
-    std::string page = webPageStart(info, title + std::string(kDash) + where,
-                                    webDescription(title, where, alts), grid);
-    page += webPageHeader(
-        info, "Page " + std::to_string(info.pageNumber) + " of " + std::to_string(info.pageCount),
-        navigation);
-    page += "<main>\n<div class=\"grid\">\n";
+    std::string content = gridStart(info.grid);
     const std::size_t firstNumber = static_cast<std::size_t>(std::max(info.pageNumber - 1, 0)) *
                                     static_cast<std::size_t>(info.layout);
     for (std::size_t i = 0; i < pictures.size(); ++i) {
@@ -141,60 +151,70 @@ std::string webGalleryPage(const WebPageInfo& info, const std::vector<WebPicture
         // viewer, when it runs, opens the album's item number data-n in place.
         const std::string opens = encodePath(
             clip ? picture.clip : (picture.page.empty() ? picture.display : picture.page));
-        const std::string number = attribute("data-n", std::to_string(firstNumber + i));
-        page += std::string("<figure class=\"panel\"><a class=\"pic") + (clip ? " clip" : "") +
-                "\"" + attribute("href", opens) + number +
-                (clip ? clipAttributes(picture) : attribute("data-kind", "picture")) + ">" +
-                imageTag({picture.thumb, picture.thumb2x, picture.width, picture.height, alts[i]},
-                         i, static_cast<std::size_t>(grid.columns)) +
-                clipMark(clip, picture.clipSeconds) + "</a>\n<figcaption><a";
-        page += picture.link.empty() ? attribute("href", opens) + number
-                                     : attribute("href", encodePath(picture.link));
-        page += ">" + picture.captionHtml + "</a></figcaption></figure>\n";
+        content +=
+            figureStart(info.grid, picture.width, picture.height) + "<a class=\"pic" +
+            (clip ? " clip" : "") + "\"" + attribute("href", opens) +
+            attribute("data-n", std::to_string(firstNumber + i)) +
+            (clip ? clipAttributes(picture) : attribute("data-kind", "picture")) + ">" +
+            imageTag({picture.thumb, picture.thumb2x, picture.width, picture.height, alts[i]}, i,
+                     static_cast<std::size_t>(grid.columns)) +
+            clipMark(clip, picture.clipSeconds) + "</a>\n<figcaption>";
+        // The thumbnail is the picture's one link; a caption links only where it was given
+        // a link of its own.
+        content += picture.link.empty() ? picture.captionHtml
+                                        : "<a" + attribute("href", encodePath(picture.link)) + ">" +
+                                              picture.captionHtml + "</a>";
+        content += "</figcaption></figure>\n";
     }
-    return page + "</div>\n</main>\n" + webPageEnd(info, true);
+    content += "</div>\n";
+    return webPage(
+        info,
+        {"gallery", title + std::string(kDash) + where, webDescription(title, where, alts), grid,
+         "Page " + std::to_string(info.pageNumber) + " of " + std::to_string(info.pageCount),
+         navigation, content, true});
 }
 
 std::string webTocPage(const WebPageInfo& info, const std::vector<WebTocEntry>& entries) {
     const std::string title = webTitleText(info.titleHtml);
     int widest = 0;
+    int tallest = 0;
     std::vector<std::string> alts;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         widest = std::max(widest, entries[i].width);
+        tallest = std::max(tallest, entries[i].height);
         alts.push_back(webAltText(entries[i].altText, entries[i].thumb, i));
     }
-    const WebGrid grid{widest, 4, 2};
-    std::string navigation;
-    if (info.pageCount > 0) {
-        navigation = navLink(info.prefix, 1, "next", "p2hnext.gif", 35, "First page");
-    }
-
     for (const AlbumLink& album : info.albums.subAlbums) {
         widest = std::max(widest, album.coverWidth);
     }
+    const WebGrid grid{widest, 4, 2, tallest};
+    std::string navigation;
+    if (info.pageCount > 0) {
+        navigation = navLink(info.prefix, 1, "next", WebArrow::Next, "First page");
+    }
+
     const std::string where = info.albums.crumbs.size() > 1
                                   ? info.albums.crumbs.back().titleHtml + std::string(kDash)
                                   : "";
-    std::string page = webPageStart(info, title + std::string(kDash) + where + "contents",
-                                    webDescription(title,
-                                                   "contents, " + std::to_string(info.pageCount) +
-                                                       (info.pageCount == 1 ? " page" : " pages"),
-                                                   alts),
-                                    grid);
-    page += webPageHeader(info, "Contents", navigation);
-    page += "<main>\n" + albumCards(info.albums.subAlbums) + "<div class=\"grid\">\n";
+    std::string content = albumCards(info.albums.subAlbums) + gridStart(info.grid);
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const WebTocEntry& entry = entries[i];
         const std::string href =
             attribute("href", encodeUrlName(webPageFileName(info.prefix, entry.pageNumber)));
-        page += std::string("<figure class=\"panel\"><a") + (entry.clip ? " class=\"clip\"" : "") +
-                href + ">" +
-                imageTag({entry.thumb, entry.thumb2x, entry.width, entry.height, alts[i]}, i,
-                         static_cast<std::size_t>(grid.columns)) +
-                clipMark(entry.clip, entry.clipSeconds) + "</a>\n<figcaption><a" + href + ">" +
-                entry.captionHtml + "</a></figcaption></figure>\n";
+        content += figureStart(info.grid, entry.width, entry.height) + "<a class=\"pic" +
+                   (entry.clip ? " clip" : "") + "\"" + href + ">" +
+                   imageTag({entry.thumb, entry.thumb2x, entry.width, entry.height, alts[i]}, i,
+                            static_cast<std::size_t>(grid.columns)) +
+                   clipMark(entry.clip, entry.clipSeconds) + "</a>\n<figcaption>" +
+                   entry.captionHtml + "</figcaption></figure>\n";
     }
-    return page + "</div>\n</main>\n" + webPageEnd(info, false);
+    content += "</div>\n";
+    return webPage(info, {"contents", title + std::string(kDash) + where + "contents",
+                          webDescription(title,
+                                         "contents, " + std::to_string(info.pageCount) +
+                                             (info.pageCount == 1 ? " page" : " pages"),
+                                         alts),
+                          grid, "Contents", navigation, content, false});
 }
 
 } // namespace vistrel

@@ -10,6 +10,8 @@
 
 namespace vistrel {
 
+struct WebTheme;
+
 // The web-ready pages: HTML5 gallery pages and table of contents that reflow from a phone
 // to a desktop screen, beside the classic pages. Every file name below is relative to the
 // page's folder, raw bytes with '/' between folders; the writer percent-encodes each
@@ -65,6 +67,10 @@ struct WebPageInfo {
     AlbumNavigation albums;
     // The album's list of pictures the viewer walks (webAlbumScript); empty: no viewer.
     std::string albumScript;
+    // The look: the page template, style sheet and scripts. Every page needs one.
+    const WebTheme* theme = nullptr;
+    // How gallery pages and the table of contents lay out their pictures.
+    PictureGrid grid = PictureGrid::Rows;
 };
 
 // The generator line in every web-ready page's head: a later run knows the page as its own by it.

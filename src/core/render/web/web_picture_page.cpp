@@ -109,26 +109,16 @@ std::string webPicturePage(const WebPageInfo& info, const std::vector<WebPicture
     const std::string where = "picture " + pictureCountText(index + 1, album.size());
     const int galleryPage = static_cast<int>(index) / perPage(info) + 1;
 
-    std::string navigation;
-    if (index > 0) {
-        navigation += webNavLink(encodeUrlPath(album[index - 1].page), "prev", "p2hprev.gif", 35,
-                                 "Previous picture");
-    } else {
-        navigation += "<span class=\"gap\"></span>";
-    }
+    std::string navigation = index > 0 ? webNavLink(encodeUrlPath(album[index - 1].page), "prev",
+                                                    WebArrow::Previous, "Previous picture")
+                                       : std::string(kWebNavGap);
     navigation += webNavLink(encodeUrlName(webPageFileName(info.prefix, galleryPage)), "",
-                             "homebutt.gif", 70, "Back to page " + std::to_string(galleryPage));
-    if (index + 1 < album.size()) {
-        navigation += webNavLink(encodeUrlPath(album[index + 1].page), "next", "p2hnext.gif", 35,
-                                 "Next picture");
-    } else {
-        navigation += "<span class=\"gap\"></span>";
-    }
+                             WebArrow::Up, "Back to page " + std::to_string(galleryPage));
+    navigation += index + 1 < album.size() ? webNavLink(encodeUrlPath(album[index + 1].page),
+                                                        "next", WebArrow::Next, "Next picture")
+                                           : std::string(kWebNavGap);
 
     const int shown = std::max(picture.displayWidth, 1);
-    std::string page = webPageStart(info, alt + std::string(kWebDash) + title,
-                                    webDescription(title, where, {alt}), {shown, 1, 1});
-    page += webPageHeader(info, "Picture " + pictureCountText(index + 1, album.size()), navigation);
     const std::string display = encodeUrlPath(picture.display);
     const std::string size =
         picture.displayWidth > 0 && picture.displayHeight > 0
@@ -137,23 +127,25 @@ std::string webPicturePage(const WebPageInfo& info, const std::vector<WebPicture
             : std::string();
     // A clip plays here, its poster frame shown until it starts.
     const std::string media = encodeUrlPath(picture.clip.empty() ? picture.display : picture.clip);
-    page += "<main>\n<figure class=\"panel shot\">";
-    page += picture.clip.empty()
-                ? "<img" + htmlAttribute("src", display) + size + htmlAttribute("alt", alt) +
-                      " fetchpriority=\"high\">"
-                : "<video controls playsinline preload=\"none\"" + htmlAttribute("src", media) +
-                      htmlAttribute("poster", display) + size + htmlAttribute("aria-label", alt) +
-                      "></video>";
-    page += "\n<figcaption>";
-    page += picture.link.empty() ? picture.captionHtml
-                                 : "<a" + htmlAttribute("href", encodeUrlPath(picture.link)) + ">" +
-                                       picture.captionHtml + "</a>";
-    page +=
+    std::string content = "<figure class=\"panel shot\">";
+    content += picture.clip.empty()
+                   ? "<img" + htmlAttribute("src", display) + size + htmlAttribute("alt", alt) +
+                         " fetchpriority=\"high\">"
+                   : "<video controls playsinline preload=\"none\"" + htmlAttribute("src", media) +
+                         htmlAttribute("poster", display) + size +
+                         htmlAttribute("aria-label", alt) + "></video>";
+    content += "\n<figcaption>";
+    content += picture.link.empty() ? picture.captionHtml
+                                    : "<a" + htmlAttribute("href", encodeUrlPath(picture.link)) +
+                                          ">" + picture.captionHtml + "</a>";
+    content +=
         "</figcaption></figure>\n<p class=\"panel get\"><a" +
         htmlAttribute("href", picture.original.empty() ? media : encodeUrlPath(picture.original)) +
-        " download>" + (picture.original.empty() ? "Download" : "Download original") +
-        "</a></p>\n</main>\n";
-    return page + webPageEnd(info, false);
+        " download>" + (picture.original.empty() ? "Download" : "Download original") + "</a></p>\n";
+    return webPage(info, {"picture", alt + std::string(kWebDash) + title,
+                          webDescription(title, where, {alt}), WebGrid{shown, 1, 1, 0},
+                          "Picture " + pictureCountText(index + 1, album.size()), navigation,
+                          content, false});
 }
 
 } // namespace vistrel

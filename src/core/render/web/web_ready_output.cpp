@@ -30,15 +30,16 @@ std::pair<int, int> fittedSize(int width, int height, PictureBox box) {
 
 } // namespace
 
-WebReadyOutput::WebReadyOutput(const GenerationSettings& settings, RunOutputs& outputs,
-                               const std::map<std::string, WebCopySet>& copies,
+WebReadyOutput::WebReadyOutput(const GenerationSettings& settings, const WebTheme& theme,
+                               RunOutputs& outputs, const std::map<std::string, WebCopySet>& copies,
                                AlbumNavigation albums)
-    : m_settings(settings), m_outputs(outputs), m_copies(copies), m_albums(std::move(albums)) {}
+    : m_settings(settings), m_theme(theme), m_outputs(outputs), m_copies(copies),
+      m_albums(std::move(albums)) {}
 
 int WebReadyOutput::write() {
     const PageLayout layout = m_settings.picturesPerPage().value_or(PageLayout::Two);
-    const PictureBox box =
-        scaledPictureBox(layout, m_settings.scale().value_or(1.0)).value_or(PictureBox{1, 1});
+    const PictureBox box = thumbnailBox(layout, m_settings.scale().value_or(1.0),
+                                        m_settings.pictureGrid(), m_settings.displaySize());
     StagingArea& staging = m_outputs.staging;
 
     std::vector<WebPicture> pictures;
@@ -75,13 +76,15 @@ int WebReadyOutput::write() {
     const int pageCount = (static_cast<int>(pictures.size()) + perPage - 1) / perPage;
     WebPageInfo info{m_settings.pageTitle(),
                      m_settings.textColor(),
-                     galleryFiles::kPageBackground,
+                     galleryFiles::kBackground,
                      0,
                      pageCount,
                      m_settings.filePrefix(),
                      layout,
                      m_albums,
-                     galleryFiles::albumScript(m_settings.filePrefix())};
+                     galleryFiles::albumScript(m_settings.filePrefix()),
+                     &m_theme,
+                     m_settings.pictureGrid()};
     for (int page = 1; page <= pageCount; ++page) {
         const auto first = pictures.begin() + (page - 1) * perPage;
         const auto last =

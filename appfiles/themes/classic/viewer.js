@@ -1,27 +1,4 @@
-#include "web_page_script.h"
-
-namespace vistrel {
-
-std::string_view webNavigationScript() {
-    static constexpr std::string_view kScript = R"JS((function () {
-var d = document;
-d.addEventListener('keydown', function (e) {
-  if (e.defaultPrevented || e.ctrlKey || e.metaKey || e.shiftKey || e.altKey) return;
-  var step = e.key === 'ArrowLeft' ? -1 : e.key === 'ArrowRight' ? 1 : 0;
-  if (!step) return;
-  var a = d.querySelector('nav a[rel~="' + (step < 0 ? 'prev' : 'next') + '"]');
-  if (!a) return;
-  e.preventDefault();
-  location.href = a.href;
-});
-})();
-)JS";
-    return kScript;
-}
-
-std::string_view webViewerScript() {
-    // The dialog is built on first use, so that the page holds no image without a source.
-    static constexpr std::string_view kScript = R"JS((function () {
+(function () {
 var d = document, album = window.vistrelAlbum || [], kinds = {};
 var box, stage, cap, at, save, back, fore, play, full;
 var current = -1, timer = 0, pushed = false, opener = null, touch = null;
@@ -193,8 +170,3 @@ window.addEventListener('popstate', function () {
 var first = fromAddress();
 if (first >= 0) open(first, false);
 })();
-)JS";
-    return kScript;
-}
-
-} // namespace vistrel

@@ -1,0 +1,98 @@
+#include "run_error.h"
+#include "test_support.h"
+#include "web_page_writer.h"
+#include "web_theme.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+namespace vistrel {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+TEST(WebTheme, TemplatesAreFilledInOnePass) {
+    const std::map<std::string, std::string> values = {{"title", "{{content}} &amp; more"},
+                                                       {"content", "body"}};
+    // A value that looks like a part (a caption, a title) is page text, never filled in.
+    EXPECT_EQ(fillTemplate("<t>{{title}}</t>{{content}}", values, "page.html"),
+              "<t>{{content}} &amp; more</t>body");
+    EXPECT_EQ(fillTemplate("no parts {{ unclosed", values, "page.html"), "no parts {{ unclosed");
+    try {
+        fillTemplate("{{title}}{{sidebar}}", values, "mine/page.html");
+        FAIL() << "an unknown part was filled in";
+    } catch (const RunError& error) {
+        EXPECT_EQ(error.file(), "mine/page.html");
+        EXPECT_THAT(error.what(), HasSubstr("{{sidebar}}"));
+    }
+}
+
+TEST(WebTheme, ShippedThemesLoadAndClassicComesFirst) {
+    const std::string data = test::shippedDataFolder().string();
+    const std::vector<std::string> names = shippedThemes(data);
+    ASSERT_GE(names.size(), 2U);
+    EXPECT_EQ(names.front(), "classic");
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const WebTheme theme = loadWebTheme(name, data);
+        EXPECT_EQ(theme.name, name);
+        EXPECT_THAT(theme.pageTemplate, HasSubstr("{{content}}"));
+        EXPECT_THAT(theme.viewerScript, HasSubstr("vistrelAlbum"));
+        // The style sheet goes into every page without its comments and line breaks.
+        EXPECT_THAT(theme.style, Not(HasSubstr("/*")));
+        EXPECT_THAT(theme.style, Not(HasSubstr("\n")));
+        EXPECT_THAT(theme.style, HasSubstr(".lv"));
+    }
+    // The dark look shows no background picture and follows the visitor's light setting.
+    const WebTheme dark = loadWebTheme("dark", data);
+    EXPECT_THAT(dark.style, Not(HasSubstr("var(--background)")));
+    EXPECT_THAT(dark.style, HasSubstr("prefers-color-scheme"));
+}
+
+// A theme of one's own may hold only what it changes; the rest comes from the classic theme.
+TEST(WebTheme, AFolderOfOnesOwnTakesWhatItLacksFromClassic) {
+    test::TempDir dir;
+    const std::string data = test::shippedDataFolder().string();
+    test::writeFile(dir.path() / "mine" / "style.css", "/* mine */\nbody{color:red}\n");
+    const WebTheme mine = loadWebTheme(dir.str("mine"), data);
+    EXPECT_EQ(mine.name, "mine");
+    EXPECT_EQ(mine.style, "body{color:red}");
+    EXPECT_EQ(mine.pageTemplate, loadWebTheme("classic", data).pageTemplate);
+
+    WebPageInfo info;
+    info.theme = &mine;
+    info.pageCount = 1;
+    info.prefix = "t";
+    const std::string page = webGalleryPage(info, {});
+    EXPECT_THAT(page, HasSubstr("body{color:red}</style>"));
+}
+
+TEST(WebTheme, AThemeThatCannotBeReadIsRefusedNamingIt) {
+    test::TempDir dir;
+    const std::string data = test::shippedDataFolder().string();
+    test::writeFile(dir.path() / "odd" / "page.html", "<p>{{content}}{{weather}}</p>");
+    test::writeFile(dir.path() / "big" / "style.css", std::string(2 << 20, 'x'));
+    struct Case {
+        std::string theme;
+        std::string file;
+    };
+    const Case cases[] = {
+        {"nosuch", data + "/themes/nosuch"},        {"../classic", "../classic"},
+        {dir.str("absent"), dir.str("absent")},     {dir.str("odd"), dir.str("odd/page.html")},
+        {dir.str("big"), dir.str("big/style.css")},
+    };
+    for (const Case& c : cases) {
+        try {
+            loadWebTheme(c.theme, data);
+            ADD_FAILURE() << c.theme << " was taken as a theme";
+        } catch (const RunError& error) {
+            EXPECT_EQ(error.file(), c.file) << c.theme;
+        }
+    }
+}
+
+} // namespace
+} // namespace vistrel
