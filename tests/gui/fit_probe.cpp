@@ -183,13 +183,20 @@ QStringList listProblems(QAbstractItemView& view) {
         const QRect entry = view.visualRect(index);
         const QString text = index.data().toString();
         const int width = metrics.horizontalAdvance(text);
+        const QString entryName =
+            QString("%1: entry %2 %3 at %4,%5")
+                .arg(nameOf(&view), quoted(text), sizeText(QSize(width, entry.height())))
+                .arg(entry.x())
+                .arg(entry.y());
         if (!shown.contains(entry) || width > entry.width()) {
-            problems << QString("%1: entry %2 %3 at %4,%5 in a view of %6")
-                            .arg(nameOf(&view), quoted(text),
-                                 sizeText(QSize(width, entry.height())))
-                            .arg(entry.x())
-                            .arg(entry.y())
-                            .arg(sizeText(shown.size()));
+            problems << entryName + " in a view of " + sizeText(shown.size());
+        }
+        const QRect inParent(view.viewport()->mapTo(view.parentWidget(), entry.topLeft()),
+                             entry.size());
+        for (const QWidget* other : coveringSiblings(view)) {
+            if (other->geometry().intersects(inParent)) {
+                problems << entryName + " under " + nameOf(other);
+            }
         }
     }
     return problems;
