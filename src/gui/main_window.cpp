@@ -17,6 +17,7 @@
 #include "project_opening.h"
 #include "qt_run_host.h"
 #include "qt_text.h"
+#include "reading_order.h"
 #include "run_check.h"
 #include "run_error.h"
 #include "skin.h"
@@ -342,6 +343,11 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     QWidget::closeEvent(event);
+}
+
+bool MainWindow::focusNextPrevChild(bool next) {
+    // The controls are made part by part; Tab goes through them as they are read.
+    return focusNextInReadingOrder(*this, next) || QWidget::focusNextPrevChild(next);
 }
 
 void MainWindow::paintEvent(QPaintEvent*) {

@@ -40,6 +40,17 @@ constexpr TilePlace kTilePlaces[] = {
     {controls::kBlueClothTile, "paper006.gif", "Blue Cloth Background", 9000},
 };
 
+// A short list of fixed entries shows them all, however large the text: as tall as its
+// rows, never shorter than its place.
+void showEveryRow(QListWidget* list) {
+    int rows = 0;
+    for (int row = 0; row < list->count(); ++row) {
+        rows += list->sizeHintForRow(row);
+    }
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->resize(list->width(), std::max(list->height(), rows + 2 * list->frameWidth()));
+}
+
 } // namespace
 
 MainWindowForm::MainWindowForm(QWidget& window) : m_window(window) {
@@ -109,6 +120,7 @@ void MainWindowForm::buildSourceSide() {
     m_picturesPerPageList =
         place(new QListWidget(w), controls::kPicturesPerPage, twipsRect(3120, 1560, 615, 450));
     m_picturesPerPageList->addItems({"2", "6", "12"});
+    showEveryRow(m_picturesPerPageList);
     m_picturesPerPageList->setToolTip("The number of images to be placed on each web page");
     m_picturesPerPageLabel =
         place(new ClickableLabel("Pictures per page", w), controls::kPicturesPerPageLabel,
@@ -116,8 +128,10 @@ void MainWindowForm::buildSourceSide() {
     m_picturesPerPageLabel->setWordWrap(true);
     m_picturesPerPageLabel->setStyleSheet(skin::kTitleText);
 
+    // Centred over the title box as ever, but no wider than its text needs, so that the
+    // pictures-per-page list may reach down beside it.
     m_pageTitleLabel = place(new ClickableLabel("Web Title", w), controls::kPageTitleLabel,
-                             twipsRect(1320, 2040, 2535, 255));
+                             twipsRect(2055, 2040, 1065, 255));
     m_pageTitleLabel->setAlignment(Qt::AlignCenter);
     m_pageTitleLabel->setStyleSheet(skin::kTitleText);
     m_pageTitleEdit =
@@ -179,10 +193,11 @@ void MainWindowForm::buildDestinationSide() {
     m_modifyExistingBox = option(controls::kModifyExisting, "Modify &Existing Project",
                                  "Use this to change the size or edit existing web pages",
                                  twipsRect(7800, 1680, 1935 + 300, 255));
+    // The longest caption of the column: the project list beside it leaves it the room.
     m_manualCaptionsBox =
         option(controls::kManualCaptions, "&Manually add picture captions",
                "When checked, you will be shown each image and prompted for the caption",
-               twipsRect(5400, 2010, 2500, 255));
+               twipsRect(5400, 2010, 2625, 255));
     // The caption needs the room in our font, and in the wider fallback faces too.
     m_captionLinksBox =
         option(controls::kCaptionLinks, "Add caption &Hyperlinks",
@@ -191,7 +206,7 @@ void MainWindowForm::buildDestinationSide() {
         option(controls::kAskForEachPicture, "&Prompt for accept or Reject",
                "Add only the files you want to the web page", twipsRect(5400, 2670, 2415, 255));
     m_projectList =
-        place(new FileList(w), controls::kProjectList, twipsRect(7920, 2040, 1695, 870));
+        place(new FileList(w), controls::kProjectList, twipsRect(8040, 2040, 1575, 870));
     // In the free band under the buttons, beside the help hint, so that no control moves;
     // short enough to leave room for the originals' box beside it.
     m_webReadyBox = option(controls::kWebReady, "&Web-ready pictures",
@@ -216,13 +231,12 @@ void MainWindowForm::buildAppearance() {
               controls::kScaleSliderLabel, twipsRect(5400, 3480, 4215, 255));
     m_scaleSliderLabel->setAlignment(Qt::AlignCenter);
     m_scaleSliderLabel->setAutoFillBackground(true);
+    // Set against the scale box, in the window's own size of text: it reaches as far left
+    // as the slider for the room that needs.
     m_scaleLabel = place(new ClickableLabel("Modify Image Scale by a factor of  ", w),
-                         controls::kScaleLabel, twipsRect(5880, 3720, 2415, 285));
+                         controls::kScaleLabel, twipsRect(5400, 3720, 2880, 285));
     m_scaleLabel->setToolTip("Enter the exact scale to use for the image display");
     m_scaleLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    QFont smaller = m_scaleLabel->font();
-    smaller.setPixelSize(layoutPixels(10));
-    m_scaleLabel->setFont(smaller);
     m_scaleLabel->setStyleSheet(skin::kOptionText);
     // Room for a slider scale with all three decimals, such as 1.234.
     m_scaleEdit = place(new QLineEdit(w), controls::kScale, twipsRect(8280, 3720, 495 + 120, 285));
@@ -256,7 +270,7 @@ void MainWindowForm::buildAppearance() {
               twipsRect(8520, 4080, 1095, 615));
     m_backgroundBrowserButton->setStyleSheet(
         QString(skin::kSkinnedButton) +
-        QString("QPushButton { font-size: %1px; padding: 0px; }").arg(layoutPixels(9)));
+        QString("QPushButton { font-size: %1px; padding: 0px; }").arg(layoutPixels(10)));
     m_backgroundBrowserButton->setToolTip("Pick Background image from disk");
 
     for (std::size_t i = 0; i < m_backgroundTiles.size(); ++i) {
@@ -310,13 +324,15 @@ void MainWindowForm::buildRunDisplay() {
         label->hide();
         return label;
     };
+    // The step's name takes the room of its longest, "Making video clips"; the counts keep
+    // room for four digits.
     m_processingLabel =
-        progress(controls::kProcessingLabel, "Processing", twipsRect(5880, 6600, 1215, 255), false);
+        progress(controls::kProcessingLabel, "Processing", twipsRect(5880, 6600, 1680, 255), false);
     m_pictureNumberLabel =
-        progress(controls::kPictureNumber, QString(), twipsRect(7080, 6600, 615, 255), true);
-    m_ofLabel = progress(controls::kOfLabel, "of", twipsRect(7800, 6600, 375, 255), false);
+        progress(controls::kPictureNumber, QString(), twipsRect(7560, 6600, 600, 255), true);
+    m_ofLabel = progress(controls::kOfLabel, "of", twipsRect(8160, 6600, 360, 255), false);
     m_pictureCountLabel =
-        progress(controls::kPictureCount, QString(), twipsRect(8280, 6600, 1335, 255), true);
+        progress(controls::kPictureCount, QString(), twipsRect(8520, 6600, 1095, 255), true);
 }
 
 } // namespace vistrel

@@ -85,7 +85,7 @@ public:
     QLabel* pictureCountLabel() const { return m_pictureCountLabel; }
 
 private:
-    // In this order: the order of making is the order of stacking and of the Tab key.
+    // In this order: the order of making is the order of stacking (Tab follows the places).
     void setUpWindow();
     void buildSourceSide();
     void buildDestinationSide();
