@@ -5,6 +5,7 @@
 #include "clip_kind.h"
 #include "gallery_options.h"
 #include "generation_settings.h"
+#include "site_address.h"
 
 #include <CLI/CLI.hpp>
 #include <array>
@@ -22,7 +23,8 @@ ImageKind pictureKindFromWord(const std::string& word) {
 }
 
 // The options only web-ready output has a use for, as both commands take them: Options has
-// displaySize, originals, noOriginals, keepLocation and maxPixels. Regenerate keeps the
+// displaySize, originals, noOriginals, keepLocation, maxPixels, details, noDetails, baseUrl
+// and noBaseUrl. Regenerate keeps the
 // gallery's own choice of each where generate takes the default.
 template <typename Options>
 void addWebReadyOptions(CLI::App& command, Options& choices, bool regenerating) {
@@ -62,6 +64,36 @@ void addWebReadyOptions(CLI::App& command, Options& choices, bool regenerating) 
                            : std::string();
             },
             ""));
+    const std::string off = regenerating ? kept : " (the default)";
+    auto* details = command.add_flag("--details", choices.details,
+                                     "Web-ready: show how each picture was taken (camera, lens, "
+                                     "exposure, ISO, date; never the place or serial numbers)" +
+                                         kept);
+    command.add_flag("--no-details", choices.noDetails, "Web-ready: show no picture details" + off)
+        ->excludes(details);
+    auto* baseUrl =
+        command
+            .add_option("--base-url", choices.baseUrl,
+                        "Web-ready: the gallery's absolute http(s) address; every page names "
+                        "its own for sharing, and sitemap.xml lists them" +
+                            kept)
+            ->type_name("URL")
+            ->check(CLI::Validator(siteAddressProblem, ""));
+    command
+        .add_flag("--no-base-url", choices.noBaseUrl,
+                  "Web-ready: no web address, no sharing tags, no sitemap" + off)
+        ->excludes(baseUrl);
+}
+
+// Picture details and the web address as the options change them; what is not given stays.
+template <typename Options>
+void applySharing(const Options& choices, GenerationSettings& settings) {
+    if (choices.details || choices.noDetails) {
+        settings.setPictureDetails(choices.details);
+    }
+    if (choices.baseUrl || choices.noBaseUrl) {
+        settings.setBaseUrl(choices.baseUrl.value_or(""));
+    }
 }
 
 // The originals and their place as the options change them; what is not given stays.
@@ -85,6 +117,10 @@ std::string webReadyOptionsProblem(const Options& given, const GenerationSetting
         {given.keepLocation, "--keep-location"},
         {given.displaySize.has_value(), "--display-size"},
         {given.maxPixels.has_value(), "--max-pixels"},
+        {given.details, "--details"},
+        {given.noDetails, "--no-details"},
+        {given.baseUrl.has_value(), "--base-url"},
+        {given.noBaseUrl, "--no-base-url"},
     };
     for (const auto& [isGiven, option] : webReadyOnly) {
         if (isGiven && !settings.webReady()) {
@@ -202,6 +238,9 @@ void applyGenerateOptions(const GenerateOptions& options, GenerationSettings& se
     settings.setPublishOriginals(false);
     settings.setKeepLocation(false);
     applyOriginals(options.originals, options.noOriginals, options.keepLocation, settings);
+    settings.setPictureDetails(false);
+    settings.setBaseUrl("");
+    applySharing(options, settings);
     settings.setCaptionSource(
         captionSourceFromWord(options.captions).value_or(CaptionSource::FileName));
     settings.setPictureOrder(pictureOrderFromWord(options.order).value_or(PictureOrder::Name));
@@ -230,6 +269,7 @@ void applyRegenerateOptions(const RegenerateOptions& options, GenerationSettings
         settings.setMaxPixels(*options.maxPixels);
     }
     applyOriginals(options.originals, options.noOriginals, options.keepLocation, settings);
+    applySharing(options, settings);
 }
 
 std::string generateOptionsProblem(const GenerateOptions& options,

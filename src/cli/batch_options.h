@@ -33,6 +33,10 @@ struct GenerateOptions {
     bool noOriginals = false;
     bool keepLocation = false;
     std::optional<long long> maxPixels;
+    bool details = false;
+    bool noDetails = false;
+    std::optional<std::string> baseUrl;
+    bool noBaseUrl = false;
     std::string captions = "name";
     std::string order = "name";
 };
@@ -51,6 +55,10 @@ struct RegenerateOptions {
     bool noOriginals = false;
     bool keepLocation = false;
     std::optional<long long> maxPixels;
+    bool details = false;
+    bool noDetails = false;
+    std::optional<std::string> baseUrl;
+    bool noBaseUrl = false;
 };
 
 // The options each command's --help lists, bound to the structures above.

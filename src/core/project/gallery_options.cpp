@@ -4,6 +4,7 @@
 #include "generation_settings.h"
 #include "regular_file.h"
 #include "run_error.h"
+#include "site_address.h"
 
 #include <charconv>
 #include <sstream>
@@ -51,7 +52,9 @@ std::string formatGalleryOptions(const GalleryOptions& options) {
            "captions=" + captionSourceWord(options.captions) + "\n" +
            "order=" + pictureOrderWord(options.order) + "\n" +
            (options.perPage ? "per-page=" + pageLayoutText(*options.perPage) + "\n" : "") +
-           (options.scale ? "scale=" + scaleText(*options.scale) + "\n" : "");
+           (options.scale ? "scale=" + scaleText(*options.scale) + "\n" : "") +
+           (options.pictureDetails ? "details=yes\n" : "") +
+           (options.baseUrl.empty() ? "" : "base-url=" + options.baseUrl + "\n");
 }
 
 bool differsFromClassic(const GalleryOptions& options) {
@@ -118,6 +121,13 @@ GalleryOptions readGalleryOptions(const std::string& path) {
             options.albums = yesNo();
         } else if (key == "videos") {
             options.videos = yesNo();
+        } else if (key == "details") {
+            options.pictureDetails = yesNo();
+        } else if (key == "base-url") {
+            if (!siteAddressProblem(value).empty()) {
+                fail();
+            }
+            options.baseUrl = value;
         } else if (key == "captions") {
             const auto source = captionSourceFromWord(value);
             if (!source) {
@@ -155,10 +165,10 @@ GalleryOptions readGalleryOptions(const std::string& path) {
 }
 
 GalleryOptions galleryOptionsOf(const GenerationSettings& settings) {
-    return {settings.webReady(),        settings.displaySize(),   settings.publishOriginals(),
-            settings.keepLocation(),    settings.captionSource(), settings.pictureOrder(),
-            settings.picturesPerPage(), settings.scale(),         settings.albums(),
-            settings.videos()};
+    return {settings.webReady(),        settings.displaySize(),    settings.publishOriginals(),
+            settings.keepLocation(),    settings.captionSource(),  settings.pictureOrder(),
+            settings.picturesPerPage(), settings.scale(),          settings.albums(),
+            settings.videos(),          settings.pictureDetails(), settings.baseUrl()};
 }
 
 void applyGalleryOptions(const GalleryOptions& options, GenerationSettings& settings) {
@@ -168,6 +178,8 @@ void applyGalleryOptions(const GalleryOptions& options, GenerationSettings& sett
     settings.setKeepLocation(options.keepLocation);
     settings.setAlbums(options.albums);
     settings.setVideos(options.videos);
+    settings.setPictureDetails(options.pictureDetails);
+    settings.setBaseUrl(options.baseUrl);
     settings.setCaptionSource(options.captions);
     settings.setPictureOrder(options.order);
     if (options.perPage) {

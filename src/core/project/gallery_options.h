@@ -28,6 +28,10 @@ struct GalleryOptions {
     bool albums = false;
     // Web-ready: the video clips are published among the pictures.
     bool videos = false;
+    // Web-ready: how each picture was taken is shown; the address the gallery is published
+    // at (empty: none). Written only when set, so other galleries' files stay as they were.
+    bool pictureDetails = false;
+    std::string baseUrl{};
 
     bool operator==(const GalleryOptions&) const = default;
 };

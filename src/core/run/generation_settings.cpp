@@ -66,6 +66,8 @@ void GenerationSettings::assignValues(const GenerationSettings& other) {
     setPublishOriginals(other.m_publishOriginals);
     setKeepLocation(other.m_keepLocation);
     setMaxPixels(other.m_maxPixels);
+    setPictureDetails(other.m_pictureDetails);
+    setBaseUrl(other.m_baseUrl);
     setAlbums(other.m_albums);
     setVideos(other.m_videos);
     setCaptionSource(other.m_captionSource);
@@ -104,6 +106,8 @@ void GenerationSettings::applyStartupDefaults(const std::string& appFolder) {
     setPublishOriginals(false);
     setKeepLocation(false);
     setMaxPixels(kDefaultMaxPixels);
+    setPictureDetails(false);
+    setBaseUrl("");
     setVideos(false);
     setCaptionSource(CaptionSource::FileName);
     setPictureOrder(PictureOrder::Name);

@@ -172,6 +172,17 @@ public:
     long long maxPixels() const { return m_maxPixels; }
     void setMaxPixels(long long value) { m_maxPixels = value; }
 
+    // Whether web-ready pages show how each picture was taken (camera, lens, focal length,
+    // exposure, ISO, date) from its EXIF block, on its own page and in the viewer. Off by
+    // default; never the place, serial numbers or owner, which are not read.
+    bool pictureDetails() const { return m_pictureDetails; }
+    void setPictureDetails(bool value) { m_pictureDetails = value; }
+    // The absolute http(s) address the gallery will be published at; empty: none. With one,
+    // every web-ready page names its own address (canonical link, Open Graph and Twitter card
+    // tags) and the gallery gets a sitemap.xml. See siteAddressProblem for what is accepted.
+    const std::string& baseUrl() const { return m_baseUrl; }
+    void setBaseUrl(std::string value) { m_baseUrl = std::move(value); }
+
     // Whether every folder under the source that holds pictures becomes an album of its own.
     bool albums() const { return m_albums; }
     void setAlbums(bool value) { assign(m_albums, value, Setting::Albums); }
@@ -232,6 +243,8 @@ private:
     bool m_publishOriginals = false;
     bool m_keepLocation = false;
     long long m_maxPixels = kDefaultMaxPixels;
+    bool m_pictureDetails = false;
+    std::string m_baseUrl;
     bool m_albums = false;
     bool m_videos = false;
     CaptionSource m_captionSource = CaptionSource::FileName;

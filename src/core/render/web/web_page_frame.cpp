@@ -2,6 +2,7 @@
 
 #include "html_text.h"
 #include "web_album_parts.h"
+#include "web_details.h"
 #include "web_page_script.h"
 
 namespace vistrel {
@@ -56,10 +57,12 @@ std::string webPageStart(const WebPageInfo& info, const std::string& title,
     page += std::string(kWebPageGeneratorLine) + "\n";
     page += "<title>" + title + "</title>\n";
     page += "<meta name=\"description\"" + htmlAttribute("content", description) + ">\n";
+    page += webSharingTags(info.sharing, title, description);
     // No favicon request: a missing one would only log an error.
     page += "<link rel=\"icon\" href=\"data:,\">\n";
     page += "<style>" + webPageStyle(info.textColor, encodeUrlPath(info.background), grid) +
             "</style>\n";
+    page += info.details ? "<style>" + webDetailsStyle() + "</style>\n" : "";
     return page + "</head>\n<body>\n";
 }
 
@@ -79,6 +82,7 @@ std::string webPageEnd(const WebPageInfo& info, bool withViewer) {
     if (withViewer && !info.albumScript.empty()) {
         end += "<script" + htmlAttribute("src", encodeUrlPath(info.albumScript)) + "></script>\n";
         end += "<script>" + std::string(webViewerScript()) + "</script>\n";
+        end += info.details ? "<script>" + std::string(webDetailsScript()) + "</script>\n" : "";
     }
     return end + "<script>" + std::string(webNavigationScript()) + "</script>\n</body>\n</html>\n";
 }
