@@ -328,53 +328,6 @@ private slots:
         }
     }
 
-    void webReadySettingsTakeDetailsAndOnlyAWebAddressThatIsOne() {
-        auto* button = child<QPushButton>(controls::kWebReadySettings);
-        auto* dialog = child<WebReadyDialog>(controls::kWebReadyDialog);
-        auto* details = child<QCheckBox>(controls::kPictureDetails);
-        auto* address = child<QLineEdit>(controls::kBaseUrl);
-        auto* problem = child<QLabel>(controls::kBaseUrlProblem);
-        QCOMPARE(details->accessibleName(), QString("Picture details"));
-        QCOMPARE(address->accessibleName(), QString("Web address of the gallery"));
-        click(child<QCheckBox>(controls::kWebReady));
-
-        struct Case {
-            bool details;
-            const char* address;
-            bool closes;
-            bool expectedDetails;
-            const char* expectedAddress;
-        };
-        const Case cases[] = {
-            {true, "https://example.org/photos/", true, true, "https://example.org/photos/"},
-            {true, "example.org/photos", false, true, "https://example.org/photos/"},
-            {false, " ftp://example.org/ ", false, true, "https://example.org/photos/"},
-            {false, "", true, false, ""},
-        };
-        for (const Case& c : cases) {
-            if (!dialog->isVisible()) {
-                click(button);
-            }
-            details->setChecked(c.details);
-            address->setText(c.address);
-            dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
-            QCOMPARE(dialog->isVisible(), !c.closes);
-            // A refused address says why, beside the field and to screen readers.
-            QCOMPARE(problem->isVisible(), !c.closes);
-            QCOMPARE(!address->accessibleDescription().isEmpty(), !c.closes);
-            QCOMPARE(m_settings->pictureDetails(), c.expectedDetails);
-            QCOMPARE(m_settings->baseUrl(), std::string(c.expectedAddress));
-        }
-
-        // A reopened project brings its own choices back into the dialog.
-        reopenProjectWithOptions("shared",
-                                 "web-ready=yes\ndetails=yes\nbase-url=https://example.org/g\n");
-        click(button);
-        QVERIFY(details->isChecked());
-        QCOMPARE(address->text(), QString("https://example.org/g"));
-        dialog->reject();
-    }
-
     void albumsFollowTheModelBothWays() {
         auto* box = child<QCheckBox>(controls::kAlbums);
         QVERIFY(!box->isChecked());

@@ -34,6 +34,8 @@ std::string webDetailsStyle() {
     css += ".details{display:grid;grid-template-columns:auto 1fr;gap:2px 12px;max-width:40em;"
            "margin:12px auto 0;padding:8px 12px;text-align:left}";
     css += ".details dt{font-weight:bold}.details dd{margin:0;overflow-wrap:anywhere}";
+    // The grid above would show a list its toggle hid.
+    css += ".details[hidden]{display:none}";
     css += ".lv .lv-details{margin:0;background:#000;color:#FFF}";
     return css;
 }
