@@ -5,6 +5,7 @@
 #include "clip_kind.h"
 #include "gallery_options.h"
 #include "generation_settings.h"
+#include "site_address.h"
 
 #include <CLI/CLI.hpp>
 #include <array>
@@ -22,7 +23,8 @@ ImageKind pictureKindFromWord(const std::string& word) {
 }
 
 // The options only web-ready output has a use for, as both commands take them: Options has
-// displaySize, originals, noOriginals, keepLocation and maxPixels. Regenerate keeps the
+// displaySize, originals, noOriginals, keepLocation, maxPixels, details, noDetails, baseUrl
+// and noBaseUrl. Regenerate keeps the
 // gallery's own choice of each where generate takes the default.
 template <typename Options>
 void addWebReadyOptions(CLI::App& command, Options& choices, bool regenerating) {
@@ -74,6 +76,25 @@ void addWebReadyOptions(CLI::App& command, Options& choices, bool regenerating) 
                         (regenerating ? kept : " (default rows)"))
         ->type_name("rows|boxes")
         ->check(CLI::IsMember({"rows", "boxes"}));
+    const std::string off = regenerating ? kept : " (the default)";
+    auto* details = command.add_flag("--details", choices.details,
+                                     "Web-ready: show how each picture was taken (camera, lens, "
+                                     "exposure, ISO, date; never the place or serial numbers)" +
+                                         kept);
+    command.add_flag("--no-details", choices.noDetails, "Web-ready: show no picture details" + off)
+        ->excludes(details);
+    auto* baseUrl =
+        command
+            .add_option("--base-url", choices.baseUrl,
+                        "Web-ready: the gallery's absolute http(s) address; every page names "
+                        "its own for sharing, and sitemap.xml lists them" +
+                            kept)
+            ->type_name("URL")
+            ->check(CLI::Validator(siteAddressProblem, ""));
+    command
+        .add_flag("--no-base-url", choices.noBaseUrl,
+                  "Web-ready: no web address, no sharing tags, no sitemap" + off)
+        ->excludes(baseUrl);
 }
 
 // The look and layout of web-ready pages as the options change them; what is not given stays.
@@ -86,6 +107,17 @@ template <typename Options> void applyLook(const Options& options, GenerationSet
     }
     if (options.grid) {
         settings.setPictureGrid(pictureGridFromText(*options.grid).value_or(PictureGrid::Rows));
+    }
+}
+
+// Picture details and the web address as the options change them; what is not given stays.
+template <typename Options>
+void applySharing(const Options& choices, GenerationSettings& settings) {
+    if (choices.details || choices.noDetails) {
+        settings.setPictureDetails(choices.details);
+    }
+    if (choices.baseUrl || choices.noBaseUrl) {
+        settings.setBaseUrl(choices.baseUrl.value_or(""));
     }
 }
 
@@ -112,6 +144,10 @@ std::string webReadyOptionsProblem(const Options& given, const GenerationSetting
         {given.maxPixels.has_value(), "--max-pixels"},
         {given.theme.has_value(), "--theme"},
         {given.grid.has_value(), "--grid"},
+        {given.details, "--details"},
+        {given.noDetails, "--no-details"},
+        {given.baseUrl.has_value(), "--base-url"},
+        {given.noBaseUrl, "--no-base-url"},
     };
     for (const auto& [isGiven, option] : webReadyOnly) {
         if (isGiven && !settings.webReady()) {
@@ -230,6 +266,9 @@ void applyGenerateOptions(const GenerateOptions& options, GenerationSettings& se
     settings.setPublishOriginals(false);
     settings.setKeepLocation(false);
     applyOriginals(options.originals, options.noOriginals, options.keepLocation, settings);
+    settings.setPictureDetails(false);
+    settings.setBaseUrl("");
+    applySharing(options, settings);
     settings.setCaptionSource(
         captionSourceFromWord(options.captions).value_or(CaptionSource::FileName));
     settings.setPictureOrder(pictureOrderFromWord(options.order).value_or(PictureOrder::Name));
@@ -259,6 +298,7 @@ void applyRegenerateOptions(const RegenerateOptions& options, GenerationSettings
     }
     applyLook(options, settings);
     applyOriginals(options.originals, options.noOriginals, options.keepLocation, settings);
+    applySharing(options, settings);
 }
 
 std::string generateOptionsProblem(const GenerateOptions& options,

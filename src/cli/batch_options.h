@@ -35,6 +35,10 @@ struct GenerateOptions {
     std::optional<long long> maxPixels;
     std::optional<std::string> theme;
     std::optional<std::string> grid;
+    bool details = false;
+    bool noDetails = false;
+    std::optional<std::string> baseUrl;
+    bool noBaseUrl = false;
     std::string captions = "name";
     std::string order = "name";
 };
@@ -55,6 +59,10 @@ struct RegenerateOptions {
     std::optional<long long> maxPixels;
     std::optional<std::string> theme;
     std::optional<std::string> grid;
+    bool details = false;
+    bool noDetails = false;
+    std::optional<std::string> baseUrl;
+    bool noBaseUrl = false;
 };
 
 // The options each command's --help lists, bound to the structures above.

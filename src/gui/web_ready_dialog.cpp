@@ -3,12 +3,14 @@
 #include "accessible_names.h"
 #include "control_names.h"
 #include "generation_settings.h"
+#include "site_address.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -42,6 +44,24 @@ WebReadyDialog::WebReadyDialog(GenerationSettings& settings, QWidget* parent)
     m_keepLocation->setToolTip("Published originals keep their GPS position; without this it is "
                                "removed from them");
     form->addRow(m_keepLocation);
+    m_pictureDetails = new QCheckBox("Picture de&tails", this);
+    m_pictureDetails->setObjectName(controls::kPictureDetails);
+    m_pictureDetails->setToolTip("Show the camera, lens, focal length, exposure, ISO and date "
+                                 "taken of each picture; never the place or serial numbers");
+    form->addRow(m_pictureDetails);
+    m_baseUrl = new QLineEdit(this);
+    m_baseUrl->setObjectName(controls::kBaseUrl);
+    m_baseUrl->setPlaceholderText("https://example.org/photos/");
+    m_baseUrl->setToolTip("Where the gallery will be published: its pages then name their own "
+                          "address for sharing, and sitemap.xml lists them. Empty: none.");
+    auto* baseUrlLabel = new QLabel("&Web address of the gallery:", this);
+    baseUrlLabel->setBuddy(m_baseUrl);
+    form->addRow(baseUrlLabel, m_baseUrl);
+    m_baseUrlProblem = new QLabel(this);
+    m_baseUrlProblem->setObjectName(controls::kBaseUrlProblem);
+    m_baseUrlProblem->setWordWrap(true);
+    m_baseUrlProblem->hide();
+    form->addRow(m_baseUrlProblem);
 
     auto* buttons = new QDialogButtonBox(
         QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
@@ -57,11 +77,14 @@ WebReadyDialog::WebReadyDialog(GenerationSettings& settings, QWidget* parent)
                                     {controls::kDisplaySize, "Display size"},
                                     {controls::kPublishOriginals, "Publish originals"},
                                     {controls::kKeepLocation, "Keep the place taken in originals"},
+                                    {controls::kPictureDetails, "Picture details"},
+                                    {controls::kBaseUrl, "Web address of the gallery"},
                                 });
     connect(m_publishOriginals, &QCheckBox::toggled, this, &WebReadyDialog::showKeepLocation);
     connect(buttons, &QDialogButtonBox::accepted, this, [this] {
-        applySettings();
-        accept();
+        if (applySettings()) {
+            accept();
+        }
     });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(buttons, &QDialogButtonBox::helpRequested, this, &WebReadyDialog::helpWanted);
@@ -78,13 +101,32 @@ void WebReadyDialog::showSettings() {
     m_displaySize->setCurrentIndex(index);
     m_publishOriginals->setChecked(m_settings.publishOriginals());
     m_keepLocation->setChecked(m_settings.keepLocation());
+    m_pictureDetails->setChecked(m_settings.pictureDetails());
+    m_baseUrl->setText(QString::fromStdString(m_settings.baseUrl()));
+    m_baseUrlProblem->hide();
     showKeepLocation();
 }
 
-void WebReadyDialog::applySettings() {
+bool WebReadyDialog::applySettings() {
+    const std::string baseUrl = m_baseUrl->text().trimmed().toStdString();
+    if (const std::string problem = siteAddressProblem(baseUrl);
+        !baseUrl.empty() && !problem.empty()) {
+        const QString text = QString::fromStdString("The web address " + problem + ".");
+        m_baseUrlProblem->setText(text);
+        m_baseUrlProblem->show();
+        // Heard as well as seen: the field says what is wrong with it.
+        m_baseUrl->setAccessibleDescription(text);
+        m_baseUrl->setFocus();
+        return false;
+    }
+    m_baseUrlProblem->hide();
+    m_baseUrl->setAccessibleDescription({});
+    m_settings.setPictureDetails(m_pictureDetails->isChecked());
+    m_settings.setBaseUrl(baseUrl);
     m_settings.setDisplaySize(m_displaySize->currentData().toInt());
     m_settings.setPublishOriginals(m_publishOriginals->isChecked());
     m_settings.setKeepLocation(m_publishOriginals->isChecked() && m_keepLocation->isChecked());
+    return true;
 }
 
 void WebReadyDialog::showKeepLocation() {

@@ -4,13 +4,16 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
+class QLineEdit;
 
 namespace vistrel {
 
 class GenerationSettings;
 
 // "Web-ready settings": the choices of web-ready galleries that most runs leave alone, in
-// the batch options' order (display size, originals, keep location). It shows the model's
+// the batch options' order (display size, originals, keep location, picture details, web
+// address). It shows the model's
 // values each time it opens and writes them back on OK; they are kept with the gallery's
 // options like every web-ready choice, and so come back when the project is reopened.
 class WebReadyDialog : public QDialog {
@@ -24,8 +27,9 @@ public:
 
     // Shows the model's values.
     void showSettings();
-    // Writes the values shown into the model.
-    void applySettings();
+    // Writes the values shown into the model; false, writing nothing and saying why beside
+    // the field, while the web address is not one.
+    bool applySettings();
 
 signals:
     // The dialog's Help button.
@@ -38,6 +42,9 @@ private:
     QComboBox* m_displaySize = nullptr;
     QCheckBox* m_publishOriginals = nullptr;
     QCheckBox* m_keepLocation = nullptr;
+    QCheckBox* m_pictureDetails = nullptr;
+    QLineEdit* m_baseUrl = nullptr;
+    QLabel* m_baseUrlProblem = nullptr;
 };
 
 } // namespace vistrel

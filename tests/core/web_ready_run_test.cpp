@@ -203,7 +203,10 @@ TEST(GalleryOptions, ReadsWhatItWritesAndRefusesBadValues) {
          {GalleryOptions{true, 1024, false, false, CaptionSource::Metadata, PictureOrder::DateTaken,
                          PageLayout::Twelve, 0.375},
           GalleryOptions{false, 1600, true, true, CaptionSource::FileName, PictureOrder::Natural,
-                         std::nullopt, std::nullopt}}) {
+                         std::nullopt, std::nullopt},
+          GalleryOptions{true, 1600, false, false, CaptionSource::FileName, PictureOrder::Name,
+                         PageLayout::Six, 1.0, true, false, "/home/me/themes/quiet",
+                         PictureGrid::Boxes, true, "https://example.org/photos/"}}) {
         writeFile(dir.path() / "g.options", formatGalleryOptions(options) + "future-key=1\n");
         EXPECT_EQ(readGalleryOptions(dir.str("g.options")), options);
     }
@@ -211,7 +214,8 @@ TEST(GalleryOptions, ReadsWhatItWritesAndRefusesBadValues) {
     EXPECT_EQ(galleryOptionsPath("/site/test.pdx"), "/site/test.options");
     for (const char* bad :
          {"web-ready=maybe\n", "display-size=0\n", "display-size=12px\n", "captions=exif\n",
-          "order=\n", "per-page=4\n", "scale=big\n", "scale=0\n", "scale=-1\n"}) {
+          "order=\n", "per-page=4\n", "scale=big\n", "scale=0\n", "scale=-1\n", "details=maybe\n",
+          "base-url=ftp://example.org/\n", "base-url=photos\n", "grid=masonry\n", "theme=\n"}) {
         writeFile(dir.path() / "bad.options", bad);
         EXPECT_THROW(readGalleryOptions(dir.str("bad.options")), RunError) << bad;
     }

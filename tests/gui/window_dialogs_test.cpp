@@ -1,4 +1,5 @@
-// The window's dialogs and pickers: colour, background, hyperlink and About.
+// The window's dialogs and pickers: web-ready settings, colour, background, hyperlink and
+// About.
 
 #include "about_dialog.h"
 #include "background_picker.h"
@@ -9,9 +10,11 @@
 #include "gui_test_support.h"
 #include "hyperlink_picker.h"
 #include "main_window.h"
+#include "web_ready_dialog.h"
 #include "window_fixture.h"
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -30,6 +33,53 @@ class WindowDialogsTest : public test::WindowFixture {
 private slots:
     void init() { makeWindow(); }
     void cleanup() { discardWindow(); }
+
+    void webReadySettingsTakeDetailsAndOnlyAWebAddressThatIsOne() {
+        auto* button = child<QPushButton>(controls::kWebReadySettings);
+        auto* dialog = child<WebReadyDialog>(controls::kWebReadyDialog);
+        auto* details = child<QCheckBox>(controls::kPictureDetails);
+        auto* address = child<QLineEdit>(controls::kBaseUrl);
+        auto* problem = child<QLabel>(controls::kBaseUrlProblem);
+        QCOMPARE(details->accessibleName(), QString("Picture details"));
+        QCOMPARE(address->accessibleName(), QString("Web address of the gallery"));
+        click(child<QCheckBox>(controls::kWebReady));
+
+        struct Case {
+            bool details;
+            const char* address;
+            bool closes;
+            bool expectedDetails;
+            const char* expectedAddress;
+        };
+        const Case cases[] = {
+            {true, "https://example.org/photos/", true, true, "https://example.org/photos/"},
+            {true, "example.org/photos", false, true, "https://example.org/photos/"},
+            {false, " ftp://example.org/ ", false, true, "https://example.org/photos/"},
+            {false, "", true, false, ""},
+        };
+        for (const Case& c : cases) {
+            if (!dialog->isVisible()) {
+                click(button);
+            }
+            details->setChecked(c.details);
+            address->setText(c.address);
+            dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+            QCOMPARE(dialog->isVisible(), !c.closes);
+            // A refused address says why, beside the field and to screen readers.
+            QCOMPARE(problem->isVisible(), !c.closes);
+            QCOMPARE(!address->accessibleDescription().isEmpty(), !c.closes);
+            QCOMPARE(m_settings->pictureDetails(), c.expectedDetails);
+            QCOMPARE(m_settings->baseUrl(), std::string(c.expectedAddress));
+        }
+
+        // The dialog shows the model's values however they were set (a reopened project).
+        m_settings->setPictureDetails(true);
+        m_settings->setBaseUrl("https://example.org/g");
+        click(button);
+        QVERIFY(details->isChecked());
+        QCOMPARE(address->text(), QString("https://example.org/g"));
+        dialog->reject();
+    }
 
     void colourDialogCancelChangesNothing() {
         m_dialogs->colors = {0x0000FF, std::nullopt};

@@ -43,10 +43,12 @@ expect "vistrel generate --captions " "metadata name"
 expect "vistrel generate --order n" "name natural"
 expect "vistrel generate --title " ""
 expect "vistrel regenerate --c" "--classic"
-expect "vistrel regenerate site.pdx --web-ready --d" "--display-size"
+expect "vistrel regenerate site.pdx --web-ready --d" "--details --display-size"
 expect "vistrel generate --web-ready --o" "--open --order --originals --overwrite"
 expect "vistrel regenerate site.pdx --k" "--keep-location"
 expect "vistrel generate --max-pixels " ""
+expect "vistrel generate --base-url " ""
+expect "vistrel regenerate site.pdx --no-" "--no-base-url --no-details --no-originals"
 
 # Every option a command's --help lists must complete after that command.
 for command in generate regenerate; do

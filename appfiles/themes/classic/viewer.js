@@ -48,6 +48,8 @@ function show(i) {
   back.disabled = i === 0;
   fore.disabled = i === album.length - 1;
   preload(i + 1); preload(i - 1); preload(i + 2);
+  // Scripts of their own (the details toggle) add to the viewer from what it shows.
+  d.dispatchEvent(new CustomEvent('vistrel-viewer-show', { detail: { item: item, box: box } }));
   return true;
 }
 function step(by) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "picture_details.h"
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -54,6 +56,11 @@ public:
         removal.reason = "This metadata reader cannot edit files";
         return removal;
     }
+
+    // How the picture was taken, for galleries that show it (see PictureDetails); reads
+    // only, and never the place or serial numbers. Empty when the file says nothing of it or
+    // cannot be read; never throws for what the file holds.
+    virtual PictureDetails readDetails(const std::string& /*path*/) { return {}; }
 
     // Whether the file says where it was taken; reads only. False when it cannot be read.
     virtual bool carriesPlace(const std::string& /*path*/) { return false; }

@@ -48,6 +48,10 @@ inline constexpr std::array<const char*, 3> kNavigationImages = {"p2hnext.gif", 
 inline constexpr std::array<const char*, 5> kFixedImages = {
     kBackground, kPageBackground, "p2hnext.gif", "p2hprev.gif", "homebutt.gif"};
 
+// A web-ready gallery's list of its pages for search engines, at its top, when it has a web
+// address.
+inline constexpr char kSitemap[] = "sitemap.xml";
+
 // The folders of the web-ready copies.
 inline constexpr char kDisplayFolder[] = "web";
 inline constexpr char kThumbFolder[] = "thumbs";

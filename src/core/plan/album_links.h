@@ -19,6 +19,8 @@ struct AlbumLink {
     std::string coverThumb2x;
     int coverWidth = 0;
     int coverHeight = 0;
+    // The cover's display copy, for pages that name a picture to share.
+    std::string coverDisplay;
 };
 
 // Where an album's pages are in the tree of albums, and what they link to.
@@ -30,6 +32,9 @@ struct AlbumNavigation {
     std::vector<AlbumLink> subAlbums;
     // The description from album.txt, plain text.
     std::string description;
+    // The display copy that stands for the album itself, relative to its folder; empty when
+    // it has none (see currentAlbumCover).
+    std::string coverDisplay;
 };
 
 } // namespace vistrel

@@ -27,22 +27,26 @@ int picturesBelow(const std::vector<AlbumWork>& albums, const AlbumWork& album) 
     return count;
 }
 
-// The picture that stands for the album: the one its album.txt names, else its first, else
-// the cover of its first album with pictures. path leads from the linking page's folder to
-// the album's.
+// The picture that stands for the album: the one its album.txt names, else its first;
+// empty without pictures.
+std::string coverName(const AlbumFolder& folder, const std::vector<std::string>& names,
+                      const std::vector<std::string>& sources) {
+    for (std::size_t i = 0; i < names.size() && !folder.cover.empty(); ++i) {
+        if (names[i] == folder.cover ||
+            (i < sources.size() && extractFileName(sources[i]) == folder.cover)) {
+            return names[i];
+        }
+    }
+    return names.empty() ? std::string() : names.front();
+}
+
+// The album's cover, else the cover of its first album with pictures. path leads from the
+// linking page's folder to the album's.
 void findCover(const std::vector<AlbumWork>& albums, const AlbumWork& album,
                const std::string& path, AlbumLink& link) {
     const std::vector<std::string>& names =
         album.recordPictures.empty() ? album.cursor.pictures : album.recordPictures;
-    const std::vector<std::string>& sources = album.cursor.pictureSources;
-    std::string cover = names.empty() ? std::string() : names.front();
-    for (std::size_t i = 0; i < names.size() && !album.folder.cover.empty(); ++i) {
-        if (names[i] == album.folder.cover ||
-            (i < sources.size() && extractFileName(sources[i]) == album.folder.cover)) {
-            cover = names[i];
-            break;
-        }
-    }
+    const std::string cover = coverName(album.folder, names, album.cursor.pictureSources);
     if (!cover.empty()) {
         const auto copies = album.webCopies.find(cover);
         if (copies == album.webCopies.end()) {
@@ -53,6 +57,7 @@ void findCover(const std::vector<AlbumWork>& albums, const AlbumWork& album,
         link.coverThumb2x = outcome.thumb2xFile.empty() ? "" : path + "/" + outcome.thumb2xFile;
         link.coverWidth = outcome.thumbWidth;
         link.coverHeight = outcome.thumbHeight;
+        link.coverDisplay = path + "/" + outcome.displayFile;
         return;
     }
     for (int child : album.folder.children) {
@@ -98,6 +103,22 @@ AlbumNavigation albumNavigation(const std::vector<AlbumWork>& albums, const Albu
         navigation.subAlbums.push_back(std::move(link));
     }
     return navigation;
+}
+
+std::string currentAlbumCover(const AlbumFolder& folder, const std::vector<std::string>& names,
+                              const std::vector<std::string>& sources,
+                              const std::map<std::string, WebCopySet>& copies,
+                              const AlbumNavigation& navigation) {
+    const std::string cover = coverName(folder, names, sources);
+    if (const auto found = copies.find(cover); !cover.empty() && found != copies.end()) {
+        return found->second.outcome.displayFile;
+    }
+    for (const AlbumLink& below : navigation.subAlbums) {
+        if (!below.coverDisplay.empty()) {
+            return below.coverDisplay;
+        }
+    }
+    return {};
 }
 
 } // namespace vistrel

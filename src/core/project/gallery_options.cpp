@@ -4,6 +4,7 @@
 #include "generation_settings.h"
 #include "regular_file.h"
 #include "run_error.h"
+#include "site_address.h"
 
 #include <charconv>
 #include <sstream>
@@ -52,7 +53,9 @@ std::string formatGalleryOptions(const GalleryOptions& options) {
            "captions=" + captionSourceWord(options.captions) + "\n" +
            "order=" + pictureOrderWord(options.order) + "\n" +
            (options.perPage ? "per-page=" + pageLayoutText(*options.perPage) + "\n" : "") +
-           (options.scale ? "scale=" + scaleText(*options.scale) + "\n" : "");
+           (options.scale ? "scale=" + scaleText(*options.scale) + "\n" : "") +
+           (options.pictureDetails ? "details=yes\n" : "") +
+           (options.baseUrl.empty() ? "" : "base-url=" + options.baseUrl + "\n");
 }
 
 bool differsFromClassic(const GalleryOptions& options) {
@@ -130,6 +133,13 @@ GalleryOptions readGalleryOptions(const std::string& path) {
                 fail();
             }
             options.grid = *grid;
+        } else if (key == "details") {
+            options.pictureDetails = yesNo();
+        } else if (key == "base-url") {
+            if (!siteAddressProblem(value).empty()) {
+                fail();
+            }
+            options.baseUrl = value;
         } else if (key == "captions") {
             const auto source = captionSourceFromWord(value);
             if (!source) {
@@ -170,7 +180,8 @@ GalleryOptions galleryOptionsOf(const GenerationSettings& settings) {
     return {settings.webReady(),        settings.displaySize(),   settings.publishOriginals(),
             settings.keepLocation(),    settings.captionSource(), settings.pictureOrder(),
             settings.picturesPerPage(), settings.scale(),         settings.albums(),
-            settings.videos(),          settings.theme(),         settings.pictureGrid()};
+            settings.videos(),          settings.theme(),         settings.pictureGrid(),
+            settings.pictureDetails(),  settings.baseUrl()};
 }
 
 void applyGalleryOptions(const GalleryOptions& options, GenerationSettings& settings) {
@@ -182,6 +193,8 @@ void applyGalleryOptions(const GalleryOptions& options, GenerationSettings& sett
     settings.setVideos(options.videos);
     settings.setTheme(options.theme);
     settings.setPictureGrid(options.grid);
+    settings.setPictureDetails(options.pictureDetails);
+    settings.setBaseUrl(options.baseUrl);
     settings.setCaptionSource(options.captions);
     settings.setPictureOrder(options.order);
     if (options.perPage) {

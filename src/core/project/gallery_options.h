@@ -31,6 +31,10 @@ struct GalleryOptions {
     // Web-ready: the pages' look, and how they lay out their pictures.
     std::string theme = "classic";
     PictureGrid grid = PictureGrid::Rows;
+    // Web-ready: how each picture was taken is shown; the address the gallery is published
+    // at (empty: none). Written only when set, so other galleries' files stay as they were.
+    bool pictureDetails = false;
+    std::string baseUrl{};
 
     bool operator==(const GalleryOptions&) const = default;
 };

@@ -14,6 +14,7 @@
 #include "run_error.h"
 #include "run_host.h"
 #include "run_messages.h"
+#include "site_address.h"
 #include "web_copies.h"
 #include "web_ready_output.h"
 
@@ -104,6 +105,12 @@ void GalleryRun::validateSettings(const GenerationSettings& settings) {
                             "control characters, such as \"holiday\".");
     }
     currentPictureBox(settings, currentLayout(settings));
+    if (settings.webReady() && !settings.baseUrl().empty()) {
+        if (const std::string problem = siteAddressProblem(settings.baseUrl()); !problem.empty()) {
+            throw SettingsError("The web address of the gallery \"" + settings.baseUrl() + "\" " +
+                                problem + ".");
+        }
+    }
 }
 
 RunOutcome GalleryRun::run() {

@@ -123,6 +123,10 @@ private:
     void cleanOriginals(const std::vector<std::string>& names);
     MetadataReader& metadataReader();
     ClipProcessor& clipProcessor();
+    // What web-ready pages show of the pictures and of themselves (gallery_run_sharing.cpp):
+    // each placed picture's details, and the sitemap of every page.
+    void readPictureDetails();
+    void writeSitemap();
     // Publishes a clip's original as it is only when it names no place, or the place is kept
     // on request; false when it was withheld.
     bool settleClipOriginal(const std::string& name);

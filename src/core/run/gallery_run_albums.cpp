@@ -195,6 +195,7 @@ void GalleryRun::writeAlbumPages() {
             pages += album.shown ? album.pagesWritten + 1 : 0;
         }
         m_host.pagesWritten(pages, pages);
+        writeSitemap();
     }
 }
 
@@ -221,8 +222,8 @@ void GalleryRun::writeAlbumPagesOf(AlbumWork& album) {
         m_state.cursor.pictureCount = hasPictures ? album.pictureCount : 0;
     }
 
-    const AlbumNavigation navigation = albumNavigation(m_albums, album, m_settings.filePrefix(),
-                                                       webTitleText(m_settings.pageTitle()));
+    AlbumNavigation navigation = albumNavigation(m_albums, album, m_settings.filePrefix(),
+                                                 webTitleText(m_settings.pageTitle()));
     m_state.out.tocPageName = galleryFiles::tableOfContents(m_settings.filePrefix());
     m_state.out.toc.open(m_settings.webReady() ? std::string()
                                                : m_state.out.staging.stage(m_state.out.tocPageName),
@@ -245,6 +246,10 @@ void GalleryRun::writeAlbumPagesOf(AlbumWork& album) {
     m_picturesPlaced += m_state.cursor.pictureCount;
     m_state.placedBefore += m_state.cursor.pictureCount;
     if (m_settings.webReady()) {
+        navigation.coverDisplay =
+            currentAlbumCover(album.folder, modify ? m_recordPictures : m_state.cursor.pictures,
+                              m_state.cursor.pictureSources, m_webCopies, navigation);
+        readPictureDetails();
         m_state.out.pagesWritten =
             WebReadyOutput(m_settings, *m_theme, m_state.out, m_webCopies, navigation).write();
     }

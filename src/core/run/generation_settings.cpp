@@ -68,6 +68,8 @@ void GenerationSettings::assignValues(const GenerationSettings& other) {
     setMaxPixels(other.m_maxPixels);
     setTheme(other.m_theme);
     setPictureGrid(other.m_pictureGrid);
+    setPictureDetails(other.m_pictureDetails);
+    setBaseUrl(other.m_baseUrl);
     setAlbums(other.m_albums);
     setVideos(other.m_videos);
     setCaptionSource(other.m_captionSource);
@@ -106,6 +108,8 @@ void GenerationSettings::applyStartupDefaults(const std::string& appFolder) {
     setPublishOriginals(false);
     setKeepLocation(false);
     setMaxPixels(kDefaultMaxPixels);
+    setPictureDetails(false);
+    setBaseUrl("");
     setVideos(false);
     setCaptionSource(CaptionSource::FileName);
     setPictureOrder(PictureOrder::Name);

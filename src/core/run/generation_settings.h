@@ -178,6 +178,16 @@ public:
     // How web-ready pages lay out their pictures.
     PictureGrid pictureGrid() const { return m_pictureGrid; }
     void setPictureGrid(PictureGrid value) { m_pictureGrid = value; }
+    // Whether web-ready pages show how each picture was taken (camera, lens, focal length,
+    // exposure, ISO, date) from its EXIF block, on its own page and in the viewer. Off by
+    // default; never the place, serial numbers or owner, which are not read.
+    bool pictureDetails() const { return m_pictureDetails; }
+    void setPictureDetails(bool value) { m_pictureDetails = value; }
+    // The absolute http(s) address the gallery will be published at; empty: none. With one,
+    // every web-ready page names its own address (canonical link, Open Graph and Twitter card
+    // tags) and the gallery gets a sitemap.xml. See siteAddressProblem for what is accepted.
+    const std::string& baseUrl() const { return m_baseUrl; }
+    void setBaseUrl(std::string value) { m_baseUrl = std::move(value); }
 
     // Whether every folder under the source that holds pictures becomes an album of its own.
     bool albums() const { return m_albums; }
@@ -241,6 +251,8 @@ private:
     long long m_maxPixels = kDefaultMaxPixels;
     std::string m_theme = "classic";
     PictureGrid m_pictureGrid = PictureGrid::Rows;
+    bool m_pictureDetails = false;
+    std::string m_baseUrl;
     bool m_albums = false;
     bool m_videos = false;
     CaptionSource m_captionSource = CaptionSource::FileName;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gallery_page_writer.h"
+#include "picture_details.h"
 #include "project_file_reader.h"
 #include "project_file_writer.h"
 #include "project_record.h"
@@ -84,6 +85,8 @@ struct PlacedPicture {
     std::string captionText;
     // The name of the file the caption links to; empty when it links to the picture.
     std::string link;
+    // How it was taken, read only for galleries that show it.
+    std::vector<PictureDetail> details{};
 };
 
 // Where the run writes, and the files it has open.

@@ -1,3 +1,4 @@
+#include "exiv2_picture_details.h"
 #include "exiv2_place_removal.h"
 #include "exiv2_setup.h"
 #include "picture_metadata.h"
@@ -87,6 +88,10 @@ public:
 
     PlaceRemoval removePlace(const std::string& path) override {
         return removePlaceWithExiv2(path);
+    }
+
+    PictureDetails readDetails(const std::string& path) override {
+        return readDetailsWithExiv2(path);
     }
 
     bool carriesPlace(const std::string& path) override { return carriesPlaceWithExiv2(path); }

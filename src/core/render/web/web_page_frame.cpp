@@ -38,6 +38,9 @@ std::string scripts(const WebPageInfo& info, bool withViewer) {
     if (withViewer && !info.albumScript.empty()) {
         end += "<script" + htmlAttribute("src", encodeUrlPath(info.albumScript)) + "></script>\n";
         end += "<script>" + info.theme->viewerScript + "</script>\n";
+        if (info.details) {
+            end += "<script>" + info.theme->detailsScript + "</script>\n";
+        }
     }
     return end + "<script>" + info.theme->navigationScript + "</script>\n";
 }
@@ -86,7 +89,7 @@ std::string webPage(const WebPageInfo& info, const WebPageParts& parts) {
         {"generator", kWebPageGeneratorLine},
         {"title", parts.title},
         {"description", parts.description},
-        {"head", ""},
+        {"head", webSharingTags(info.sharing, parts.title, parts.description)},
         {"style", webStyleVariables(info.textColor, encodeUrlPath(info.background), parts.grid) +
                       info.theme->style},
         {"kind", parts.kind},

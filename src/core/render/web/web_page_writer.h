@@ -2,6 +2,8 @@
 
 #include "album_links.h"
 #include "page_layout.h"
+#include "picture_details.h"
+#include "web_sharing_tags.h"
 
 #include <cstdint>
 #include <string>
@@ -36,6 +38,8 @@ struct WebPicture {
     // and its length in seconds. Empty for a picture.
     std::string clip;
     double clipSeconds = 0;
+    // How it was taken; empty unless the gallery shows details and the picture has some.
+    std::vector<PictureDetail> details{};
 };
 
 // One picture in the table of contents, linking to the gallery page that shows it.
@@ -71,6 +75,10 @@ struct WebPageInfo {
     const WebTheme* theme = nullptr;
     // How gallery pages and the table of contents lay out their pictures.
     PictureGrid grid = PictureGrid::Rows;
+    // The page's own address and picture for sharing; no site address: no sharing tags.
+    WebSharing sharing{};
+    // Whether the gallery shows how its pictures were taken (the list's style and script).
+    bool details = false;
 };
 
 // The generator line in every web-ready page's head: a later run knows the page as its own by it.

@@ -1,6 +1,7 @@
 #include "web_picture_page.h"
 
 #include "html_text.h"
+#include "web_details.h"
 #include "web_page_frame.h"
 
 #include <algorithm>
@@ -96,7 +97,8 @@ std::string webAlbumScript(const std::vector<WebPicture>& album) {
                   ",\"h\":" + std::to_string(picture.displayHeight) + ",\"original\":" +
                   jsonString(picture.original.empty() ? "" : encodeUrlPath(picture.original)) +
                   ",\"caption\":" + jsonString(textFromHtml(picture.captionHtml)) +
-                  ",\"alt\":" + jsonString(alt) + "}" + (i + 1 < album.size() ? ",\n" : "\n");
+                  ",\"alt\":" + jsonString(alt) + webDetailsJson(picture.details) + "}" +
+                  (i + 1 < album.size() ? ",\n" : "\n");
     }
     return script + "];\n";
 }
@@ -139,7 +141,7 @@ std::string webPicturePage(const WebPageInfo& info, const std::vector<WebPicture
                                     : "<a" + htmlAttribute("href", encodeUrlPath(picture.link)) +
                                           ">" + picture.captionHtml + "</a>";
     content +=
-        "</figcaption></figure>\n<p class=\"panel get\"><a" +
+        "</figcaption></figure>\n" + webDetailsList(picture.details) + "<p class=\"panel get\"><a" +
         htmlAttribute("href", picture.original.empty() ? media : encodeUrlPath(picture.original)) +
         " download>" + (picture.original.empty() ? "Download" : "Download original") + "</a></p>\n";
     return webPage(info, {"picture", alt + std::string(kWebDash) + title,

@@ -5,6 +5,7 @@
 #include "generation_settings.h"
 #include "page_layout.h"
 #include "run_state.h"
+#include "site_address.h"
 #include "web_copies.h"
 #include "web_page_writer.h"
 #include "web_picture_page.h"
@@ -67,6 +68,7 @@ int WebReadyOutput::write() {
         web.displayHeight = outcome.displayHeight;
         web.clip = copies.clipFile;
         web.clipSeconds = copies.clipSeconds;
+        web.details = picture.details;
         entries.push_back({web.thumb, web.thumb2x, web.width, web.height, web.captionHtml,
                            web.altText, static_cast<int>(i) / perPage + 1, !web.clip.empty(),
                            web.clipSeconds});
@@ -84,21 +86,33 @@ int WebReadyOutput::write() {
                      m_albums,
                      galleryFiles::albumScript(m_settings.filePrefix()),
                      &m_theme,
-                     m_settings.pictureGrid()};
+                     m_settings.pictureGrid(),
+                     {},
+                     m_settings.pictureDetails()};
+    if (!m_settings.baseUrl().empty()) {
+        info.sharing = {siteFolderAddress(m_settings.baseUrl()), m_outputs.albumPath, "",
+                        m_albums.coverDisplay};
+    }
+    const std::string albumCover = m_albums.coverDisplay;
     for (int page = 1; page <= pageCount; ++page) {
         const auto first = pictures.begin() + (page - 1) * perPage;
         const auto last =
             pictures.begin() +
             std::min<std::ptrdiff_t>(page * perPage, static_cast<std::ptrdiff_t>(pictures.size()));
         info.pageNumber = page;
+        info.sharing.pageName = webPageFileName(info.prefix, page);
         writeNewFile(staging.stage(webPageFileName(info.prefix, page)),
                      webGalleryPage(info, std::vector<WebPicture>(first, last)));
     }
     for (std::size_t i = 0; i < pictures.size(); ++i) {
+        info.sharing.pageName = pictures[i].page;
+        info.sharing.image = pictures[i].display;
         writeNewFile(staging.stage(pictures[i].page), webPicturePage(info, pictures, i));
     }
     writeNewFile(staging.stage(info.albumScript), webAlbumScript(pictures));
     info.pageNumber = 0;
+    info.sharing.pageName = webPageFileName(info.prefix, 0);
+    info.sharing.image = albumCover;
     writeNewFile(staging.stage(webPageFileName(info.prefix, 0)), webTocPage(info, entries));
     return pageCount;
 }

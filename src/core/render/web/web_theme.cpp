@@ -112,6 +112,7 @@ WebTheme loadWebTheme(const std::string& theme, const std::string& appFolder) {
     loaded.style = withoutComments(part("style.css"));
     loaded.viewerScript = part("viewer.js");
     loaded.navigationScript = part("navigation.js");
+    loaded.detailsScript = part("details.js");
     // A template that names a part no page has is told now, before anything is written.
     std::map<std::string, std::string> empty;
     for (const std::string& known : webTemplateParts()) {

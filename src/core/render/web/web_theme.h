@@ -8,14 +8,16 @@
 namespace vistrel {
 
 // A look for web-ready pages, read from a folder of data files: the page template
-// (page.html), its style sheet (style.css) and its scripts (viewer.js, navigation.js). A
-// theme may leave files out; those come from the classic theme.
+// (page.html), its style sheet (style.css) and its scripts (viewer.js, navigation.js, and
+// details.js for galleries that show how pictures were taken). A theme may leave files out;
+// those come from the classic theme.
 struct WebTheme {
     std::string name;
     std::string pageTemplate;
     std::string style;
     std::string viewerScript;
     std::string navigationScript;
+    std::string detailsScript;
 };
 
 inline constexpr char kDefaultTheme[] = "classic";

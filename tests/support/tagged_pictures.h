@@ -1,6 +1,6 @@
 #pragma once
 
-// Pictures whose metadata the exiv2 command wrote, for the tests of the metadata module.
+// Pictures whose metadata the exiv2 command wrote, for the tests that read it back.
 
 #include "test_support.h"
 

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vistrel {
+
+// What a web-ready page needs to name itself when the gallery has a web address: every path
+// raw ('/' between folders), encoded by the writer.
+struct WebSharing {
+    // The gallery's address as siteFolderAddress gives it; empty: the page carries no tags.
+    std::string siteAddress;
+    // The album's folder relative to the gallery's top folder; empty for the top album.
+    std::string albumPath;
+    // The page's file, and the display copy that stands for it, relative to the album's
+    // folder; no image: no og:image.
+    std::string pageName;
+    std::string image;
+};
+
+// The absolute address of a file of the album (path relative to the album's folder).
+std::string webSharedAddress(const WebSharing& sharing, std::string_view path);
+
+// The lines in the page's head that name it for links and previews: its canonical address,
+// Open Graph (title, type, address, picture, description) and a large-picture Twitter card.
+// titleText and description are page text, escaped already. Empty without a site address.
+std::string webSharingTags(const WebSharing& sharing, const std::string& titleText,
+                           const std::string& description);
+
+// The first line of a sitemap's body, by which a later run knows the file as its own.
+inline constexpr char kSitemapMark[] = "<!-- Vistrel web-ready gallery -->";
+
+// sitemap.xml listing these absolute addresses, in order.
+std::string webSitemap(const std::vector<std::string>& addresses);
+
+} // namespace vistrel

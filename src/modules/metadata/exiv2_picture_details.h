@@ -1,0 +1,12 @@
+#pragma once
+
+#include "picture_details.h"
+
+#include <string>
+
+namespace vistrel {
+
+// MetadataReader::readDetails, done with Exiv2; setUpExiv2 must have run.
+PictureDetails readDetailsWithExiv2(const std::string& path);
+
+} // namespace vistrel
