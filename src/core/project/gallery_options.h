@@ -3,6 +3,7 @@
 #include "page_layout.h"
 #include "picture_metadata.h"
 #include "picture_order.h"
+#include "web_format.h"
 
 #include <optional>
 #include <string>
@@ -28,6 +29,8 @@ struct GalleryOptions {
     bool albums = false;
     // Web-ready: the video clips are published among the pictures.
     bool videos = false;
+    // Web-ready: the display copies' format.
+    WebFormat webFormat = WebFormat::Jpeg;
 
     bool operator==(const GalleryOptions&) const = default;
 };
@@ -53,6 +56,8 @@ std::string captionSourceWord(CaptionSource source);
 std::optional<CaptionSource> captionSourceFromWord(const std::string& word);
 std::string pictureOrderWord(PictureOrder order);
 std::optional<PictureOrder> pictureOrderFromWord(const std::string& word);
+std::string webFormatWord(WebFormat format);
+std::optional<WebFormat> webFormatFromWord(const std::string& word);
 
 GalleryOptions galleryOptionsOf(const GenerationSettings& settings);
 void applyGalleryOptions(const GalleryOptions& options, GenerationSettings& settings);
