@@ -19,6 +19,8 @@ struct AlbumLink {
     std::string coverThumb2x;
     int coverWidth = 0;
     int coverHeight = 0;
+    // The 2x thumbnail's own width in pixels; 0: unknown.
+    int coverThumb2xWidth = 0;
 };
 
 // Where an album's pages are in the tree of albums, and what they link to.

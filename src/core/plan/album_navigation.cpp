@@ -53,6 +53,7 @@ void findCover(const std::vector<AlbumWork>& albums, const AlbumWork& album,
         link.coverThumb2x = outcome.thumb2xFile.empty() ? "" : path + "/" + outcome.thumb2xFile;
         link.coverWidth = outcome.thumbWidth;
         link.coverHeight = outcome.thumbHeight;
+        link.coverThumb2xWidth = outcome.thumb2xWidth;
         return;
     }
     for (int child : album.folder.children) {

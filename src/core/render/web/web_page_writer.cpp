@@ -29,8 +29,8 @@ std::string navLink(std::string_view prefix, int page, std::string_view rel, std
 }
 
 struct Thumbnail {
-    const std::string& thumb;
-    const std::string& thumb2x;
+    WebImageSource thumb;
+    WebImageSource thumb2x;
     int width;
     int height;
     std::string alt; // escaped
@@ -38,12 +38,10 @@ struct Thumbnail {
 
 // Pictures of the first row load at once, the very first ahead of everything else; the
 // rest wait until they come near the screen.
-std::string imageTag(const Thumbnail& picture, std::size_t index, std::size_t firstRow) {
-    const std::string src = encodePath(picture.thumb);
-    std::string tag = "<img" + attribute("src", src);
-    if (!picture.thumb2x.empty()) {
-        tag += attribute("srcset", src + " 1x, " + encodePath(picture.thumb2x) + " 2x");
-    }
+std::string imageTag(const Thumbnail& picture, const WebGrid& grid, std::size_t index,
+                     std::size_t firstRow) {
+    std::string tag = "<img" + attribute("src", encodePath(picture.thumb.file)) +
+                      thumbnailSources(picture.thumb, picture.thumb2x, picture.width, grid);
     if (picture.width > 0 && picture.height > 0) {
         tag += attribute("width", std::to_string(picture.width)) +
                attribute("height", std::to_string(picture.height));
@@ -145,8 +143,12 @@ std::string webGalleryPage(const WebPageInfo& info, const std::vector<WebPicture
         page += std::string("<figure class=\"panel\"><a class=\"pic") + (clip ? " clip" : "") +
                 "\"" + attribute("href", opens) + number +
                 (clip ? clipAttributes(picture) : attribute("data-kind", "picture")) + ">" +
-                imageTag({picture.thumb, picture.thumb2x, picture.width, picture.height, alts[i]},
-                         i, static_cast<std::size_t>(grid.columns)) +
+                imageTag({{picture.thumb, picture.thumbFileWidth},
+                          {picture.thumb2x, picture.thumb2xFileWidth},
+                          picture.width,
+                          picture.height,
+                          alts[i]},
+                         grid, i, static_cast<std::size_t>(grid.columns)) +
                 clipMark(clip, picture.clipSeconds) + "</a>\n<figcaption><a";
         page += picture.link.empty() ? attribute("href", opens) + number
                                      : attribute("href", encodePath(picture.link));
@@ -182,15 +184,19 @@ std::string webTocPage(const WebPageInfo& info, const std::vector<WebTocEntry>& 
                                                    alts),
                                     grid);
     page += webPageHeader(info, "Contents", navigation);
-    page += "<main>\n" + albumCards(info.albums.subAlbums) + "<div class=\"grid\">\n";
+    page += "<main>\n" + albumCards(info.albums.subAlbums, grid) + "<div class=\"grid\">\n";
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const WebTocEntry& entry = entries[i];
         const std::string href =
             attribute("href", encodeUrlName(webPageFileName(info.prefix, entry.pageNumber)));
         page += std::string("<figure class=\"panel\"><a") + (entry.clip ? " class=\"clip\"" : "") +
                 href + ">" +
-                imageTag({entry.thumb, entry.thumb2x, entry.width, entry.height, alts[i]}, i,
-                         static_cast<std::size_t>(grid.columns)) +
+                imageTag({{entry.thumb, entry.thumbFileWidth},
+                          {entry.thumb2x, entry.thumb2xFileWidth},
+                          entry.width,
+                          entry.height,
+                          alts[i]},
+                         grid, i, static_cast<std::size_t>(grid.columns)) +
                 clipMark(entry.clip, entry.clipSeconds) + "</a>\n<figcaption><a" + href + ">" +
                 entry.captionHtml + "</a></figcaption></figure>\n";
     }
