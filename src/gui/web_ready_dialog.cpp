@@ -38,8 +38,9 @@ WebReadyDialog::WebReadyDialog(GenerationSettings& settings, QWidget* parent)
     for (const ChoiceWord<WebFormat>& format : kWebFormatWords) {
         m_webFormat->addItem(format.label, static_cast<int>(format.value));
     }
-    m_webFormat->setToolTip("The file format of the display copies: JPEG for any browser, WebP "
-                            "smaller, AVIF smallest but slow to make. Thumbnails are WebP.");
+    m_webFormat->setToolTip(
+        "The file format of the display copies: JPEG for any browser, WebP "
+        "a little smaller, AVIF smallest but slow to make. Thumbnails are WebP.");
     auto* formatLabel = new QLabel("Display copies' &format:", this);
     formatLabel->setObjectName(controls::kWebFormatLabel);
     formatLabel->setBuddy(m_webFormat);

@@ -15,8 +15,9 @@ namespace {
 
 using vips::VImage;
 
-// WebP at 80 looks as good as the JPEGs at 82 and is about a third smaller; AVIF at 55
-// about half their size. Effort 2 of 9 makes an AVIF in a fraction of the default's time.
+// WebP at 80 and AVIF at 55, the common web qualities beside the JPEGs' 82: of a 1600 pixel
+// camera-like picture the WebP is about a tenth smaller, the AVIF a third of the size. Effort 2 of
+// 9 makes an AVIF in a tenth of the default's time, and no larger (bench/display_format_cost).
 constexpr int kWebpQuality = 80;
 constexpr int kAvifQuality = 55;
 constexpr int kAvifEffort = 2;

@@ -83,8 +83,9 @@ double fitScale(int width, int height, Box box) {
 constexpr VipsKernel kThumbnailKernel = VIPS_KERNEL_CUBIC;
 
 // The narrower display copies are shrunk from the display copy in memory rather than from
-// the original: a second Lanczos3 from 1600 pixels costs little and keeps an SSIM of 0.99
-// and more against one from the original (bench/thumbnail_kernel_ssim --widths).
+// the original, with Lanczos3 again: against one made from the original the SSIM is 0.997 on
+// smooth pictures and 0.988 on ones of heavy sensor grain (bench/thumbnail_kernel_ssim
+// --widths), for 18 ms rather than a second decode.
 constexpr VipsKernel kNarrowerKernel = VIPS_KERNEL_LANCZOS3;
 
 // The kind a still copy is written as: the format asked for, but a JPEG's transparency
