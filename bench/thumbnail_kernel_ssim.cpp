@@ -5,7 +5,12 @@
 // sigma 1.5) against the Lanczos3 thumbnails of the same size, and the processor time of
 // making both thumbnails.
 //
+// With --widths it measures the narrower display copies instead: each is shrunk from the
+// 1600 pixel display copy with each kernel and compared with one made with Lanczos3 from the
+// original at its width (800).
+//
 //     thumbnail_kernel_ssim SOURCE [THUMB_WIDTH THUMB_HEIGHT]
+//     thumbnail_kernel_ssim --widths SOURCE [WIDTH]
 
 #include <algorithm>
 #include <ctime>
@@ -76,8 +81,55 @@ struct Figures {
 
 } // namespace
 
+// The narrower display copy of width from the display copy in memory, against one from the
+// original.
+int narrowerWidths(const char* source, int width,
+                   const std::vector<std::pair<const char*, VipsKernel>>& kernels) {
+    std::map<std::string, Figures> figures;
+    int pictures = 0;
+    for (const auto& entry : fs::directory_iterator(source)) {
+        if (entry.path().extension() != ".jpg") {
+            continue;
+        }
+        ++pictures;
+        const VImage original = VImage::new_from_file(entry.path().c_str()).autorot();
+        const VImage display = original.resize(fitScale(original, 1600, 1600)).copy_memory();
+        const double scale = static_cast<double>(width) / original.width();
+        const VImage reference = original.resize(scale).copy_memory();
+        for (const auto& [name, kernel] : kernels) {
+            const double start = processSeconds();
+            const VImage made =
+                display
+                    .resize(static_cast<double>(width) / display.width(),
+                            VImage::option()
+                                ->set("kernel", kernel)
+                                ->set("vscale",
+                                      static_cast<double>(reference.height()) / display.height()))
+                    .copy_memory();
+            figures[name].seconds += processSeconds() - start;
+            figures[name].ssim.push_back(ssim(reference, made));
+        }
+    }
+    if (pictures == 0) {
+        std::cerr << "no .jpg in " << source << "\n";
+        return 1;
+    }
+    std::cout << pictures << " pictures, copies " << width
+              << " wide from the 1600 display copy; SSIM against Lanczos3 from the original "
+                 "(lowest, median) and time\n";
+    for (const auto& [name, kernel] : kernels) {
+        Figures& figure = figures[name];
+        std::sort(figure.ssim.begin(), figure.ssim.end());
+        std::cout << "  " << name << ": " << figure.ssim.front() << " "
+                  << figure.ssim[figure.ssim.size() / 2] << "  "
+                  << 1000.0 * figure.seconds / pictures << " ms a picture\n";
+    }
+    return 0;
+}
+
 int main(int argc, char** argv) {
-    if (argc != 2 && argc != 4) {
+    const bool widths = argc >= 3 && std::string(argv[1]) == "--widths";
+    if (!widths && argc != 2 && argc != 4) {
         std::cerr << "usage: thumbnail_kernel_ssim SOURCE [THUMB_WIDTH THUMB_HEIGHT]\n";
         return 2;
     }
@@ -86,6 +138,12 @@ int main(int argc, char** argv) {
     }
     vips_cache_set_max(0);
     vips_concurrency_set(1);
+    if (widths) {
+        return narrowerWidths(argv[2], argc > 3 ? std::stoi(argv[3]) : 800,
+                              {{"lanczos3", VIPS_KERNEL_LANCZOS3},
+                               {"cubic", VIPS_KERNEL_CUBIC},
+                               {"linear", VIPS_KERNEL_LINEAR}});
+    }
     const int width = argc == 4 ? std::stoi(argv[2]) : 505;
     const int height = argc == 4 ? std::stoi(argv[3]) : 379;
     const std::vector<std::pair<const char*, VipsKernel>> kernels = {

@@ -23,8 +23,8 @@ ImageKind pictureKindFromWord(const std::string& word) {
 }
 
 // The options only web-ready output has a use for, as both commands take them: Options has
-// displaySize, originals, noOriginals, keepLocation, maxPixels, details, noDetails, baseUrl
-// and noBaseUrl. Regenerate keeps the
+// displaySize, webFormat, originals, noOriginals, keepLocation, maxPixels, details, noDetails,
+// baseUrl and noBaseUrl. Regenerate keeps the
 // gallery's own choice of each where generate takes the default.
 template <typename Options>
 void addWebReadyOptions(CLI::App& command, Options& choices, bool regenerating) {
@@ -35,6 +35,12 @@ void addWebReadyOptions(CLI::App& command, Options& choices, bool regenerating) 
                         (regenerating ? kept : " (default 1600)"))
         ->type_name("PX")
         ->check(CLI::Range(16, 16384));
+    command
+        .add_option("--web-format", choices.webFormat,
+                    "Web-ready: format of the display copies; transparency and animation are "
+                    "kept" +
+                        (regenerating ? kept : " (default jpeg)"))
+        ->check(CLI::IsMember(wordsOf(kWebFormatWords)));
     auto* originals = command.add_flag(
         "--originals", choices.originals,
         "Web-ready: publish the full-size originals too; they carry the place a picture was "
@@ -141,6 +147,7 @@ std::string webReadyOptionsProblem(const Options& given, const GenerationSetting
         {given.originals, "--originals"},
         {given.keepLocation, "--keep-location"},
         {given.displaySize.has_value(), "--display-size"},
+        {given.webFormat.has_value(), "--web-format"},
         {given.maxPixels.has_value(), "--max-pixels"},
         {given.theme.has_value(), "--theme"},
         {given.grid.has_value(), "--grid"},
@@ -259,6 +266,10 @@ void applyGenerateOptions(const GenerateOptions& options, GenerationSettings& se
     if (options.displaySize) {
         settings.setDisplaySize(*options.displaySize);
     }
+    if (options.webFormat) {
+        settings.setWebFormat(
+            valueOf(kWebFormatWords, *options.webFormat).value_or(WebFormat::Jpeg));
+    }
     if (options.maxPixels) {
         settings.setMaxPixels(*options.maxPixels);
     }
@@ -292,6 +303,10 @@ void applyRegenerateOptions(const RegenerateOptions& options, GenerationSettings
     }
     if (options.displaySize) {
         settings.setDisplaySize(*options.displaySize);
+    }
+    if (options.webFormat) {
+        settings.setWebFormat(
+            valueOf(kWebFormatWords, *options.webFormat).value_or(settings.webFormat()));
     }
     if (options.maxPixels) {
         settings.setMaxPixels(*options.maxPixels);

@@ -29,6 +29,7 @@ struct GenerateOptions {
     bool albums = false;
     bool videos = false;
     std::optional<int> displaySize;
+    std::optional<std::string> webFormat;
     bool originals = false;
     bool noOriginals = false;
     bool keepLocation = false;
@@ -53,6 +54,7 @@ struct RegenerateOptions {
     bool webReady = false;
     bool classic = false;
     std::optional<int> displaySize;
+    std::optional<std::string> webFormat;
     bool originals = false;
     bool noOriginals = false;
     bool keepLocation = false;

@@ -1,6 +1,7 @@
 #include "web_ready_dialog.h"
 
 #include "accessible_names.h"
+#include "choice_words.h"
 #include "control_names.h"
 #include "generation_settings.h"
 #include "site_address.h"
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace vistrel {
 
@@ -32,6 +34,19 @@ WebReadyDialog::WebReadyDialog(GenerationSettings& settings, QWidget* parent)
     sizeLabel->setObjectName(controls::kDisplaySizeLabel);
     sizeLabel->setBuddy(m_displaySize);
     form->addRow(sizeLabel, m_displaySize);
+
+    m_webFormat = new QComboBox(this);
+    m_webFormat->setObjectName(controls::kWebFormat);
+    for (const ChoiceWord<WebFormat>& format : kWebFormatWords) {
+        m_webFormat->addItem(format.label, static_cast<int>(format.value));
+    }
+    m_webFormat->setToolTip(
+        "The file format of the display copies: JPEG for any browser, WebP "
+        "a little smaller, AVIF smallest but slow to make. Thumbnails are WebP.");
+    auto* formatLabel = new QLabel("Display copies' &format:", this);
+    formatLabel->setObjectName(controls::kWebFormatLabel);
+    formatLabel->setBuddy(m_webFormat);
+    form->addRow(formatLabel, m_webFormat);
 
     m_publishOriginals = new QCheckBox("P&ublish originals", this);
     m_publishOriginals->setObjectName(controls::kPublishOriginals);
@@ -75,6 +90,7 @@ WebReadyDialog::WebReadyDialog(GenerationSettings& settings, QWidget* parent)
 
     nameForScreenReaders(*this, {
                                     {controls::kDisplaySize, "Display size"},
+                                    {controls::kWebFormat, "Display copies' format"},
                                     {controls::kPublishOriginals, "Publish originals"},
                                     {controls::kKeepLocation, "Keep the place taken in originals"},
                                     {controls::kPictureDetails, "Picture details"},
@@ -99,6 +115,8 @@ void WebReadyDialog::showSettings() {
         index = m_displaySize->count() - 1;
     }
     m_displaySize->setCurrentIndex(index);
+    m_webFormat->setCurrentIndex(
+        std::max(m_webFormat->findData(static_cast<int>(m_settings.webFormat())), 0));
     m_publishOriginals->setChecked(m_settings.publishOriginals());
     m_keepLocation->setChecked(m_settings.keepLocation());
     m_pictureDetails->setChecked(m_settings.pictureDetails());
@@ -124,6 +142,7 @@ bool WebReadyDialog::applySettings() {
     m_settings.setPictureDetails(m_pictureDetails->isChecked());
     m_settings.setBaseUrl(baseUrl);
     m_settings.setDisplaySize(m_displaySize->currentData().toInt());
+    m_settings.setWebFormat(static_cast<WebFormat>(m_webFormat->currentData().toInt()));
     m_settings.setPublishOriginals(m_publishOriginals->isChecked());
     m_settings.setKeepLocation(m_publishOriginals->isChecked() && m_keepLocation->isChecked());
     return true;

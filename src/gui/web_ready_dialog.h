@@ -12,10 +12,10 @@ namespace vistrel {
 class GenerationSettings;
 
 // "Web-ready settings": the choices of web-ready galleries that most runs leave alone, in
-// the batch options' order (display size, originals, keep location, picture details, web
-// address). It shows the model's
-// values each time it opens and writes them back on OK; they are kept with the gallery's
-// options like every web-ready choice, and so come back when the project is reopened.
+// the batch options' order (display size, display copies' format, originals, keep location,
+// picture details, web address). It shows the model's values each time it opens and writes
+// them back on OK; they are kept with the gallery's options like every web-ready choice, and
+// so come back when the project is reopened.
 class WebReadyDialog : public QDialog {
     Q_OBJECT
 
@@ -40,6 +40,7 @@ private:
 
     GenerationSettings& m_settings;
     QComboBox* m_displaySize = nullptr;
+    QComboBox* m_webFormat = nullptr;
     QCheckBox* m_publishOriginals = nullptr;
     QCheckBox* m_keepLocation = nullptr;
     QCheckBox* m_pictureDetails = nullptr;

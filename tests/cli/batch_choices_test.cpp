@@ -42,6 +42,7 @@ TEST_F(BatchChoicesTest, OptionsWithoutAUseAreRefusedNamingWhatIsMissing) {
         {{"generate", "--keep-location"}, "--keep-location needs --web-ready"},
         {{"generate", "--display-size", "800"}, "--display-size needs --web-ready"},
         {{"generate", "--max-pixels", "1000"}, "--max-pixels needs --web-ready"},
+        {{"generate", "--web-format", "webp"}, "--web-format needs --web-ready"},
         {{"generate", "--videos"}, "--videos needs --web-ready"},
         {{"generate", "--web-ready", "--keep-location"}, "--keep-location needs --originals"},
         {{"generate", "--web-ready", "--no-originals", "--keep-location"},
@@ -49,6 +50,7 @@ TEST_F(BatchChoicesTest, OptionsWithoutAUseAreRefusedNamingWhatIsMissing) {
         {{"regenerate", classic, "--display-size", "800"}, "--display-size needs --web-ready"},
         {{"regenerate", classic, "--originals"}, "--originals needs --web-ready"},
         {{"regenerate", classic, "--max-pixels", "9"}, "--max-pixels needs --web-ready"},
+        {{"regenerate", classic, "--web-format", "avif"}, "--web-format needs --web-ready"},
         {{"regenerate", web, "--classic", "--no-originals"}, "--no-originals needs --web-ready"},
         {{"regenerate", web, "--keep-location"}, "--keep-location needs --originals"},
         {{"regenerate", web, "--no-originals", "--keep-location"},
@@ -105,6 +107,40 @@ TEST_F(BatchChoicesTest, OriginalsAndTheirPlaceAreStoredAndChangedByRegenerate) 
         ASSERT_EQ(run(arguments), 0) << m_err.str();
         EXPECT_NE(options("site").find(step.stored), std::string::npos) << options("site");
         EXPECT_NE(options("site").find("web-ready=yes\ndisplay-size=1600\n"), std::string::npos);
+    }
+}
+
+// The display copies' format is stored with the gallery; regenerating keeps it or, asked,
+// makes the copies anew in another and removes the old ones.
+TEST_F(BatchChoicesTest, TheDisplayFormatIsStoredAndChangedByRegenerate) {
+    addBuiltModules({"vistrel_pictures.so", "vistrel_metadata.so"});
+    fs::create_directories(m_dir.path() / "shots");
+    test::makeJpeg(m_dir.path() / "shots" / "a.jpg");
+    ASSERT_EQ(run({"generate", "--source", m_dir.str("shots"), "--dest", m_dir.str("site"),
+                   "--web-ready", "--keep-names", "--web-format", "webp"}),
+              0)
+        << m_err.str();
+    struct Step {
+        std::vector<std::string> options;
+        const char* stored;
+        const char* display;
+        const char* gone;
+    };
+    const Step steps[] = {
+        {{}, "web-format=webp\n", "web/a.webp", "web/a.jpg"},
+        {{"--web-format", "avif"}, "web-format=avif\n", "web/a.avif", "web/a.webp"},
+        {{"--per-page", "6"}, "web-format=avif\n", "web/a.avif", "web/a.webp"},
+        {{"--web-format", "jpeg"}, "web-format=jpeg\n", "web/a.jpg", "web/a.avif"},
+    };
+    for (const Step& step : steps) {
+        std::vector<std::string> arguments = {"regenerate", m_dir.str("site/test.pdx")};
+        arguments.insert(arguments.end(), step.options.begin(), step.options.end());
+        SCOPED_TRACE(step.options.empty() ? "no options" : step.options.back());
+        ASSERT_EQ(run(arguments), 0) << m_err.str();
+        EXPECT_NE(options("site").find(step.stored), std::string::npos) << options("site");
+        EXPECT_TRUE(fs::exists(m_dir.path() / "site" / step.display));
+        EXPECT_FALSE(fs::exists(m_dir.path() / "site" / step.gone));
+        EXPECT_TRUE(fs::exists(m_dir.path() / "site" / "thumbs" / "a.webp"));
     }
 }
 

@@ -133,7 +133,7 @@ TEST_P(AlbumRunTest, EveryPictureOnceInItsAlbumReachableFromTheTopPage) {
     EXPECT_THAT(paris, HasSubstr("06%20Paris/test0.htm"));
     if (GetParam()) {
         // The cover the album's text names, the album's own description as text.
-        EXPECT_THAT(paris, HasSubstr("06%20Paris/thumbs/test0002.jpg"));
+        EXPECT_THAT(paris, HasSubstr("06%20Paris/thumbs/test0002.webp"));
         EXPECT_THAT(readFile(site / "2024" / "06 Paris" / "test0.htm"),
                     HasSubstr("Two days &lt;b&gt;in&lt;/b&gt; Paris."));
         EXPECT_THAT(readFile(site / "2024" / "06 Paris" / "test1.htm"),

@@ -136,10 +136,10 @@ TEST_F(ClipRunTest, ClipsArePublishedAmongThePicturesAndAnUnreadableOneIsNamed) 
         EXPECT_NE(pages.find("href=\"" + copy + "\" data-n="), std::string::npos);
         EXPECT_NE(pages.find("data-kind=\"video\" data-poster=\"" + poster + "\""),
                   std::string::npos);
-        EXPECT_NE(toc.find(std::string("<img src=\"thumbs/") + clip.stem + ".jpg\""),
+        EXPECT_NE(toc.find(std::string("<img src=\"thumbs/") + clip.stem + ".webp\""),
                   std::string::npos);
-        for (const std::string& file : {copy, poster, "thumbs/" + std::string(clip.stem) + ".jpg",
-                                        "thumbs2x/" + std::string(clip.stem) + ".jpg"}) {
+        for (const std::string& file : {copy, poster, "thumbs/" + std::string(clip.stem) + ".webp",
+                                        "thumbs2x/" + std::string(clip.stem) + ".webp"}) {
             EXPECT_TRUE(siteHas(file)) << file;
         }
         EXPECT_EQ(probeClip(sitePath(copy)).at("video.codec_name"), "h264");

@@ -120,7 +120,7 @@ TEST_F(PictureKindsRun, WebReadyRunConvertsEveryKind) {
         const std::string stem = name.substr(0, name.find('.'));
         EXPECT_TRUE(siteHas(name)) << name;
         EXPECT_TRUE(siteHas("web/" + stem + ".jpg")) << name;
-        EXPECT_TRUE(siteHas("thumbs/" + stem + ".jpg")) << name;
+        EXPECT_TRUE(siteHas("thumbs/" + stem + ".webp")) << name;
     }
 }
 

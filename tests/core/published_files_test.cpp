@@ -150,12 +150,12 @@ TEST_F(PublishedFilesTest, WhatIsNoLongerPublishedIsRemovedAndNothingElse) {
     }
     ASSERT_EQ(generate(), RunOutcome::Finished);
     for (const char* gone :
-         {"test0001.jpg", "test0002.jpg", "test0003.jpg", "web/test0003.jpg", "thumbs/test0003.jpg",
-          "thumbs2x/test0003.jpg", "test2.htm", "test6.htm"}) {
+         {"test0001.jpg", "test0002.jpg", "test0003.jpg", "web/test0003.jpg",
+          "thumbs/test0003.webp", "thumbs2x/test0003.webp", "test2.htm", "test6.htm"}) {
         EXPECT_FALSE(siteHas(gone)) << gone;
     }
     for (const char* kept :
-         {"web/test0001.jpg", "thumbs/test0002.jpg", "test1.htm", "notes.txt", "test7.htm"}) {
+         {"web/test0001.jpg", "thumbs/test0002.webp", "test1.htm", "notes.txt", "test7.htm"}) {
         EXPECT_TRUE(siteHas(kept)) << kept;
     }
     // The cache names only the pictures of the gallery, and no path of the source folder.

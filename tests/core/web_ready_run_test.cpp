@@ -38,14 +38,14 @@ TEST_F(WebReadyRunTest, CopiesThumbnailsAndModernPagesAreStagedTogether) {
     addPictures(3);
     m_settings.setPublishOriginals(true);
     ASSERT_EQ(makeRun().run(), RunOutcome::Finished);
-    for (const char* file : {"web/test0001.jpg", "thumbs/test0001.jpg", "thumbs2x/test0001.jpg",
+    for (const char* file : {"web/test0001.jpg", "thumbs/test0001.webp", "thumbs2x/test0001.webp",
                              "test0001.jpg", "test0.htm", "test1.htm", "test2.htm"}) {
         EXPECT_TRUE(siteHas(file)) << file;
     }
     EXPECT_FALSE(siteHas("test3.htm"));
     EXPECT_EQ(site("test1.htm").rfind("<!doctype html>", 0), 0U);
     EXPECT_EQ(site("test0.htm").rfind("<!doctype html>", 0), 0U);
-    EXPECT_NE(site("test1.htm").find("thumbs/test0001.jpg"), std::string::npos);
+    EXPECT_NE(site("test1.htm").find("thumbs/test0001.webp"), std::string::npos);
     // Pictures are read from the user's folder, and fit the layout's height in rows as wide
     // as half the display copy.
     ASSERT_EQ(m_jobs.size(), 3U);
@@ -137,7 +137,7 @@ TEST_F(WebReadyRunTest, UnchangedPicturesAreNotMadeAgain) {
 
     writeFile(m_dir.path() / "src" / "pic02.jpg", "changed picture");
     EXPECT_EQ(again(), std::vector<std::string>{"pic02.jpg"});
-    fs::remove(m_dir.path() / "site" / "thumbs2x" / "test0003.jpg");
+    fs::remove(m_dir.path() / "site" / "thumbs2x" / "test0003.webp");
     EXPECT_EQ(again(), std::vector<std::string>{"pic03.jpg"});
     m_settings.setDisplaySize(1200);
     EXPECT_EQ(again().size(), 3U);

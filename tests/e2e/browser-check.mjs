@@ -65,15 +65,24 @@ async function imageProblems(page) {
         for (const img of document.images) {
             const width = Number(img.getAttribute('width'));
             const height = Number(img.getAttribute('height'));
-            const candidates = [[img.getAttribute('src'), 1]];
+            const candidates = [[img.getAttribute('src'), 1, 0]];
             for (const part of (img.getAttribute('srcset') || '').split(',').filter(Boolean)) {
-                const [url, density] = part.trim().split(/\s+/);
-                candidates.push([url, parseFloat(density)]);
+                // "a.jpg 2x" promises twice the size; "a.jpg 800w" that width, in proportion.
+                const [url, descriptor] = part.trim().split(/\s+/);
+                const byWidth = descriptor.endsWith('w');
+                candidates.push([url, byWidth ? 0 : parseFloat(descriptor),
+                                 byWidth ? parseInt(descriptor, 10) : 0]);
             }
-            for (const [url, density] of candidates) {
+            for (const [url, density, promised] of candidates) {
                 const loaded = await load(new URL(url, document.baseURI).href);
                 if (!loaded) {
                     problems.push(`${url} does not load`);
+                } else if (promised) {
+                    if (loaded.naturalWidth !== promised ||
+                        Math.abs(loaded.naturalHeight - promised * height / width) > 1) {
+                        problems.push(`${url} is ${loaded.naturalWidth}x${loaded.naturalHeight}, ` +
+                                      `not ${promised} wide in proportion`);
+                    }
                 } else if (loaded.naturalWidth !== width * density ||
                            loaded.naturalHeight !== height * density) {
                     problems.push(`${url} is ${loaded.naturalWidth}x${loaded.naturalHeight}, ` +

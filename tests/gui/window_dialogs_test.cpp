@@ -1,4 +1,4 @@
-// The window's dialogs and pickers: web-ready settings, colour, background, hyperlink and
+// The window's dialogs and pickers: colour, background, hyperlink, web-ready settings and
 // About.
 
 #include "about_dialog.h"
@@ -14,7 +14,9 @@
 #include "window_fixture.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -165,6 +167,55 @@ private slots:
         QCOMPARE(picker->folderList()->folder(), app("sample images"));
         QCOMPARE(joinFolderAndName("/", "a.htm"), QString("/a.htm"));
         QCOMPARE(joinFolderAndName("/pics", "a.htm"), QString("/pics/a.htm"));
+    }
+
+    void webReadyDialogChoosesTheDisplayCopiesFormat() {
+        auto* dialog = child<WebReadyDialog>(controls::kWebReadyDialog);
+        auto* format = child<QComboBox>(controls::kWebFormat);
+        auto* label = child<QLabel>(controls::kWebFormatLabel);
+        QCOMPARE(format->accessibleName(), QString("Display copies' format"));
+        QCOMPARE(label->buddy(), format);
+        // In the batch options' order: the display size, the format, then the originals.
+        auto* form = dialog->findChild<QFormLayout*>();
+        int sizeRow = -1;
+        int formatRow = -1;
+        int originalsRow = -1;
+        QFormLayout::ItemRole role{};
+        form->getWidgetPosition(child<QComboBox>(controls::kDisplaySize), &sizeRow, &role);
+        form->getWidgetPosition(format, &formatRow, &role);
+        form->getWidgetPosition(child<QCheckBox>(controls::kPublishOriginals), &originalsRow,
+                                &role);
+        QCOMPARE(formatRow, sizeRow + 1);
+        QCOMPARE(originalsRow, formatRow + 1);
+        QCOMPARE(format->count(), 3);
+
+        click(child<QCheckBox>(controls::kWebReady));
+        struct Case {
+            const char* label;
+            bool ok;
+            WebFormat expected;
+        };
+        const Case cases[] = {
+            {"WebP", true, WebFormat::Webp},
+            {"AVIF", false, WebFormat::Webp}, // Cancel changes nothing
+            {"AVIF", true, WebFormat::Avif},
+            {"JPEG", true, WebFormat::Jpeg},
+        };
+        for (const Case& c : cases) {
+            click(child<QPushButton>(controls::kWebReadySettings));
+            QVERIFY(dialog->isVisible());
+            QCOMPARE(format->currentData().toInt(), static_cast<int>(m_settings->webFormat()));
+            format->setCurrentIndex(format->findText(c.label));
+            auto* box = dialog->findChild<QDialogButtonBox*>();
+            box->button(c.ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
+            QVERIFY(!dialog->isVisible());
+            QCOMPARE(m_settings->webFormat(), c.expected);
+        }
+        // A choice from elsewhere (a reopened project, the batch command) shows when it opens.
+        m_settings->setWebFormat(WebFormat::Avif);
+        click(child<QPushButton>(controls::kWebReadySettings));
+        QCOMPARE(format->currentText(), QString("AVIF"));
+        dialog->reject();
     }
 
     void aboutBoxOpensOnce() {

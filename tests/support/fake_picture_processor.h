@@ -6,13 +6,16 @@
 #include "picture_processor.h"
 #include "test_support.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 
 namespace vistrel::test {
 
-// Writes a small file per output and reports every picture as 300 x 200; a picture whose
-// content reads "broken" is no picture, one that reads "huge" is too large.
+// Writes a small file per output, with the extension of the format the job asks for, and
+// reports every picture as 300 x 200, its display copy as large and its narrower display
+// copies at the widths asked below that; a picture whose content reads "broken" is no
+// picture, one that reads "huge" is too large.
 class FakeProcessor : public PictureProcessor {
 public:
     std::vector<PictureJob>* seen = nullptr;
@@ -37,9 +40,9 @@ public:
                 outcome.ok = true;
                 outcome.width = width;
                 outcome.height = height;
-                outcome.displayFile = job.displayStem + ".jpg";
-                outcome.thumbFile = job.thumbStem + ".jpg";
-                outcome.thumb2xFile = job.thumb2xStem + ".jpg";
+                outcome.displayFile = job.displayStem + extension(job.displayFormat);
+                outcome.thumbFile = job.thumbStem + extension(job.thumbFormat);
+                outcome.thumb2xFile = job.thumb2xStem + extension(job.thumbFormat);
                 outcome.displayWidth = width;
                 outcome.displayHeight = height;
                 outcome.thumbWidth = outcome.thumb2xWidth = 10;
@@ -48,6 +51,17 @@ public:
                 writeFile(outcome.displayFile, std::to_string(width) + " " +
                                                    std::to_string(height) + "\ncopy of " +
                                                    job.sourcePath);
+                for (const int narrower : job.displayWidths) {
+                    if (narrower < width) {
+                        const int shorter = std::max(1, height * narrower / width);
+                        outcome.narrowerDisplays.push_back({job.displayStem + "-" +
+                                                                std::to_string(narrower) +
+                                                                extension(job.displayFormat),
+                                                            narrower, shorter});
+                        writeFile(outcome.narrowerDisplays.back().file,
+                                  std::to_string(narrower) + " " + std::to_string(shorter));
+                    }
+                }
                 for (const std::string& file : {outcome.thumbFile, outcome.thumb2xFile}) {
                     writeFile(file, "10 8\ncopy of " + job.sourcePath);
                 }
@@ -59,6 +73,10 @@ public:
             progress(static_cast<int>(outcomes.size()), static_cast<int>(jobs.size()));
         }
         return outcomes;
+    }
+
+    static const char* extension(WebFormat format) {
+        return format == WebFormat::Webp ? ".webp" : format == WebFormat::Avif ? ".avif" : ".jpg";
     }
 
     std::optional<std::pair<int, int>> pixelSize(const std::string& path) override {

@@ -5,9 +5,18 @@ var current = -1, timer = 0, pushed = false, opener = null, touch = null;
 var interval = 4000;
 if (!album.length) return;
 
+// The narrowest copy that fills the screen at its pixel density: a phone loads the 800
+// pixel one, a large screen the display copy.
+function fit(item) {
+  var best = { src: item.src, w: item.w }, copies = item.widths || [];
+  var ratio = item.w && item.h ? item.w / item.h : 1;
+  var need = Math.min(innerWidth, innerHeight * ratio) * (window.devicePixelRatio || 1);
+  for (var i = copies.length - 1; i >= 0; i--) if (copies[i].w >= need) best = copies[i];
+  return best.src;
+}
 kinds.picture = function (item) {
   var img = d.createElement('img');
-  img.src = item.src;
+  img.src = fit(item);
   img.alt = item.alt;
   if (item.w && item.h) { img.width = item.w; img.height = item.h; }
   return img;
@@ -26,7 +35,7 @@ kinds.video = function (item) {
 };
 function preload(i) {
   var item = album[i];
-  if (item && item.kind === 'picture') new Image().src = item.src;
+  if (item && item.kind === 'picture') new Image().src = fit(item);
 }
 function fromAddress() {
   var name;

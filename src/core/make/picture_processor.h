@@ -1,5 +1,7 @@
 #pragma once
 
+#include "web_format.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -25,6 +27,23 @@ struct PictureJob {
     // A picture whose header claims more pixels than this, all frames together, is refused
     // before any pixel is decoded (0: no limit).
     long long maxPixels = 0;
+    // The formats the display copies and the thumbnails are written in. Transparency and
+    // animation are kept: a JPEG one with either is a PNG, or a GIF or WebP as the source
+    // animation was (AVIF keeps the source's animation kind too); WebP and AVIF keep alpha.
+    WebFormat displayFormat = WebFormat::Jpeg;
+    WebFormat thumbFormat = WebFormat::Jpeg;
+    // Widths of narrower display copies made besides the display copy, each only when it is
+    // narrower than the display copy; written as displayStem + "-" + width.
+    std::vector<int> displayWidths;
+};
+
+// A copy, with the extension of its kind, and its size (of one frame).
+struct SizedCopy {
+    std::string file;
+    int width = 0;
+    int height = 0;
+
+    bool operator==(const SizedCopy&) const = default;
 };
 
 // Why a picture gave no copies.
@@ -50,12 +69,14 @@ struct PictureOutcome {
     // The original's size once its EXIF orientation is applied; one frame of an animation.
     int width = 0;
     int height = 0;
-    // The files written, each with the extension of its kind: ".gif" for an animated GIF,
-    // ".webp" for an animated WebP, ".png" for a picture with transparency, ".jpg" for
-    // everything else.
+    // The files written, each with the extension of its kind: ".jpg", ".webp" or ".avif" as
+    // the job asked, else ".png" for a JPEG's transparency, ".gif" or ".webp" for animation.
     std::string displayFile;
     int displayWidth = 0;
     int displayHeight = 0;
+    // The narrower display copies the job asked for, narrowest first, of the display
+    // copy's kind.
+    std::vector<SizedCopy> narrowerDisplays;
     std::string thumbFile;
     std::string thumb2xFile;
     // The 1x size: the picture's proportions fitted in the box, at least 1 pixel each way.

@@ -1,5 +1,6 @@
 #include "web_copies.h"
 
+#include "choice_words.h"
 #include "file_operations.h"
 #include "gallery_files.h"
 #include "name_list.h"
@@ -11,14 +12,34 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 namespace vistrel {
 
-namespace {} // namespace
+namespace {
+
+std::string nameStem(const std::string& name) {
+    const auto point = name.rfind('.');
+    return point == std::string::npos || point == 0 ? name : name.substr(0, point);
+}
+
+std::string stemOf(const std::string& file) {
+    return nameStem(extractFileName(file));
+}
+
+// A display copy's stem and those of its narrower copies.
+std::vector<std::string> copyStems(const std::string& stem) {
+    std::vector<std::string> stems = {stem};
+    for (const int width : kNarrowerDisplayWidths) {
+        stems.push_back(stem + "-" + std::to_string(width));
+    }
+    return stems;
+}
+
+} // namespace
 
 std::string uniqueStem(const std::string& name, std::set<std::string>& used) {
-    const auto point = name.rfind('.');
-    std::string stem = point == std::string::npos || point == 0 ? name : name.substr(0, point);
+    const std::string stem = nameStem(name);
     std::string candidate = stem;
     for (int number = 1; !used.insert(candidate).second; ++number) {
         candidate = stem + "-" + std::to_string(number);
@@ -26,15 +47,28 @@ std::string uniqueStem(const std::string& name, std::set<std::string>& used) {
     return candidate;
 }
 
-namespace {
-
-std::string stemOf(const std::string& file) {
-    const std::string name = extractFileName(file);
-    const auto point = name.rfind('.');
-    return point == std::string::npos || point == 0 ? name : name.substr(0, point);
+std::string uniqueCopyStem(const std::string& name, std::set<std::string>& used) {
+    const std::string stem = nameStem(name);
+    std::string candidate = stem;
+    for (int number = 1;; ++number) {
+        const std::vector<std::string> stems = copyStems(candidate);
+        if (std::none_of(stems.begin(), stems.end(),
+                         [&](const std::string& taken) { return used.count(taken) != 0; })) {
+            used.insert(stems.begin(), stems.end());
+            return candidate;
+        }
+        candidate = stem + "-" + std::to_string(number);
+    }
 }
 
-} // namespace
+std::string copyRecipe(WebFormat displayFormat) {
+    std::string recipe = wordOf(kWebFormatWords, displayFormat) + "/" +
+                         wordOf(kWebFormatWords, kThumbnailFormat) + "/";
+    for (const int width : kNarrowerDisplayWidths) {
+        recipe += (recipe.back() == '/' ? "" : ",") + std::to_string(width);
+    }
+    return recipe;
+}
 
 WebCopies::WebCopies(const WebCopyPlan& plan, RunHost& host, StagingArea& staging,
                      PictureProcessor& processor)
@@ -59,6 +93,9 @@ bool WebCopies::cachedCopiesHold(const WebCopyCache::Entry& entry) {
         return false;
     }
     return holds(outcome.displayFile, outcome.displayWidth, outcome.displayHeight) &&
+           std::all_of(
+               outcome.narrowerDisplays.begin(), outcome.narrowerDisplays.end(),
+               [&](const SizedCopy& copy) { return holds(copy.file, copy.width, copy.height); }) &&
            holds(outcome.thumbFile, outcome.thumbWidth, outcome.thumbHeight) &&
            (outcome.thumb2xFile.empty() ||
             holds(outcome.thumb2xFile, outcome.thumb2xWidth, outcome.thumb2xHeight));
@@ -68,6 +105,7 @@ std::vector<std::optional<WebCopySet>>
 WebCopies::make(const std::vector<WebCopyRequest>& requests) {
     const int edge = displayLongEdge();
     const PictureBox box = m_plan.thumbBox;
+    const std::string recipe = copyRecipe(m_plan.displayFormat);
     const std::string cacheName = galleryFiles::copiesCache(m_plan.prefix);
     WebCopyCache earlier;
     earlier.load(joinPath(m_plan.galleryFolder, cacheName));
@@ -95,14 +133,18 @@ WebCopies::make(const std::vector<WebCopyRequest>& requests) {
                 identity = entry->source;
             }
         }
-        const bool sameSizes = entry && entry->displayLongEdge == edge &&
-                               entry->thumbWidth == box.width && entry->thumbHeight == box.height;
-        if (entry && sameSizes && (!identity || entry->source == *identity) &&
+        // Copies of another size or format are made again, and the old ones go with the
+        // manifest of published files.
+        const bool sameCopies = entry && entry->displayLongEdge == edge &&
+                                entry->thumbWidth == box.width &&
+                                entry->thumbHeight == box.height && entry->recipe == recipe;
+        if (entry && sameCopies && (!identity || entry->source == *identity) &&
             cachedCopiesHold(*entry)) {
             sets[i] =
                 WebCopySet{entry->outcome, source, false, entry->clipFile, entry->clipSeconds};
             identities[i] = entry->source;
-            stems.insert(stemOf(entry->outcome.displayFile));
+            const std::vector<std::string> kept = copyStems(stemOf(entry->outcome.displayFile));
+            stems.insert(kept.begin(), kept.end());
             continue;
         }
         if (source.empty() && entry && !entry->clipFile.empty() &&
@@ -142,7 +184,7 @@ WebCopies::make(const std::vector<WebCopyRequest>& requests) {
 
     std::vector<std::string> newStems(requests.size());
     for (const std::size_t i : toMake) {
-        newStems[i] = uniqueStem(requests[i].name, stems);
+        newStems[i] = uniqueCopyStem(requests[i].name, stems);
     }
     makeClips(requests, toMake, newStems, stems, pixelSources, sets);
 
@@ -158,6 +200,10 @@ WebCopies::make(const std::vector<WebCopyRequest>& requests) {
         job.thumbWidth = box.width;
         job.thumbHeight = box.height;
         job.maxPixels = m_plan.maxPixels;
+        job.displayFormat = m_plan.displayFormat;
+        job.thumbFormat = kThumbnailFormat;
+        job.displayWidths.assign(std::begin(kNarrowerDisplayWidths),
+                                 std::end(kNarrowerDisplayWidths));
         jobs.push_back(std::move(job));
     }
     const int reused = static_cast<int>(requests.size() - toMake.size());
@@ -195,6 +241,9 @@ WebCopies::make(const std::vector<WebCopyRequest>& requests) {
             }
         };
         place(galleryFiles::kDisplayFolder, outcome.displayFile);
+        for (SizedCopy& copy : outcome.narrowerDisplays) {
+            place(galleryFiles::kDisplayFolder, copy.file);
+        }
         place(galleryFiles::kThumbFolder, outcome.thumbFile);
         place(galleryFiles::kThumb2xFolder, outcome.thumb2xFile);
         place(galleryFiles::kDisplayFolder, sets[i]->clipFile);
@@ -214,8 +263,11 @@ WebCopies::make(const std::vector<WebCopyRequest>& requests) {
             continue;
         }
         const PictureOutcome& outcome = sets[i]->outcome;
-        current.put(requests[i].name, {identities[i], edge, box.width, box.height, outcome,
+        current.put(requests[i].name, {identities[i], edge, box.width, box.height, recipe, outcome,
                                        sets[i]->clipFile, sets[i]->clipSeconds});
+        for (const SizedCopy& copy : outcome.narrowerDisplays) {
+            m_published.insert(copy.file);
+        }
         for (const std::string* file :
              {&outcome.displayFile, &outcome.thumbFile, &outcome.thumb2xFile,
               static_cast<const std::string*>(&sets[i]->clipFile)}) {

@@ -32,6 +32,21 @@ struct WebCopyRequest {
 // both be "a", and the second is "a-1".
 std::string uniqueStem(const std::string& name, std::set<std::string>& used);
 
+// The widths of the narrower display copies beside each display copy, for screens that
+// need fewer pixels; a picture gets those narrower than its display copy.
+inline constexpr int kNarrowerDisplayWidths[] = {800, 1600};
+// Thumbnails are WebP whatever the display copies are: every current browser shows it, and
+// they are a good third smaller than JPEGs.
+inline constexpr WebFormat kThumbnailFormat = WebFormat::Webp;
+
+// A display copy's stem, unique among the stems used before with those of its narrower
+// copies (STEM-800...), and now used with them: "a-800.jpg" beside "a.jpg" is "a-800-1".
+std::string uniqueCopyStem(const std::string& name, std::set<std::string>& used);
+
+// How a run makes its copies besides their sizes, as the copies cache keeps it: the display
+// and thumbnail formats and the narrower widths, e.g. "jpeg/webp/800,1600".
+std::string copyRecipe(WebFormat displayFormat);
+
 // What the run needs to make the copies.
 struct WebCopyPlan {
     std::string galleryFolder;
@@ -41,6 +56,7 @@ struct WebCopyPlan {
     std::string recordedSourceFolder;
     PictureBox thumbBox{1, 1};
     int displaySize = 1600;
+    WebFormat displayFormat = WebFormat::Jpeg;
     long long maxPixels = 0;
     // In a run of several albums, the pictures of the albums before this one and of them all,
     // so that progress counts on across albums; a total of 0 counts this album alone.

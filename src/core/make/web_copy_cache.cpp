@@ -4,6 +4,7 @@
 #include "html_text.h"
 #include "regular_file.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <sstream>
@@ -14,8 +15,29 @@ namespace vistrel {
 
 namespace {
 
-constexpr char kHeader[] = "# vistrel web copies 2";
+// Version 3 adds the recipe and the narrower display copies after version 2's fields;
+// version 2 is still read, so that a gallery can be laid out again from its copies.
+constexpr char kHeader[] = "# vistrel web copies 3";
+constexpr char kHeaderVersion2[] = "# vistrel web copies 2";
+// More narrower display copies than any run makes: a line that claims more is damaged.
+constexpr int kMaxNarrowerDisplays = 16;
 constexpr std::size_t kMaxBytes = 256 * 1024 * 1024;
+
+bool readNarrowerDisplays(std::istream& fields, int count, PictureOutcome& outcome) {
+    if (count < 0 || count > kMaxNarrowerDisplays) {
+        return false;
+    }
+    for (int i = 0; i < count; ++i) {
+        SizedCopy copy;
+        std::string file;
+        if (!(fields >> file >> copy.width >> copy.height)) {
+            return false;
+        }
+        copy.file = decodeUrlName(file);
+        outcome.narrowerDisplays.push_back(std::move(copy));
+    }
+    return true;
+}
 
 } // namespace
 
@@ -59,9 +81,10 @@ void WebCopyCache::load(const std::string& path) {
     }
     std::istringstream in(*text);
     std::string line;
-    if (!std::getline(in, line) || line != kHeader) {
+    if (!std::getline(in, line) || (line != kHeader && line != kHeaderVersion2)) {
         return;
     }
+    const bool withRecipe = line == kHeader;
     // One picture a line: its name and what its copies were made from and of, then the
     // copies; names percent-encoded, so that any byte of a name survives.
     while (std::getline(in, line)) {
@@ -76,6 +99,16 @@ void WebCopyCache::load(const std::string& path) {
               outcome.thumbHeight >> outcome.thumb2xWidth >> outcome.thumb2xHeight)) {
             m_entries.clear();
             return;
+        }
+        // Then the recipe and the narrower display copies, each as name, width and height.
+        int narrowerCount = 0;
+        if (withRecipe && !(fields >> entry.recipe >> narrowerCount &&
+                            readNarrowerDisplays(fields, narrowerCount, outcome))) {
+            m_entries.clear();
+            return;
+        }
+        if (entry.recipe == "-") {
+            entry.recipe.clear();
         }
         // A clip's line goes on with its web copy and its length in milliseconds.
         std::string clip;
@@ -92,8 +125,11 @@ void WebCopyCache::load(const std::string& path) {
         outcome.thumb2xFile = thumb2x == "-" ? "" : decodeUrlName(thumb2x);
         name = decodeUrlName(name);
         // A name read back must stay inside the gallery.
+        const auto inside = [](const SizedCopy& copy) { return isGalleryFileName(copy.file); };
         if (!isGalleryFileName(outcome.displayFile) || !isGalleryFileName(outcome.thumbFile) ||
-            (!outcome.thumb2xFile.empty() && !isGalleryFileName(outcome.thumb2xFile))) {
+            (!outcome.thumb2xFile.empty() && !isGalleryFileName(outcome.thumb2xFile)) ||
+            !std::all_of(outcome.narrowerDisplays.begin(), outcome.narrowerDisplays.end(),
+                         inside)) {
             continue;
         }
         outcome.ok = true;
@@ -132,7 +168,14 @@ std::string WebCopyCache::text() const {
             std::to_string(outcome.thumbWidth),
             std::to_string(outcome.thumbHeight),
             std::to_string(outcome.thumb2xWidth),
-            std::to_string(outcome.thumb2xHeight)};
+            std::to_string(outcome.thumb2xHeight),
+            entry.recipe.empty() ? "-" : entry.recipe,
+            std::to_string(outcome.narrowerDisplays.size())};
+        for (const SizedCopy& copy : outcome.narrowerDisplays) {
+            fields.push_back(encodeUrlName(copy.file));
+            fields.push_back(std::to_string(copy.width));
+            fields.push_back(std::to_string(copy.height));
+        }
         if (!entry.clipFile.empty()) {
             fields.push_back(encodeUrlName(entry.clipFile));
             fields.push_back(std::to_string(std::llround(entry.clipSeconds * 1000.0)));

@@ -50,6 +50,10 @@ public:
         int displayLongEdge = 0;
         int thumbWidth = 0;
         int thumbHeight = 0;
+        // How the copies were made besides their sizes: their formats and the narrower
+        // display widths asked for, one word (see WebCopies); empty from a cache written
+        // before these were kept, which matches no current run.
+        std::string recipe;
         // File names relative to the gallery folder (web/..., thumbs/..., thumbs2x/...).
         PictureOutcome outcome;
         // A clip's web copy and length; empty for a picture.

@@ -21,6 +21,8 @@ struct AlbumLink {
     int coverHeight = 0;
     // The cover's display copy, for pages that name a picture to share.
     std::string coverDisplay;
+    // The 2x thumbnail's own width in pixels; 0: unknown.
+    int coverThumb2xWidth = 0;
 };
 
 // Where an album's pages are in the tree of albums, and what they link to.

@@ -58,6 +58,7 @@ void findCover(const std::vector<AlbumWork>& albums, const AlbumWork& album,
         link.coverWidth = outcome.thumbWidth;
         link.coverHeight = outcome.thumbHeight;
         link.coverDisplay = path + "/" + outcome.displayFile;
+        link.coverThumb2xWidth = outcome.thumb2xWidth;
         return;
     }
     for (int child : album.folder.children) {

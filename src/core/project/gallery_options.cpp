@@ -50,6 +50,7 @@ std::string formatGalleryOptions(const GalleryOptions& options) {
            "albums=" + std::string(options.albums ? "yes" : "no") + "\n" +
            "videos=" + std::string(options.videos ? "yes" : "no") + "\n" +
            "theme=" + options.theme + "\n" + "grid=" + pictureGridText(options.grid) + "\n" +
+           "web-format=" + webFormatWord(options.webFormat) + "\n" +
            "captions=" + captionSourceWord(options.captions) + "\n" +
            "order=" + pictureOrderWord(options.order) + "\n" +
            (options.perPage ? "per-page=" + pageLayoutText(*options.perPage) + "\n" : "") +
@@ -71,6 +72,14 @@ std::string captionSourceWord(CaptionSource source) {
 
 std::optional<CaptionSource> captionSourceFromWord(const std::string& word) {
     return valueOf(kCaptionWords, word);
+}
+
+std::string webFormatWord(WebFormat format) {
+    return wordOf(kWebFormatWords, format);
+}
+
+std::optional<WebFormat> webFormatFromWord(const std::string& word) {
+    return valueOf(kWebFormatWords, word);
 }
 
 std::string pictureOrderWord(PictureOrder order) {
@@ -146,6 +155,12 @@ GalleryOptions readGalleryOptions(const std::string& path) {
                 fail();
             }
             options.captions = *source;
+        } else if (key == "web-format") {
+            const auto format = webFormatFromWord(value);
+            if (!format) {
+                fail();
+            }
+            options.webFormat = *format;
         } else if (key == "order") {
             const auto order = pictureOrderFromWord(value);
             if (!order) {
@@ -181,12 +196,13 @@ GalleryOptions galleryOptionsOf(const GenerationSettings& settings) {
             settings.keepLocation(),    settings.captionSource(), settings.pictureOrder(),
             settings.picturesPerPage(), settings.scale(),         settings.albums(),
             settings.videos(),          settings.theme(),         settings.pictureGrid(),
-            settings.pictureDetails(),  settings.baseUrl()};
+            settings.pictureDetails(),  settings.baseUrl(),       settings.webFormat()};
 }
 
 void applyGalleryOptions(const GalleryOptions& options, GenerationSettings& settings) {
     settings.setWebReady(options.webReady);
     settings.setDisplaySize(options.displaySize);
+    settings.setWebFormat(options.webFormat);
     settings.setPublishOriginals(options.publishOriginals);
     settings.setKeepLocation(options.keepLocation);
     settings.setAlbums(options.albums);

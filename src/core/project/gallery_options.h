@@ -3,6 +3,7 @@
 #include "page_layout.h"
 #include "picture_metadata.h"
 #include "picture_order.h"
+#include "web_format.h"
 
 #include <optional>
 #include <string>
@@ -35,6 +36,8 @@ struct GalleryOptions {
     // at (empty: none). Written only when set, so other galleries' files stay as they were.
     bool pictureDetails = false;
     std::string baseUrl{};
+    // Web-ready: the display copies' format.
+    WebFormat webFormat = WebFormat::Jpeg;
 
     bool operator==(const GalleryOptions&) const = default;
 };
@@ -60,6 +63,8 @@ std::string captionSourceWord(CaptionSource source);
 std::optional<CaptionSource> captionSourceFromWord(const std::string& word);
 std::string pictureOrderWord(PictureOrder order);
 std::optional<PictureOrder> pictureOrderFromWord(const std::string& word);
+std::string webFormatWord(WebFormat format);
+std::optional<WebFormat> webFormatFromWord(const std::string& word);
 
 GalleryOptions galleryOptionsOf(const GenerationSettings& settings);
 void applyGalleryOptions(const GalleryOptions& options, GenerationSettings& settings);

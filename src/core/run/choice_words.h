@@ -4,6 +4,7 @@
 #include "page_layout.h"
 #include "picture_metadata.h"
 #include "picture_order.h"
+#include "web_format.h"
 
 #include <array>
 #include <optional>
@@ -41,6 +42,11 @@ inline constexpr std::array<ChoiceWord<PictureOrder>, 3> kOrderWords = {{
 inline constexpr std::array<ChoiceWord<CaptionSource>, 2> kCaptionWords = {{
     {CaptionSource::FileName, "name", "File names"},
     {CaptionSource::Metadata, "metadata", "From the pictures"},
+}};
+inline constexpr std::array<ChoiceWord<WebFormat>, 3> kWebFormatWords = {{
+    {WebFormat::Jpeg, "jpeg", "JPEG"},
+    {WebFormat::Webp, "webp", "WebP"},
+    {WebFormat::Avif, "avif", "AVIF"},
 }};
 inline constexpr std::array<ChoiceWord<PageLayout>, 3> kLayoutWords = {{
     {PageLayout::Two, "2", "2"},

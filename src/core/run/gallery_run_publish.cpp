@@ -41,6 +41,7 @@ void GalleryRun::makeWebCopies() {
     plan.thumbBox = thumbnailBox(layout, m_settings.scale().value_or(1.0), m_settings.pictureGrid(),
                                  m_settings.displaySize());
     plan.displaySize = m_settings.displaySize();
+    plan.displayFormat = m_settings.webFormat();
     plan.maxPixels = m_settings.maxPixels();
     plan.progressBefore = m_progressBefore;
     plan.progressTotal = m_progressTotal;

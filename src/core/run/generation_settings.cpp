@@ -63,6 +63,7 @@ void GenerationSettings::assignValues(const GenerationSettings& other) {
     setScale(other.m_scale);
     setWebReady(other.m_webReady);
     setDisplaySize(other.m_displaySize);
+    setWebFormat(other.m_webFormat);
     setPublishOriginals(other.m_publishOriginals);
     setKeepLocation(other.m_keepLocation);
     setMaxPixels(other.m_maxPixels);
@@ -105,6 +106,7 @@ void GenerationSettings::applyStartupDefaults(const std::string& appFolder) {
     setScale(1.0);
     setWebReady(false);
     setDisplaySize(kDefaultDisplaySize);
+    setWebFormat(WebFormat::Jpeg);
     setPublishOriginals(false);
     setKeepLocation(false);
     setMaxPixels(kDefaultMaxPixels);

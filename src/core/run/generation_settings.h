@@ -5,6 +5,7 @@
 #include "page_layout.h"
 #include "picture_metadata.h"
 #include "picture_order.h"
+#include "web_format.h"
 
 #include <cstdint>
 #include <functional>
@@ -159,6 +160,10 @@ public:
     // The long edge of a display copy, at most; pictures are never enlarged.
     int displaySize() const { return m_displaySize; }
     void setDisplaySize(int value) { m_displaySize = value; }
+    // The file format of the display copies (and of their narrower copies); JPEG by default,
+    // which every browser shows. Thumbnails are WebP whatever this is.
+    WebFormat webFormat() const { return m_webFormat; }
+    void setWebFormat(WebFormat value) { m_webFormat = value; }
     // Whether a web-ready gallery also publishes the originals (linked from the display copy).
     // Off by default: originals carry the place a picture was taken and camera serials.
     bool publishOriginals() const { return m_publishOriginals; }
@@ -246,6 +251,7 @@ private:
     std::optional<double> m_scale;
     bool m_webReady = false;
     int m_displaySize = kDefaultDisplaySize;
+    WebFormat m_webFormat = WebFormat::Jpeg;
     bool m_publishOriginals = false;
     bool m_keepLocation = false;
     long long m_maxPixels = kDefaultMaxPixels;

@@ -15,6 +15,17 @@ namespace {
 
 using vips::VImage;
 
+// WebP at 80 and AVIF at 55, the common web qualities beside the JPEGs' 82: of a 1600 pixel
+// camera-like picture the WebP is about a tenth smaller, the AVIF a third of the size. Effort 2 of
+// 9 makes an AVIF in a tenth of the default's time, and no larger (bench/display_format_cost).
+constexpr int kWebpQuality = 80;
+constexpr int kAvifQuality = 55;
+constexpr int kAvifEffort = 2;
+
+void releaseBlob(VipsBlob* blob) {
+    vips_area_unref(VIPS_AREA(blob));
+}
+
 bool hasField(const VImage& image, const char* name) {
     return image.get_typeof(name) != 0;
 }
@@ -53,6 +64,8 @@ const char* extensionOf(CopyKind kind) {
         return ".gif";
     case CopyKind::WebP:
         return ".webp";
+    case CopyKind::Avif:
+        return ".avif";
     case CopyKind::Jpeg:
         break;
     }
@@ -69,7 +82,21 @@ EncodedCopy::EncodedCopy(const VImage& image, CopyKind kind) {
         }
         options->set("Q", 82)->set("optimize_coding", true);
     } else if (kind == CopyKind::WebP) {
-        options->set("Q", 82);
+        options->set("Q", kWebpQuality);
+    } else if (kind == CopyKind::Avif) {
+        // The buffer saver knows AVIF only by its compression, not by a suffix. Eight bits,
+        // which every AVIF decoder takes, rather than libvips' twelve.
+        options->set("Q", kAvifQuality)
+            ->set("compression", VIPS_FOREIGN_HEIF_COMPRESSION_AV1)
+            ->set("bitdepth", 8)
+            ->set("effort", kAvifEffort);
+        VipsBlob* blob = clean.heifsave_buffer(options);
+        const std::unique_ptr<VipsBlob, decltype(&releaseBlob)> held(blob, releaseBlob);
+        std::size_t length = 0;
+        const void* bytes = vips_blob_get(blob, &length);
+        m_data.reset(g_memdup2(bytes, length));
+        m_size = length;
+        return;
     }
     void* data = nullptr;
     clean.write_to_buffer(extensionOf(kind), &data, &m_size, options);

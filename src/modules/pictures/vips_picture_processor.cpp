@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <malloc.h>
 #include <mutex>
 #include <optional>
@@ -80,6 +81,32 @@ double fitScale(int width, int height, Box box) {
 // Thumbnails are shrunk from the display copy in memory, with a kernel cheaper than the
 // display copy's Lanczos3 that thumbnails of their size cannot tell from it.
 constexpr VipsKernel kThumbnailKernel = VIPS_KERNEL_CUBIC;
+
+// The narrower display copies are shrunk from the display copy in memory rather than from
+// the original, with Lanczos3 again: against one made from the original the SSIM is 0.997 on
+// smooth pictures and 0.988 on ones of heavy sensor grain (bench/thumbnail_kernel_ssim
+// --widths), for 18 ms rather than a second decode.
+constexpr VipsKernel kNarrowerKernel = VIPS_KERNEL_LANCZOS3;
+
+// The kind a still copy is written as: the format asked for, but a JPEG's transparency
+// goes into a PNG, which keeps it.
+CopyKind stillKind(WebFormat format, bool transparent) {
+    switch (format) {
+    case WebFormat::Webp:
+        return CopyKind::WebP;
+    case WebFormat::Avif:
+        return CopyKind::Avif;
+    case WebFormat::Jpeg:
+        break;
+    }
+    return transparent ? CopyKind::Png : CopyKind::Jpeg;
+}
+
+// An animation stays one: WebP when asked for, else the kind it came as, since JPEG has
+// no frames and libvips 8.14 writes no animated AVIF.
+CopyKind animatedKind(WebFormat format, CopyKind source) {
+    return format == WebFormat::Webp ? CopyKind::WebP : source;
+}
 
 // Shrinks a decoded picture to fit the box; a smaller one is left as it is.
 VImage fitImage(const VImage& image, Box box, VipsKernel kernel) {
@@ -155,13 +182,19 @@ public:
         if (animation) {
             // Each copy is decoded anew, and its frames let go before the next, rather than
             // holding every frame in memory.
-            m_kind = *animation;
-            add(fitted(display, true), m_job.displayStem, outcome.displayFile, outcome.displayWidth,
-                outcome.displayHeight);
-            add(fitted(thumb2x, true), m_job.thumb2xStem, outcome.thumb2xFile, outcome.thumb2xWidth,
-                outcome.thumb2xHeight);
-            add(fitted(thumb, true), m_job.thumbStem, outcome.thumbFile, outcome.thumbWidth,
-                outcome.thumbHeight);
+            const CopyKind displayKind = animatedKind(m_job.displayFormat, *animation);
+            add(fitted(display, true), displayKind, m_job.displayStem, outcome.displayFile,
+                outcome.displayWidth, outcome.displayHeight);
+            for (const int width : narrowerWidths(outcome.displayWidth)) {
+                SizedCopy& copy = outcome.narrowerDisplays.emplace_back();
+                add(fitted({width, outcome.displayHeight}, true), displayKind, narrowerStem(width),
+                    copy.file, copy.width, copy.height);
+            }
+            const CopyKind thumbKind = animatedKind(m_job.thumbFormat, *animation);
+            add(fitted(thumb2x, true), thumbKind, m_job.thumb2xStem, outcome.thumb2xFile,
+                outcome.thumb2xWidth, outcome.thumb2xHeight);
+            add(fitted(thumb, true), thumbKind, m_job.thumbStem, outcome.thumbFile,
+                outcome.thumbWidth, outcome.thumbHeight);
             return;
         }
         // Decoded once, at the larger of the display copy and the 2x thumbnail, and shrunk
@@ -170,15 +203,24 @@ public:
         const bool displayLarger = fitScale(outcome.width, outcome.height, display) >=
                                    fitScale(outcome.width, outcome.height, thumb2x);
         const VImage working = fitted(displayLarger ? display : thumb2x, false).copy_memory();
-        m_kind = hasTransparency(working) ? CopyKind::Png : CopyKind::Jpeg;
+        const bool transparent = hasTransparency(working);
+        const CopyKind displayKind = stillKind(m_job.displayFormat, transparent);
+        const CopyKind thumbKind = stillKind(m_job.thumbFormat, transparent);
         const VImage thumb2xCopy =
             displayLarger ? fitImage(working, thumb2x, kThumbnailKernel).copy_memory() : working;
-        add(displayLarger ? working : fitImage(working, display, VIPS_KERNEL_LANCZOS3),
-            m_job.displayStem, outcome.displayFile, outcome.displayWidth, outcome.displayHeight);
-        add(thumb2xCopy, m_job.thumb2xStem, outcome.thumb2xFile, outcome.thumb2xWidth,
+        const VImage displayCopy =
+            displayLarger ? working : fitImage(working, display, VIPS_KERNEL_LANCZOS3);
+        add(displayCopy, displayKind, m_job.displayStem, outcome.displayFile, outcome.displayWidth,
+            outcome.displayHeight);
+        for (const int width : narrowerWidths(outcome.displayWidth)) {
+            SizedCopy& copy = outcome.narrowerDisplays.emplace_back();
+            add(fitImage(displayCopy, {width, displayCopy.height()}, kNarrowerKernel), displayKind,
+                narrowerStem(width), copy.file, copy.width, copy.height);
+        }
+        add(thumb2xCopy, thumbKind, m_job.thumb2xStem, outcome.thumb2xFile, outcome.thumb2xWidth,
             outcome.thumb2xHeight);
-        add(fitImage(thumb2xCopy, thumb, kThumbnailKernel), m_job.thumbStem, outcome.thumbFile,
-            outcome.thumbWidth, outcome.thumbHeight);
+        add(fitImage(thumb2xCopy, thumb, kThumbnailKernel), thumbKind, m_job.thumbStem,
+            outcome.thumbFile, outcome.thumbWidth, outcome.thumbHeight);
     }
 
     void write() const {
@@ -208,18 +250,32 @@ private:
         return reportingTo(m_source->fitted(box.width, box.height, allFrames), m_log);
     }
 
-    void add(const VImage& image, const std::string& stem, std::string& file, int& width,
-             int& height) {
-        file = stem + extensionOf(m_kind);
+    // The job's narrower display widths below the display copy's, narrowest first.
+    std::vector<int> narrowerWidths(int displayWidth) const {
+        std::vector<int> widths;
+        std::copy_if(m_job.displayWidths.begin(), m_job.displayWidths.end(),
+                     std::back_inserter(widths),
+                     [&](int width) { return width > 0 && width < displayWidth; });
+        std::sort(widths.begin(), widths.end());
+        widths.erase(std::unique(widths.begin(), widths.end()), widths.end());
+        return widths;
+    }
+
+    std::string narrowerStem(int width) const {
+        return m_job.displayStem + "-" + std::to_string(width);
+    }
+
+    void add(const VImage& image, CopyKind kind, const std::string& stem, std::string& file,
+             int& width, int& height) {
+        file = stem + extensionOf(kind);
         width = image.width();
         height = vips_image_get_page_height(image.get_image());
-        m_copies.push_back({file, EncodedCopy(image, m_kind)});
+        m_copies.push_back({file, EncodedCopy(image, kind)});
     }
 
     const PictureJob& m_job;
     std::shared_ptr<VipsWarningLog> m_log;
     std::optional<SourcePicture> m_source;
-    CopyKind m_kind = CopyKind::Jpeg;
     std::vector<Copy> m_copies;
 };
 

@@ -1,6 +1,7 @@
 #include "web_album_parts.h"
 
 #include "html_text.h"
+#include "web_image_sources.h"
 
 namespace vistrel {
 
@@ -48,7 +49,7 @@ std::string albumDescription(const AlbumNavigation& navigation) {
     return html + "</p>\n";
 }
 
-std::string albumCards(const std::vector<AlbumLink>& albums) {
+std::string albumCards(const std::vector<AlbumLink>& albums, const WebGrid& grid) {
     if (albums.empty()) {
         return "";
     }
@@ -58,11 +59,10 @@ std::string albumCards(const std::vector<AlbumLink>& albums) {
         html += "<figure class=\"panel\">";
         if (!album.coverThumb.empty()) {
             const std::string src = encodeUrlPath(album.coverThumb);
-            html += "<a" + href + "><img" + attribute("src", src);
-            if (!album.coverThumb2x.empty()) {
-                html +=
-                    attribute("srcset", src + " 1x, " + encodeUrlPath(album.coverThumb2x) + " 2x");
-            }
+            html += "<a" + href + "><img" + attribute("src", src) +
+                    thumbnailSources({album.coverThumb, album.coverWidth},
+                                     {album.coverThumb2x, album.coverThumb2xWidth},
+                                     album.coverWidth, grid);
             if (album.coverWidth > 0 && album.coverHeight > 0) {
                 html += attribute("width", std::to_string(album.coverWidth)) +
                         attribute("height", std::to_string(album.coverHeight));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "album_links.h"
+#include "web_page_style.h"
 
 #include <string>
 #include <vector>
@@ -13,7 +14,8 @@ namespace vistrel {
 std::string albumCrumbs(const AlbumNavigation& navigation);
 // The album's description from its album.txt, as a paragraph of text.
 std::string albumDescription(const AlbumNavigation& navigation);
-// The albums below, each a card with its cover, title and count, before the pictures.
-std::string albumCards(const std::vector<AlbumLink>& albums);
+// The albums below, each a card with its cover, title and count, before the pictures, in
+// cells of grid.
+std::string albumCards(const std::vector<AlbumLink>& albums, const WebGrid& grid);
 
 } // namespace vistrel

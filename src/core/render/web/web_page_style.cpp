@@ -1,6 +1,7 @@
 #include "web_page_style.h"
 
 #include "color_store.h"
+#include "web_image_sources.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,8 +17,8 @@ constexpr double kMinimumContrast = 4.5;
 // through, so it must clear the minimum by this much; an opaque one needs no margin.
 constexpr double kSeeThroughMargin = 0.1;
 // Gaps and paddings of the grid, in CSS pixels; the page widths are computed from them.
-constexpr int kGap = 12;
-constexpr int kCellPadding = 8;
+constexpr int kGap = kWebGridGap;
+constexpr int kCellPadding = kWebCellPadding;
 
 double channelLuminance(std::uint32_t channel) {
     const double value = channel / 255.0;

@@ -30,8 +30,8 @@ std::string navLink(std::string_view prefix, int page, std::string_view rel, Web
 }
 
 struct Thumbnail {
-    const std::string& thumb;
-    const std::string& thumb2x;
+    WebImageSource thumb;
+    WebImageSource thumb2x;
     int width;
     int height;
     std::string alt; // escaped
@@ -39,12 +39,10 @@ struct Thumbnail {
 
 // Pictures of the first row load at once, the very first ahead of everything else; the
 // rest wait until they come near the screen.
-std::string imageTag(const Thumbnail& picture, std::size_t index, std::size_t firstRow) {
-    const std::string src = encodePath(picture.thumb);
-    std::string tag = "<img" + attribute("src", src);
-    if (!picture.thumb2x.empty()) {
-        tag += attribute("srcset", src + " 1x, " + encodePath(picture.thumb2x) + " 2x");
-    }
+std::string imageTag(const Thumbnail& picture, const WebGrid& grid, std::size_t index,
+                     std::size_t firstRow) {
+    std::string tag = "<img" + attribute("src", encodePath(picture.thumb.file)) +
+                      thumbnailSources(picture.thumb, picture.thumb2x, picture.width, grid);
     if (picture.width > 0 && picture.height > 0) {
         tag += attribute("width", std::to_string(picture.width)) +
                attribute("height", std::to_string(picture.height));
@@ -151,14 +149,17 @@ std::string webGalleryPage(const WebPageInfo& info, const std::vector<WebPicture
         // viewer, when it runs, opens the album's item number data-n in place.
         const std::string opens = encodePath(
             clip ? picture.clip : (picture.page.empty() ? picture.display : picture.page));
-        content +=
-            figureStart(info.grid, picture.width, picture.height) + "<a class=\"pic" +
-            (clip ? " clip" : "") + "\"" + attribute("href", opens) +
-            attribute("data-n", std::to_string(firstNumber + i)) +
-            (clip ? clipAttributes(picture) : attribute("data-kind", "picture")) + ">" +
-            imageTag({picture.thumb, picture.thumb2x, picture.width, picture.height, alts[i]}, i,
-                     static_cast<std::size_t>(grid.columns)) +
-            clipMark(clip, picture.clipSeconds) + "</a>\n<figcaption>";
+        content += figureStart(info.grid, picture.width, picture.height) + "<a class=\"pic" +
+                   (clip ? " clip" : "") + "\"" + attribute("href", opens) +
+                   attribute("data-n", std::to_string(firstNumber + i)) +
+                   (clip ? clipAttributes(picture) : attribute("data-kind", "picture")) + ">" +
+                   imageTag({{picture.thumb, picture.thumbFileWidth},
+                             {picture.thumb2x, picture.thumb2xFileWidth},
+                             picture.width,
+                             picture.height,
+                             alts[i]},
+                            grid, i, static_cast<std::size_t>(grid.columns)) +
+                   clipMark(clip, picture.clipSeconds) + "</a>\n<figcaption>";
         // The thumbnail is the picture's one link; a caption links only where it was given
         // a link of its own.
         content += picture.link.empty() ? picture.captionHtml
@@ -196,15 +197,19 @@ std::string webTocPage(const WebPageInfo& info, const std::vector<WebTocEntry>& 
     const std::string where = info.albums.crumbs.size() > 1
                                   ? info.albums.crumbs.back().titleHtml + std::string(kDash)
                                   : "";
-    std::string content = albumCards(info.albums.subAlbums) + gridStart(info.grid);
+    std::string content = albumCards(info.albums.subAlbums, grid) + gridStart(info.grid);
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const WebTocEntry& entry = entries[i];
         const std::string href =
             attribute("href", encodeUrlName(webPageFileName(info.prefix, entry.pageNumber)));
         content += figureStart(info.grid, entry.width, entry.height) + "<a class=\"pic" +
                    (entry.clip ? " clip" : "") + "\"" + href + ">" +
-                   imageTag({entry.thumb, entry.thumb2x, entry.width, entry.height, alts[i]}, i,
-                            static_cast<std::size_t>(grid.columns)) +
+                   imageTag({{entry.thumb, entry.thumbFileWidth},
+                             {entry.thumb2x, entry.thumb2xFileWidth},
+                             entry.width,
+                             entry.height,
+                             alts[i]},
+                            grid, i, static_cast<std::size_t>(grid.columns)) +
                    clipMark(entry.clip, entry.clipSeconds) + "</a>\n<figcaption>" +
                    entry.captionHtml + "</figcaption></figure>\n";
     }

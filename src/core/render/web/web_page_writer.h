@@ -3,6 +3,7 @@
 #include "album_links.h"
 #include "page_layout.h"
 #include "picture_details.h"
+#include "web_image_sources.h"
 #include "web_sharing_tags.h"
 
 #include <cstdint>
@@ -34,6 +35,11 @@ struct WebPicture {
     std::string name;        // what the viewer's address calls it: its file name in the album
     int displayWidth = 0;    // the display copy's size; 0: unknown
     int displayHeight = 0;
+    // The thumbnails' own widths in pixels, by which a browser chooses one; 0: unknown.
+    int thumbFileWidth = 0;
+    int thumb2xFileWidth = 0;
+    // The display copy's narrower copies, for smaller screens.
+    std::vector<WebImageSource> narrowerDisplays;
     // A video clip: its web copy, which the viewer plays with the display copy as poster,
     // and its length in seconds. Empty for a picture.
     std::string clip;
@@ -54,6 +60,9 @@ struct WebTocEntry {
     // A video clip, its length in seconds marked on its thumbnail.
     bool clip = false;
     double clipSeconds = 0;
+    // The thumbnails' own widths in pixels; 0: unknown.
+    int thumbFileWidth = 0;
+    int thumb2xFileWidth = 0;
 };
 
 // A clip's length as its thumbnail shows it: "0:07", "12:30", "1:02:03".

@@ -2,6 +2,7 @@
 
 #include "html_text.h"
 #include "web_details.h"
+#include "web_image_sources.h"
 #include "web_page_frame.h"
 
 #include <algorithm>
@@ -50,6 +51,20 @@ std::string pictureCountText(std::size_t number, std::size_t count) {
     return std::to_string(number) + " of " + std::to_string(count);
 }
 
+// The narrower display copies for the viewer to choose from by the screen's size:
+// `,"widths":[{"src":"web/a-800.jpg","w":800}]`; nothing without any.
+std::string narrowerWidthsJson(const WebPicture& picture) {
+    if (picture.narrowerDisplays.empty()) {
+        return {};
+    }
+    std::string json = ",\"widths\":[";
+    for (const WebImageSource& copy : picture.narrowerDisplays) {
+        json += (json.back() == '[' ? "{\"src\":" : ",{\"src\":") +
+                jsonString(encodeUrlPath(copy.file)) + ",\"w\":" + std::to_string(copy.width) + "}";
+    }
+    return json + "]";
+}
+
 int perPage(const WebPageInfo& info) {
     return std::max(static_cast<int>(info.layout), 1);
 }
@@ -94,7 +109,8 @@ std::string webAlbumScript(const std::vector<WebPicture>& album) {
                   ",\"src\":" + jsonString(encodeUrlPath(clip ? picture.clip : picture.display)) +
                   (clip ? ",\"poster\":" + jsonString(encodeUrlPath(picture.display)) : "") +
                   ",\"w\":" + std::to_string(picture.displayWidth) +
-                  ",\"h\":" + std::to_string(picture.displayHeight) + ",\"original\":" +
+                  ",\"h\":" + std::to_string(picture.displayHeight) +
+                  (clip ? std::string() : narrowerWidthsJson(picture)) + ",\"original\":" +
                   jsonString(picture.original.empty() ? "" : encodeUrlPath(picture.original)) +
                   ",\"caption\":" + jsonString(textFromHtml(picture.captionHtml)) +
                   ",\"alt\":" + jsonString(alt) + webDetailsJson(picture.details) + "}" +
@@ -130,12 +146,15 @@ std::string webPicturePage(const WebPageInfo& info, const std::vector<WebPicture
     // A clip plays here, its poster frame shown until it starts.
     const std::string media = encodeUrlPath(picture.clip.empty() ? picture.display : picture.clip);
     std::string content = "<figure class=\"panel shot\">";
-    content += picture.clip.empty()
-                   ? "<img" + htmlAttribute("src", display) + size + htmlAttribute("alt", alt) +
-                         " fetchpriority=\"high\">"
-                   : "<video controls playsinline preload=\"none\"" + htmlAttribute("src", media) +
-                         htmlAttribute("poster", display) + size +
-                         htmlAttribute("aria-label", alt) + "></video>";
+    content +=
+        picture.clip.empty()
+            ? "<img" + htmlAttribute("src", display) +
+                  displaySources(picture.narrowerDisplays, {picture.display, picture.displayWidth},
+                                 picture.displayHeight) +
+                  size + htmlAttribute("alt", alt) + " fetchpriority=\"high\">"
+            : "<video controls playsinline preload=\"none\"" + htmlAttribute("src", media) +
+                  htmlAttribute("poster", display) + size + htmlAttribute("aria-label", alt) +
+                  "></video>";
     content += "\n<figcaption>";
     content += picture.link.empty() ? picture.captionHtml
                                     : "<a" + htmlAttribute("href", encodeUrlPath(picture.link)) +

@@ -66,12 +66,17 @@ int WebReadyOutput::write() {
         web.name = picture.name;
         web.displayWidth = outcome.displayWidth;
         web.displayHeight = outcome.displayHeight;
+        web.thumbFileWidth = outcome.thumbWidth;
+        web.thumb2xFileWidth = outcome.thumb2xWidth;
+        for (const SizedCopy& copy : outcome.narrowerDisplays) {
+            web.narrowerDisplays.push_back({copy.file, copy.width});
+        }
         web.clip = copies.clipFile;
         web.clipSeconds = copies.clipSeconds;
         web.details = picture.details;
         entries.push_back({web.thumb, web.thumb2x, web.width, web.height, web.captionHtml,
                            web.altText, static_cast<int>(i) / perPage + 1, !web.clip.empty(),
-                           web.clipSeconds});
+                           web.clipSeconds, web.thumbFileWidth, web.thumb2xFileWidth});
         pictures.push_back(std::move(web));
     }
 

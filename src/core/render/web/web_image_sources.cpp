@@ -1,0 +1,113 @@
+#include "web_image_sources.h"
+
+#include "html_text.h"
+#include "web_page_frame.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace vistrel {
+
+namespace {
+
+std::string px(int value) {
+    return std::to_string(value) + "px";
+}
+
+// "a.webp 253w, b.webp 506w" of the candidates, narrowest first, each width once: a second
+// candidate of one width would be an error in the page.
+std::string widthSrcset(std::vector<WebImageSource> candidates) {
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const auto& a, const auto& b) { return a.width < b.width; });
+    std::string srcset;
+    int last = 0;
+    for (const WebImageSource& candidate : candidates) {
+        if (candidate.width <= last) {
+            continue;
+        }
+        last = candidate.width;
+        srcset += (srcset.empty() ? "" : ", ") + encodeUrlPath(candidate.file) + " " +
+                  std::to_string(candidate.width) + "w";
+    }
+    return srcset;
+}
+
+std::string sourcesAttributes(const std::vector<WebImageSource>& candidates,
+                              const std::string& sizes) {
+    const std::string srcset = widthSrcset(candidates);
+    if (srcset.find(',') == std::string::npos) {
+        return {};
+    }
+    return htmlAttribute("srcset", srcset) + htmlAttribute("sizes", sizes);
+}
+
+} // namespace
+
+std::string gridSizes(const WebGrid& grid, int shownWidth) {
+    const int width = std::max(shownWidth, 1);
+    // Around the picture: the page's padding each side, and the cell's.
+    const int around = 2 * kWebBodyPadding + 2 * kWebCellPadding;
+    // Past this screen width the picture shows at its own width, up to it the cell's.
+    const int ownWidthFrom = width + around;
+    std::string sizes;
+    const int phoneColumns = std::max(grid.phoneColumns, 1);
+    if (phoneColumns > 1) {
+        // On a phone the columns stay, and share the screen less their gaps.
+        const int gaps = (phoneColumns - 1) * kWebGridGap;
+        const int phoneOwnWidthFrom =
+            phoneColumns * (width + 2 * kWebCellPadding) + gaps + 2 * kWebBodyPadding;
+        sizes += "(max-width: " + px(std::min(phoneOwnWidthFrom, kWebPhoneWidth) - 1) +
+                 ") calc((100vw - " + px(2 * kWebBodyPadding + gaps) + ") / " +
+                 std::to_string(phoneColumns) + " - " + px(2 * kWebCellPadding) + "), ";
+        if (ownWidthFrom <= kWebPhoneWidth) {
+            return sizes + px(width);
+        }
+    }
+    return sizes + "(max-width: " + px(ownWidthFrom - 1) + ") calc(100vw - " + px(around) + "), " +
+           px(width);
+}
+
+std::string thumbnailSources(const WebImageSource& thumb, const WebImageSource& thumb2x,
+                             int shownWidth, const WebGrid& grid) {
+    if (thumb2x.file.empty()) {
+        return {};
+    }
+    if (thumb.width <= 0 || thumb2x.width <= 0) {
+        return htmlAttribute("srcset", encodeUrlPath(thumb.file) + " 1x, " +
+                                           encodeUrlPath(thumb2x.file) + " 2x");
+    }
+    return sourcesAttributes({thumb, thumb2x}, gridSizes(grid, shownWidth));
+}
+
+std::string shotSizes(int width, int height) {
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    const int around = 2 * kWebBodyPadding + 2 * kWebCellPadding;
+    // Where the screen is wide for its height and short for the picture, the height limits
+    // it: the picture is kWebShotHeightPercent of the screen's height high.
+    const long long ratioWidth = static_cast<long long>(kWebShotHeightPercent) * width;
+    const long long ratioHeight = 100LL * height;
+    const long long divisor = std::gcd(ratioWidth, ratioHeight);
+    const long long tallestLimited = ratioHeight / kWebShotHeightPercent;
+    return "(min-aspect-ratio: " + std::to_string(ratioWidth / divisor) + "/" +
+           std::to_string(ratioHeight / divisor) +
+           ") and (max-height: " + std::to_string(tallestLimited) + "px) calc(" +
+           std::to_string(kWebShotHeightPercent) + "vh * " + std::to_string(width) + " / " +
+           std::to_string(height) + "), (max-width: " + px(width + around - 1) + ") calc(100vw - " +
+           px(around) + "), " + px(width);
+}
+
+std::string displaySources(const std::vector<WebImageSource>& narrower,
+                           const WebImageSource& display, int height) {
+    if (display.width <= 0 || narrower.empty()) {
+        return {};
+    }
+    std::vector<WebImageSource> candidates;
+    std::copy_if(
+        narrower.begin(), narrower.end(), std::back_inserter(candidates),
+        [&](const WebImageSource& copy) { return copy.width > 0 && copy.width < display.width; });
+    candidates.push_back(display);
+    return sourcesAttributes(candidates, shotSizes(display.width, height));
+}
+
+} // namespace vistrel
