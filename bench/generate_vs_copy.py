@@ -1,11 +1,15 @@
 #!/usr/bin/env python3
-"""Times `vistrel generate` against a plain `cp` of the same pictures, side by side.
+"""Times classic `vistrel generate` against a plain `cp -r` of the same pictures, side by side.
 
-Prints the median time of each over several interleaved runs and their ratio, then the
-peak memory of `vistrel generate` for two gallery sizes, to show whether memory stays flat
-as the number of pictures grows.
+For COUNT pictures of SIZE_KB and for each of the SMALL_COUNTS numbers of 2 KB pictures, in
+one sitting: cp -r and generate into an empty folder; both again into the folder they made
+(generate --overwrite); and `vistrel regenerate` of the project against the same cp -r. Prints
+the median wall time of each over interleaved runs, the ratio vistrel / cp and Vistrel's peak
+memory, so that a gallery ten times as large shows whether memory stays flat. Every command
+starts from a settled disk (sync), so that none pays for the writes of the one before.
 
-    python3 bench/generate_vs_copy.py [--count 2000] [--size-kb 300] [--runs 5]
+    python3 bench/generate_vs_copy.py [--count 2000] [--size-kb 300]
+                                      [--small-counts 10000,100000] [--runs 3] [--quick]
 """
 
 import argparse
@@ -60,58 +64,107 @@ def generate(vistrel: Path, source: Path, dest: Path) -> list[str]:
     return [str(vistrel), "generate", "--source", str(source), "--dest", str(dest), "--overwrite"]
 
 
+def settled() -> None:
+    """Writes out what earlier steps left in memory, and finishes their removals, so that no
+    command pays for the one before it."""
+    subprocess.run(["sync"], check=True)
+
+
+def measured(command: list[str]) -> tuple[float, int]:
+    """Wall seconds and peak resident KiB of one command, from a settled disk."""
+    settled()
+    start = time.perf_counter()
+    peak = peak_memory_kib(command)
+    return time.perf_counter() - start, peak
+
+
+class Row:
+    """One case: cp -r and Vistrel on the same tree, the median of the runs and Vistrel's
+    largest peak memory."""
+
+    def __init__(self, label: str):
+        self.label, self.copy, self.vistrel, self.peak = label, [], [], 0
+
+    def add(self, copy: float, vistrel: float, peak: int) -> None:
+        self.copy.append(copy)
+        self.vistrel.append(vistrel)
+        self.peak = max(self.peak, peak)
+
+    def line(self) -> str:
+        copy, vistrel = statistics.median(self.copy), statistics.median(self.vistrel)
+        return (f"  {self.label:44s} {copy:8.3f} {vistrel:8.3f} {vistrel / copy:7.2f}"
+                f" {self.peak / 1024:8.1f}")
+
+
+def compare(vistrel: Path, source: Path, work: Path, runs: int, label: str) -> list[Row]:
+    """cp -r and generate into an empty folder; again into the folder they made (cp writes
+    every file over, generate --overwrite keeps what is up to date); regenerate against the
+    same cp. Each pair alternates which goes first."""
+    rows = [Row(f"{label}, empty gallery"), Row(f"{label}, generate again"),
+            Row(f"{label}, regenerate")]
+    copy, site = work / "copy", work / "site"
+    for run in range(runs):
+        for folder in (copy, site):
+            shutil.rmtree(folder, ignore_errors=True)
+            folder.mkdir()
+        steps = [("copy", ["cp", "-r", f"{source}/.", str(copy)]),
+                 ("vistrel", generate(vistrel, source, site))]
+        again = [("copy", ["cp", "-r", f"{source}/.", str(copy)]),
+                 ("vistrel", generate(vistrel, source, site))]
+        rerun = [("copy", ["cp", "-r", f"{source}/.", str(copy)]),
+                 ("vistrel", [str(vistrel), "regenerate", str(site / "test.pdx")])]
+        for row, pair in zip(rows, (steps, again, rerun)):
+            if run % 2:
+                pair.reverse()
+            times, peak = {}, 0
+            for name, command in pair:
+                elapsed, used = measured(command)
+                times[name] = elapsed
+                peak = used if name == "vistrel" else peak
+            row.add(times["copy"], times["vistrel"], peak)
+    for folder in (copy, site):
+        shutil.rmtree(folder, ignore_errors=True)
+    return rows
+
+
 def main() -> None:
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--count", type=int, default=2000, help="pictures to time with")
-    parser.add_argument("--size-kb", type=int, default=300, help="size of each picture")
-    parser.add_argument("--runs", type=int, default=5, help="interleaved runs of each")
-    parser.add_argument("--memory-counts", default="2000,10000",
-                        help="gallery sizes whose peak memory is compared")
+    parser.add_argument("--count", type=int, default=2000, help="large pictures to time with")
+    parser.add_argument("--size-kb", type=int, default=300, help="size of each large picture")
+    parser.add_argument("--small-counts", default="10000,100000",
+                        help="numbers of small (2 KB) pictures to time with")
+    parser.add_argument("--runs", type=int, default=3, help="interleaved runs of each")
+    parser.add_argument("--quick", action="store_true",
+                        help="a short sitting: a tenth of the pictures, one run")
     parser.add_argument("--vistrel", type=Path, default=ROOT / "build" / "vistrel")
     args = parser.parse_args()
+    small_counts = [int(n) for n in args.small_counts.split(",") if n]
+    if args.quick:
+        args.count, args.runs = max(args.count // 10, 1), 1
+        small_counts = [max(n // 10, 1) for n in small_counts]
 
     if not args.vistrel.exists():
         subprocess.run([str(ROOT / "scripts" / "build.sh")], check=True)
 
+    rows: list[Row] = []
     with tempfile.TemporaryDirectory(prefix="vistrel-bench-", dir=ROOT / "build") as work:
         work = Path(work)
-        source = work / "pictures"
-        make_pictures(source, args.count, args.size_kb * 1024)
+        cases = [(args.count, args.size_kb * 1024, f"{args.count} x {args.size_kb} KB")]
+        cases += [(count, 2048, f"{count} x 2 KB") for count in small_counts]
+        for count, size, label in cases:
+            source = work / "pictures"
+            make_pictures(source, count, size)
+            rows += compare(args.vistrel, source, work, args.runs, label)
+            shutil.rmtree(source)
 
-        copy_times, generate_times = [], []
-        for run in range(args.runs):
-            for target in ("copy", "site"):
-                shutil.rmtree(work / target, ignore_errors=True)
-            (work / "copy").mkdir()
-            (work / "site").mkdir()
-            # Alternate which goes first so that neither always meets a warmer cache.
-            steps = [("copy", ["cp", "-r", f"{source}/.", str(work / "copy")]),
-                     ("generate", generate(args.vistrel, source, work / "site"))]
-            if run % 2:
-                steps.reverse()
-            for name, command in steps:
-                elapsed = timed(command)
-                (copy_times if name == "copy" else generate_times).append(elapsed)
-
-        copy_median = statistics.median(copy_times)
-        generate_median = statistics.median(generate_times)
-        print(f"{args.count} pictures of {args.size_kb} KB, median of {args.runs} runs")
-        print(f"  cp -r              {copy_median:8.3f} s")
-        print(f"  vistrel generate   {generate_median:8.3f} s")
-        print(f"  ratio generate/cp  {generate_median / copy_median:8.2f}")
-
-        peaks = []
-        for count in (int(n) for n in args.memory_counts.split(",")):
-            folder = work / f"small{count}"
-            make_pictures(folder, count, 2048)
-            peak = peak_memory_kib(generate(args.vistrel, folder, work / f"site{count}"))
-            peaks.append((count, peak))
-            shutil.rmtree(folder)
-            shutil.rmtree(work / f"site{count}")
-        print("Peak memory of vistrel generate")
-        for count, peak in peaks:
-            print(f"  {count:6d} pictures  {peak / 1024:8.1f} MiB")
-        print(f"  ratio {peaks[-1][0]}/{peaks[0][0]} pictures  {peaks[-1][1] / peaks[0][1]:8.2f}")
+    load = os.getloadavg()
+    print(f"vistrel (classic) against cp -r, median of {args.runs} run(s), "
+          f"load {load[0]:.1f} {load[1]:.1f} {load[2]:.1f}, {os.cpu_count()} cores")
+    print(f"  {'case':44s} {'cp -r s':>8s} {'vistrel':>8s} {'ratio':>7s} {'peak MiB':>8s}")
+    for row in rows:
+        print(row.line())
+    print("  (generate again: cp -r writes every file over; generate --overwrite keeps the "
+          "copies that are up to date)")
 
 
 if __name__ == "__main__":

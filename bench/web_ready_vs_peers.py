@@ -18,7 +18,10 @@ prints what each libvips call of the floor costs a picture, measured in one proc
     python3 bench/web_ready_vs_peers.py [--count 200] [--no-peers] [--stages]
 
 Needs a built vistrel and floor (build/vistrel, build/bench/web_ready_floor), vips,
-vipsthumbnail (libvips-tools) and exiv2.
+vipsthumbnail (libvips-tools) and exiv2, and for the peers Debian's lazygal and llgal
+packages: the bench installs whichever is missing with apt-get (as root, or through sudo).
+They are yardsticks only, run as programs; nothing of theirs is part of Vistrel, so they
+are not among the project's own dependencies (scripts/install-deps.sh).
 """
 
 import argparse

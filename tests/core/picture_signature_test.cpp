@@ -158,5 +158,41 @@ TEST_F(PictureFilesTest, ClassicRunLeavesOutFilesThatAreNoPicture) {
                                     "left out: cut.jpg, empty.jpg, notes.jpg and 1 more."));
 }
 
+// Whatever the order, a file that is no picture takes no number, and the files left out are
+// named in the listing's order.
+TEST_F(PictureFilesTest, FilesThatAreNoPictureTakeNoNumberInAnyOrder) {
+    struct Case {
+        PictureOrder order;
+        std::vector<std::string> numbered;
+    };
+    const Case cases[] = {
+        {PictureOrder::Name, {"b10.jpg", "b9.jpg"}},
+        {PictureOrder::Natural, {"b9.jpg", "b10.jpg"}},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(m_dir.path() / "site");
+        fs::create_directories(m_dir.path() / "site");
+        makePicture(src("b10.jpg"), 40, 30);
+        makePicture(src("b9.jpg"), 30, 20);
+        writeFile(src("b2.jpg"), "Holiday notes\n");
+        writeFile(src("a1.jpg"), "");
+        m_settings.setPictureOrder(c.order);
+        GalleryRun gallery(m_settings, m_host, m_dir.str("app"));
+        ASSERT_EQ(gallery.run(), RunOutcome::Finished);
+        const std::string what = c.numbered.front() + " first";
+        ASSERT_EQ(gallery.pictureCount(), 2) << what;
+        EXPECT_EQ(site("test0001.jpg"), readFile(src(c.numbered[0]))) << what;
+        EXPECT_EQ(site("test0002.jpg"), readFile(src(c.numbered[1]))) << what;
+        EXPECT_FALSE(siteHas("test0003.jpg")) << what;
+        std::vector<std::pair<std::string, std::string>> leftOut;
+        for (const LeftOutFile& file : gallery.leftOutFiles()) {
+            leftOut.emplace_back(file.name, file.detail);
+        }
+        EXPECT_EQ(leftOut, (std::vector<std::pair<std::string, std::string>>{
+                               {"a1.jpg", "empty"}, {"b2.jpg", "not a picture"}}))
+            << what;
+    }
+}
+
 } // namespace
 } // namespace vistrel

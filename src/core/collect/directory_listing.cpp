@@ -5,10 +5,14 @@
 #include "run_error.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <sys/stat.h>
-#include <system_error>
 
 namespace vistrel {
 
@@ -18,9 +22,10 @@ char foldCase(char c) {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-[[noreturn]] void throwListingError(const std::string& folder, const std::error_code& error) {
-    throw RunError("Cannot list the folder \"" + folder + "\": " + error.message(), folder,
-                   error.message(), error.value());
+[[noreturn]] void throwListingError(const std::string& folder, int errorNumber) {
+    const std::string reason = std::strerror(errorNumber);
+    throw RunError("Cannot list the folder \"" + folder + "\": " + reason, folder, reason,
+                   errorNumber);
 }
 
 bool matchesAny(const std::vector<std::string>& wildcards, const std::string& name) {
@@ -28,28 +33,65 @@ bool matchesAny(const std::vector<std::string>& wildcards, const std::string& na
                        [&](const std::string& w) { return wildcardMatch(w, name); });
 }
 
-// The visible names of folder that match, each with its type as the listing gives it (a
-// link is not followed).
+// What an entry is, as the listing itself says (a link is not followed): a folder of
+// thousands of pictures is read without a look at each file. Only a file system that does
+// not say costs a look.
+std::filesystem::file_type entryType(int folder, const dirent& entry) {
+    using std::filesystem::file_type;
+    switch (entry.d_type) {
+    case DT_REG:
+        return file_type::regular;
+    case DT_DIR:
+        return file_type::directory;
+    case DT_LNK:
+        return file_type::symlink;
+    case DT_FIFO:
+        return file_type::fifo;
+    case DT_SOCK:
+        return file_type::socket;
+    case DT_CHR:
+        return file_type::character;
+    case DT_BLK:
+        return file_type::block;
+    default:
+        break;
+    }
+    struct stat status {};
+    if (::fstatat(folder, entry.d_name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
+        return file_type::not_found;
+    }
+    return S_ISREG(status.st_mode)    ? file_type::regular
+           : S_ISDIR(status.st_mode)  ? file_type::directory
+           : S_ISLNK(status.st_mode)  ? file_type::symlink
+           : S_ISFIFO(status.st_mode) ? file_type::fifo
+           : S_ISSOCK(status.st_mode) ? file_type::socket
+                                      : file_type::block;
+}
+
+// The visible names of folder that match, each with its type as the listing gives it.
 template <typename Visit>
 void visitMatches(const std::string& folder, const std::vector<std::string>& wildcards,
                   Visit visit) {
-    std::error_code error;
-    std::filesystem::directory_iterator entries(folder, error);
-    if (error) {
-        throwListingError(folder, error);
+    DIR* opened = ::opendir(folder.c_str());
+    if (opened == nullptr) {
+        throwListingError(folder, errno);
     }
-    for (const std::filesystem::directory_iterator end; entries != end; entries.increment(error)) {
-        if (error) {
-            throwListingError(folder, error);
+    const auto close = [](DIR* folderListing) { ::closedir(folderListing); };
+    const std::unique_ptr<DIR, decltype(close)> listing(opened, close);
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(listing.get());
+        if (entry == nullptr) {
+            if (errno != 0) {
+                throwListingError(folder, errno);
+            }
+            return;
         }
-        std::string name = entries->path().filename().string();
+        std::string name = entry->d_name;
         if (name.empty() || name.front() == '.' || !matchesAny(wildcards, name)) {
             continue;
         }
-        visit(*entries, std::move(name));
-    }
-    if (error) {
-        throwListingError(folder, error);
+        visit(entryType(::dirfd(listing.get()), *entry), std::move(name));
     }
 }
 
@@ -111,9 +153,12 @@ bool listingOrderLess(std::string_view left, std::string_view right) {
 std::vector<std::string> listFiles(const std::string& folder,
                                    const std::vector<std::string>& wildcards) {
     std::vector<std::string> names;
-    visitMatches(folder, wildcards, [&](const auto& entry, std::string name) {
-        std::error_code typeError;
-        if (entry.is_regular_file(typeError)) {
+    visitMatches(folder, wildcards, [&](std::filesystem::file_type type, std::string name) {
+        struct stat target {};
+        // A link counts as the file it leads to.
+        if (type == std::filesystem::file_type::regular ||
+            (type == std::filesystem::file_type::symlink &&
+             ::stat(joinPath(folder, name).c_str(), &target) == 0 && S_ISREG(target.st_mode))) {
             names.push_back(std::move(name));
         }
     });
@@ -127,12 +172,9 @@ SourceListing listSourceFiles(const std::string& folder,
     namespace fs = std::filesystem;
     SourceListing listing;
     std::optional<LinkPolicy> links;
-    visitMatches(folder, wildcards, [&](const fs::directory_entry& entry, std::string name) {
-        std::error_code typeError;
-        // The listing's own type: no look at the file itself unless it is a link.
-        const fs::file_type type = entry.symlink_status(typeError).type();
+    visitMatches(folder, wildcards, [&](fs::file_type type, std::string name) {
         std::string path = joinPath(folder, name);
-        if (typeError || type == fs::file_type::directory) {
+        if (type == fs::file_type::not_found || type == fs::file_type::directory) {
             return;
         }
         if (type == fs::file_type::regular) {

@@ -14,9 +14,11 @@
 #include "run_stop.h"
 #include "staging_area.h"
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -119,6 +121,21 @@ void PictureCollector::placeFixedImage(const std::string& source, const std::str
     copyToNewFile(source, target, links);
 }
 
+// A copy an earlier run made of the same file stays as it is; a gallery folder that held no
+// file has none to look for. opened, when given, is the source already open.
+void PictureCollector::copyPicture(const RegularFile* opened, const std::string& sourcePath,
+                                   const std::string& copyName, const std::string* wholeFile) {
+    const bool earlierFiles = !m_staging.isDirect();
+    const std::string earlier = joinPath(m_settings.destinationFolder(), copyName);
+    if (opened == nullptr) {
+        if (!earlierFiles || !isUpToDateCopy(sourcePath, earlier)) {
+            copyToNewFile(sourcePath, m_staging.stage(copyName));
+        }
+    } else if (!earlierFiles || !isUpToDateCopy(opened->status(), earlier)) {
+        copyOpenFile(*opened, sourcePath, m_staging.stage(copyName), wholeFile);
+    }
+}
+
 // The pictures this gallery's project names: in a folder that is both source and gallery
 // they are the copies of an earlier run, not pictures to publish once more.
 std::set<std::string> PictureCollector::earlierCopies() const {
@@ -185,7 +202,13 @@ CollectionResult PictureCollector::collectPictures() {
             result.protectedNames.insert(file.name);
         }
     }
-    if (!m_settings.webReady()) {
+    // A classic run whose order and captions read nothing of the files judges each file in
+    // the one open its copy uses; otherwise before the files are ordered, so that no file
+    // that is no picture reaches the metadata reader.
+    const bool judgeWhileCopying = !m_settings.webReady() &&
+                                   m_settings.pictureOrder() != PictureOrder::DateTaken &&
+                                   m_settings.captionSource() != CaptionSource::Metadata;
+    if (!m_settings.webReady() && !judgeWhileCopying) {
         leaveOutNonPictures(listing);
     }
     result.leftOut = std::move(listing.leftOut);
@@ -228,11 +251,29 @@ CollectionResult PictureCollector::collectPictures() {
     const int listed = static_cast<int>(catalog.entries.size());
     int processed = 0;
     int number = 0;
+    LeftOutFiles nonPictures;
+    std::string wholeFile;
     for (const CatalogEntry& entry : catalog.entries) {
         const std::string& name = entry.name;
         const std::string& sourcePath = entry.path;
+        // Opened once: judged, compared with an earlier copy and copied.
+        std::optional<RegularFile> opened;
+        wholeFile.clear();
         bool accepted = true;
-        if (m_settings.askForEachPicture() == Choice::On) {
+        if (judgeWhileCopying) {
+            opened.emplace(sourcePath, LinkPolicy::refuseLinks());
+            const auto signature =
+                opened->isOpen() ? judgeOpenFile(*opened, wholeFile) : std::nullopt;
+            if (!signature) {
+                // The copy opens it again and reports why it cannot be read.
+                opened.reset();
+            } else if (*signature != PictureSignature::Picture) {
+                nonPictures.push_back(
+                    {name, LeftOutReason::NotPicture, signatureDetail(*signature)});
+                accepted = false;
+            }
+        }
+        if (accepted && m_settings.askForEachPicture() == Choice::On) {
             m_host.pictureShown(sourcePath);
             accepted = m_host.askYesNo(
                 {QuestionId::UsePicture, "Use this picture?", "Image selection", sourcePath});
@@ -255,13 +296,15 @@ CollectionResult PictureCollector::collectPictures() {
                                                   : result.extension);
                 } while (copyName != name && taken(copyName));
             }
-            // A copy an earlier run made of the same file stays as it is; a web-ready gallery
-            // without originals needs none.
-            if (publishesOriginals && !(oneFolder && copyName == name) &&
-                !isUpToDateCopy(sourcePath, joinPath(destination, copyName))) {
-                copyToNewFile(sourcePath, m_staging.stage(copyName));
+            // A web-ready gallery without originals needs no copy.
+            if (publishesOriginals && !(oneFolder && copyName == name)) {
+                copyPicture(opened ? &*opened : nullptr, sourcePath, copyName,
+                            wholeFile.empty() ? nullptr : &wholeFile);
             }
-            published.insert(copyName);
+            // Numbered names never meet again: only kept names need remembering.
+            if (keepNames) {
+                published.insert(copyName);
+            }
             result.copiedPictures.push_back(copyName);
             // Only web-ready copies read the sources again, and only captions from the
             // pictures need keeping: a classic run's memory stays flat.
@@ -278,6 +321,12 @@ CollectionResult PictureCollector::collectPictures() {
                                   m_progressTotal > 0 ? m_progressTotal : listed);
         stopIfRequested(m_host);
     }
+    // Left out in the listing's order, as when they are judged before the copies.
+    std::sort(nonPictures.begin(), nonPictures.end(), [](const auto& left, const auto& right) {
+        return listingOrderLess(left.name, right.name);
+    });
+    result.leftOut.insert(result.leftOut.end(), std::make_move_iterator(nonPictures.begin()),
+                          std::make_move_iterator(nonPictures.end()));
     return result;
 }
 

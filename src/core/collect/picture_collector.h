@@ -97,6 +97,8 @@ private:
     void refuseOwnFilesAtFixedNames() const;
     std::set<std::string> earlierCopies() const;
     void leaveOutNonPictures(SourceListing& listing) const;
+    void copyPicture(const RegularFile* opened, const std::string& sourcePath,
+                     const std::string& copyName, const std::string* wholeFile);
 
     GenerationSettings& m_settings;
     RunHost& m_host;

@@ -130,12 +130,20 @@ std::string signatureDetail(PictureSignature signature) {
     return {};
 }
 
-std::optional<PictureSignature> readPictureSignature(const std::string& path) {
-    const RegularFile file(path, LinkPolicy::refuseLinks());
-    if (!file.isOpen()) {
-        return std::nullopt;
-    }
+std::optional<PictureSignature> judgeOpenFile(const RegularFile& file, std::string& wholeFile) {
+    wholeFile.clear();
     const std::uint64_t size = file.size();
+    if (size <= kWholeReadBytes) {
+        std::optional<std::string> bytes = file.readAt(0, static_cast<std::size_t>(size));
+        if (!bytes) {
+            return std::nullopt;
+        }
+        wholeFile = std::move(*bytes);
+        const std::string_view all(wholeFile);
+        const std::size_t tail = std::min(all.size(), kSignatureTailBytes);
+        return judgePictureBytes(all.substr(0, kSignatureHeadBytes), all.substr(all.size() - tail),
+                                 all.size());
+    }
     const std::optional<std::string> head = file.readAt(0, kSignatureHeadBytes);
     if (!head) {
         return std::nullopt;
@@ -143,12 +151,21 @@ std::optional<PictureSignature> readPictureSignature(const std::string& path) {
     if (!head->starts_with(kJpegStart)) {
         return judgePictureBytes(*head, {}, size);
     }
-    const std::uint64_t tailStart = size > kSignatureTailBytes ? size - kSignatureTailBytes : 0;
-    const std::optional<std::string> tail = file.readAt(tailStart, kSignatureTailBytes);
+    const std::optional<std::string> tail =
+        file.readAt(size - kSignatureTailBytes, kSignatureTailBytes);
     if (!tail) {
         return std::nullopt;
     }
     return judgePictureBytes(*head, *tail, size);
+}
+
+std::optional<PictureSignature> readPictureSignature(const std::string& path) {
+    const RegularFile file(path, LinkPolicy::refuseLinks());
+    if (!file.isOpen()) {
+        return std::nullopt;
+    }
+    std::string wholeFile;
+    return judgeOpenFile(file, wholeFile);
 }
 
 } // namespace vistrel

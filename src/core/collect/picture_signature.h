@@ -30,6 +30,17 @@ PictureSignature judgePictureBytes(std::string_view head, std::string_view tail,
 // The words for a file that is no picture: "empty", "not a picture", "cut short".
 std::string signatureDetail(PictureSignature signature);
 
+class RegularFile;
+
+// A file no larger than this is read whole by one call when it is judged, so that its copy
+// writes what was read instead of reading it again.
+inline constexpr std::uint64_t kWholeReadBytes = 64 * 1024;
+
+// Judges the open file with one small read, or two for a JPEG's tail; a file of at most
+// kWholeReadBytes is read whole into wholeFile instead (left empty otherwise). nullopt when
+// it cannot be read.
+std::optional<PictureSignature> judgeOpenFile(const RegularFile& file, std::string& wholeFile);
+
 // Opens the file at path (no link followed) and judges it with two small reads. nullopt
 // when it cannot be opened or read: the copy that follows reports why.
 std::optional<PictureSignature> readPictureSignature(const std::string& path);

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,26 +22,56 @@ namespace {
                    reason, errorNumber);
 }
 
-// The kernel's copy where the file systems allow it, else plain reads and writes.
-bool copyContents(int from, int to, off_t size) {
-    off_t left = size;
-    while (left > 0) {
-        const ssize_t copied =
-            ::copy_file_range(from, nullptr, to, nullptr, static_cast<std::size_t>(left), 0);
-        if (copied < 0) {
-            if (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP) {
-                break;
+CopyFaults& copyFaults() {
+    static CopyFaults faults;
+    return faults;
+}
+
+// What the last copies learnt the file systems cannot do, so that a gallery of thousands of
+// files does not ask again for each: a clone or a kernel copy from the source's file system
+// into the target's folder. Each run works on one thread.
+struct CopyAbilities {
+    dev_t sourceDevice = 0;
+    std::string targetFolder;
+    bool cloneFails = false;
+    bool rangeFails = false;
+};
+
+CopyAbilities& abilitiesFor(dev_t sourceDevice, const std::string& target) {
+    thread_local CopyAbilities abilities;
+    const std::string folder = target.substr(0, target.rfind('/') + 1);
+    if (abilities.sourceDevice != sourceDevice || abilities.targetFolder != folder) {
+        abilities = {sourceDevice, folder, false, false};
+    }
+    return abilities;
+}
+
+// The answers of a file system without the call, or of two that cannot share it.
+bool isUnsupported(int errorNumber) {
+    return errorNumber == EXDEV || errorNumber == ENOSYS || errorNumber == EINVAL ||
+           errorNumber == EOPNOTSUPP || errorNumber == ENOTTY;
+}
+
+bool writeAll(int to, const char* bytes, std::size_t count) {
+    for (std::size_t done = 0; done < count;) {
+        const ssize_t put = ::write(to, bytes + done, count - done);
+        if (put < 0) {
+            if (errno == EINTR) {
+                continue;
             }
             return false;
         }
-        if (copied == 0) {
-            return true;
+        if (put == 0) {
+            errno = EIO;
+            return false;
         }
-        left -= copied;
+        done += static_cast<std::size_t>(put);
     }
-    if (left == 0) {
-        return true;
-    }
+    return true;
+}
+
+// Copies from the files' current places to the end with plain reads and writes.
+bool readAndWrite(int from, int to) {
     char buffer[1 << 16];
     for (;;) {
         const ssize_t got = ::read(from, buffer, sizeof buffer);
@@ -52,17 +84,57 @@ bool copyContents(int from, int to, off_t size) {
             }
             return false;
         }
-        for (ssize_t done = 0; done < got;) {
-            const ssize_t put = ::write(to, buffer + done, static_cast<std::size_t>(got - done));
-            if (put < 0) {
-                if (errno == EINTR) {
-                    continue;
-                }
-                return false;
-            }
-            done += put;
+        if (!writeAll(to, buffer, static_cast<std::size_t>(got))) {
+            return false;
         }
     }
+}
+
+// A clone where the file system shares blocks between files, else the kernel's copy, else
+// plain reads and writes; false with errno set when the copy fails.
+bool copyContents(int from, int to, const struct stat& status, const std::string& target) {
+    if (status.st_size == 0) {
+        return true;
+    }
+    const CopyFaults& faults = copyFaults();
+    CopyAbilities& abilities = abilitiesFor(status.st_dev, target);
+    if (!abilities.cloneFails) {
+        const int result = faults.cloneError != 0 ? -1 : ::ioctl(to, FICLONE, from);
+        if (result == 0) {
+            return true;
+        }
+        const int errorNumber = faults.cloneError != 0 ? faults.cloneError : errno;
+        if (isUnsupported(errorNumber)) {
+            abilities.cloneFails = true;
+        }
+    }
+    off_t left = status.st_size;
+    bool first = true;
+    while (left > 0 && !abilities.rangeFails) {
+        const bool injected = first && faults.rangeError != 0;
+        const ssize_t copied = injected ? -1
+                                        : ::copy_file_range(from, nullptr, to, nullptr,
+                                                            static_cast<std::size_t>(left), 0);
+        first = false;
+        if (copied < 0) {
+            const int errorNumber = injected ? faults.rangeError : errno;
+            if (errorNumber == EINTR) {
+                continue;
+            }
+            if (!isUnsupported(errorNumber)) {
+                errno = errorNumber;
+                return false;
+            }
+            // Whatever was copied so far stays: the reads and writes go on from there.
+            abilities.rangeFails = true;
+            break;
+        }
+        if (copied == 0) {
+            return true;
+        }
+        left -= copied;
+    }
+    return left == 0 || readAndWrite(from, to);
 }
 
 } // namespace
@@ -79,6 +151,11 @@ int createNewFile(const std::string& path) {
 
 void copyToNewFile(const std::string& source, const std::string& target, const LinkPolicy& links) {
     const RegularFile from(source, links);
+    copyOpenFile(from, source, target);
+}
+
+void copyOpenFile(const RegularFile& from, const std::string& source, const std::string& target,
+                  const std::string* wholeFile) {
     switch (from.problem()) {
     case FileProblem::None:
         break;
@@ -97,7 +174,10 @@ void copyToNewFile(const std::string& source, const std::string& target, const L
         failCopy(source, target, target, errno);
     }
     Descriptor to(created);
-    if (!copyContents(from.descriptor(), to.get(), status.st_size)) {
+    const bool copied = wholeFile != nullptr
+                            ? writeAll(to.get(), wholeFile->data(), wholeFile->size())
+                            : copyContents(from.descriptor(), to.get(), status, target);
+    if (!copied) {
         // A read error is the source's fault; anything else (a full disk) the target's.
         const int errorNumber = errno;
         failCopy(source, target, errorNumber == EIO ? source : target, errorNumber);
@@ -110,24 +190,19 @@ void copyToNewFile(const std::string& source, const std::string& target, const L
     }
 }
 
+void setCopyFaults(CopyFaults faults) {
+    copyFaults() = faults;
+    // A fault must be met, not passed over for what an earlier copy learnt.
+    abilitiesFor(0, {}) = {};
+}
+
 void writeNewFile(const std::string& path, const std::string& text) {
     Descriptor file(createNewFile(path));
     const auto fail = [&](int errorNumber) {
         const std::string reason = std::strerror(errorNumber);
         throw RunError("Cannot write \"" + path + "\": " + reason, path, reason, errorNumber);
     };
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t put = ::write(file.get(), text.data() + done, text.size() - done);
-        if (put < 0 && errno == EINTR) {
-            continue;
-        }
-        if (put <= 0) {
-            fail(put < 0 ? errno : EIO);
-        }
-        done += static_cast<std::size_t>(put);
-    }
-    if (file.release() != 0) {
+    if (!writeAll(file.get(), text.data(), text.size()) || file.release() != 0) {
         fail(errno);
     }
 }
@@ -140,6 +215,13 @@ bool isUpToDateCopy(const std::string& source, const std::string& copy) {
            S_ISREG(copied.st_mode) && copied.st_size == original.st_size &&
            copied.st_mtim.tv_sec == original.st_mtim.tv_sec &&
            copied.st_mtim.tv_nsec == original.st_mtim.tv_nsec;
+}
+
+bool isUpToDateCopy(const struct stat& source, const std::string& copy) {
+    struct stat copied {};
+    return ::lstat(copy.c_str(), &copied) == 0 && S_ISREG(copied.st_mode) &&
+           copied.st_size == source.st_size && copied.st_mtim.tv_sec == source.st_mtim.tv_sec &&
+           copied.st_mtim.tv_nsec == source.st_mtim.tv_nsec;
 }
 
 bool sameFile(const std::string& left, const std::string& right) {

@@ -15,9 +15,27 @@ namespace vistrel {
 void copyToNewFile(const std::string& source, const std::string& target,
                    const LinkPolicy& links = LinkPolicy::refuseLinks());
 
+// Copies the file `from` already holds open (source names it) into a file created new at
+// target, like copyToNewFile: a caller that has looked at the file copies it without opening
+// it again. wholeFile, when given, is every byte of the file as already read: it is written
+// as it is. Otherwise the file system clones the file where it can, or the kernel copies it
+// (copy_file_range), or plain reads and writes do. Throws RunError naming the file at fault.
+void copyOpenFile(const RegularFile& from, const std::string& source, const std::string& target,
+                  const std::string* wholeFile = nullptr);
+
+// Test seam: every later copy meets these errors from its clone and from its first
+// copy_file_range instead of making them (0: made as usual); production code never calls it.
+struct CopyFaults {
+    int cloneError = 0;
+    int rangeError = 0;
+};
+void setCopyFaults(CopyFaults faults);
+
 // True when copy is a regular file (no link) of the source's size and modification time, as
 // copyToNewFile leaves it: a run need not copy it again.
 bool isUpToDateCopy(const std::string& source, const std::string& copy);
+// The same for a source whose status is known already: one look at the copy.
+bool isUpToDateCopy(const struct stat& source, const std::string& copy);
 
 // True when both paths name one existing file (or folder).
 bool sameFile(const std::string& left, const std::string& right);

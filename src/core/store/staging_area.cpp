@@ -258,15 +258,16 @@ namespace {
 // Pages, options and caches are a few kilobytes; a larger file is taken as changed.
 constexpr off_t kMaxComparedBytes = 1 << 20;
 
-// The whole of a regular file no larger than the limit, opened without following a link.
+// The whole of a regular file of the given size, or of any size up to the limit when size
+// is negative, opened without following a link.
 std::optional<std::string> smallFileBytes(const std::string& path, off_t size) {
     Descriptor file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
     struct stat status {};
     if (!file.isOpen() || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
-        status.st_size != size) {
+        (size >= 0 ? status.st_size != size : status.st_size > kMaxComparedBytes)) {
         return std::nullopt;
     }
-    std::string bytes(static_cast<std::size_t>(size), '\0');
+    std::string bytes(static_cast<std::size_t>(status.st_size), '\0');
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t got = ::read(file.get(), bytes.data() + done, bytes.size() - done);
@@ -292,15 +293,13 @@ StagingArea::dropUnchanged(const std::function<bool(const std::string&)>& candid
             continue;
         }
         const std::string staged = joinPath(m_files, name);
-        const std::string inGallery = joinPath(m_gallery, name);
-        struct stat status {};
-        if (::lstat(staged.c_str(), &status) != 0 || !S_ISREG(status.st_mode) ||
-            status.st_size > kMaxComparedBytes) {
+        const auto ours = smallFileBytes(staged, -1);
+        if (!ours) {
             continue;
         }
-        const auto ours = smallFileBytes(staged, status.st_size);
-        const auto theirs = smallFileBytes(inGallery, status.st_size);
-        if (ours && theirs && *ours == *theirs && std::remove(staged.c_str()) == 0) {
+        const auto theirs =
+            smallFileBytes(joinPath(m_gallery, name), static_cast<off_t>(ours->size()));
+        if (theirs && *ours == *theirs && std::remove(staged.c_str()) == 0) {
             dropped.insert(name);
         }
     }

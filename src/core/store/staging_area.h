@@ -34,6 +34,9 @@ public:
     // file (.pdx) is written aside even then, so that it too appears last and whole.
     void open(const std::string& galleryFolder, bool direct = false);
     bool isOpen() const { return !m_folder.empty(); }
+    // True when the area writes straight into a gallery folder that held no file: no file of
+    // an earlier run is there to keep or compare with.
+    bool isDirect() const { return m_direct; }
 
     // Names staged from here on are in this folder of the gallery (relative, '/' between
     // folders; empty for the gallery folder itself), which stageFolder has made. The names
