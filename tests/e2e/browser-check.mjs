@@ -100,13 +100,57 @@ async function imageProblems(page) {
     });
 }
 
+// The page's width, and its grid's columns; pictures in rows have no columns but must fill
+// every row but the last edge to edge at one height, which rowProblems tells otherwise.
 async function layoutFacts(page) {
-    return page.evaluate(() => ({
-        scrollWidth: document.documentElement.scrollWidth,
-        clientWidth: document.documentElement.clientWidth,
-        columns: getComputedStyle(document.querySelector('.grid')).gridTemplateColumns
-            .split(' ').length,
-    }));
+    return page.evaluate(() => {
+        const facts = {
+            scrollWidth: document.documentElement.scrollWidth,
+            clientWidth: document.documentElement.clientWidth,
+            columns: null,
+            rowProblems: [],
+        };
+        const grid = document.querySelector('main .grid:not(.albums)');
+        if (grid) {
+            facts.columns = getComputedStyle(grid).gridTemplateColumns.split(' ').length;
+            return facts;
+        }
+        const rows = document.querySelector('main .rows');
+        if (!rows) {
+            facts.rowProblems.push('no grid and no rows');
+            return facts;
+        }
+        const inner = rows.getBoundingClientRect();
+        const lines = new Map();
+        for (const figure of rows.querySelectorAll('figure')) {
+            const box = figure.getBoundingClientRect();
+            const image = figure.querySelector('img').getBoundingClientRect();
+            const top = Math.round(box.top);
+            if (!lines.has(top)) lines.set(top, []);
+            lines.get(top).push({ left: box.left, right: box.right, height: image.height });
+        }
+        const ordered = [...lines.values()];
+        ordered.forEach((line, index) => {
+            const heights = line.map((item) => item.height);
+            if (Math.max(...heights) - Math.min(...heights) > 2) {
+                facts.rowProblems.push(`row ${index + 1} has pictures ${heights.join(', ')} high`);
+            }
+            const right = Math.max(...line.map((item) => item.right));
+            if (index < ordered.length - 1 && inner.right - right > 2) {
+                facts.rowProblems.push(`row ${index + 1} ends ${Math.round(inner.right - right)}px short`);
+            }
+        });
+        return facts;
+    });
+}
+
+// The layout as expected: the columns in a grid, whole rows in rows.
+function checkLayout(url, facts, columns, width) {
+    if (facts.columns === null) {
+        check(facts.rowProblems.length === 0, `${url} at ${width}px: ${facts.rowProblems.join('; ')}`);
+    } else {
+        check(facts.columns === columns, `${url} at ${width}px has ${facts.columns} columns (want ${columns})`);
+    }
 }
 
 // Presses an arrow key the way the page hears it; expected is the page it should go to,
@@ -132,7 +176,7 @@ async function checkPhonePage(page, url, columns) {
     const facts = await layoutFacts(page);
     check(facts.scrollWidth <= phone.width && facts.scrollWidth <= facts.clientWidth,
           `${url} at ${phone.width}px is ${facts.scrollWidth}px wide`);
-    check(facts.columns === columns, `${url} at ${phone.width}px has ${facts.columns} columns`);
+    checkLayout(url, facts, columns, phone.width);
     for (const problem of await imageProblems(page)) {
         check(false, `${url}: ${problem}`);
     }
@@ -264,7 +308,7 @@ async function checkAddress(page, prefix) {
     await page.goto(pageUrl(prefix, 2), { waitUntil: 'load' });
     const caption = await page.evaluate(() => {
         const link = document.querySelector('a.pic[data-n="14"]').closest('figure')
-            .querySelector('figcaption a');
+            .querySelector('figcaption');
         const style = getComputedStyle(link);
         const lines = (link.clientHeight - parseFloat(style.paddingTop) -
                        parseFloat(style.paddingBottom)) / parseFloat(style.lineHeight);
@@ -297,8 +341,8 @@ async function checkDesktop(browser, prefix) {
         await page.goto(url, { waitUntil: 'load' });
         const facts = await layoutFacts(page);
         const columns = number === 0 ? tocColumns[0] : layouts[prefix].columns[0];
-        check(facts.columns === columns && facts.scrollWidth <= desktop.width,
-              `${url} at ${desktop.width}px has ${facts.columns} columns (want ${columns})`);
+        checkLayout(url, facts, columns, desktop.width);
+        check(facts.scrollWidth <= desktop.width, `${url} at ${desktop.width}px is ${facts.scrollWidth}px wide`);
     }
     await page.close();
 }

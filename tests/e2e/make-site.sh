@@ -3,11 +3,12 @@
 # then every picture it lists made from the shipped samples with ImageMagick (Debian
 # package imagemagick), and the program's navigation buttons and backgrounds beside them.
 #
-# Usage: make-site.sh GENERATOR APPFILES_DIR SITE_DIR
+# Usage: make-site.sh GENERATOR APPFILES_DIR SITE_DIR [THEME [rows|boxes]]
 set -euo pipefail
 generator=$1
 appfiles=$2
 site=$3
+look=("${@:4}")
 
 convert=$(command -v convert || command -v convert-im6.q16 || true)
 if [ -z "$convert" ]; then
@@ -17,7 +18,7 @@ fi
 
 rm -rf "$site"
 mkdir -p "$site"
-"$generator" "$site"
+"$generator" "$site" "${look[@]}"
 
 # Metadata stripped and a camera-like quality, so the files are what a gallery would serve.
 while IFS=$'\t' read -r sample turn width height file; do

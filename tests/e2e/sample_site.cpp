@@ -119,7 +119,13 @@ PictureBox fitted(const Picture& picture, PictureBox box) {
             static_cast<std::int16_t>(std::lround(height * scale))};
 }
 
-void writeLayout(const fs::path& site, const Layout& layout, Manifest& manifest) {
+// The look the pages are written in: a shipped theme and a grid, as the command line names them.
+struct Look {
+    std::string theme = "classic";
+    PictureGrid grid = PictureGrid::Boxes;
+};
+
+void writeLayout(const fs::path& site, const Layout& layout, const Look& look, Manifest& manifest) {
     const PictureBox box = unscaledPictureBox(layout.layout);
     const auto perPage = static_cast<std::size_t>(layout.layout);
     const std::size_t count = layout.count;
@@ -132,8 +138,9 @@ void writeLayout(const fs::path& site, const Layout& layout, Manifest& manifest)
     info.prefix = layout.prefix;
     info.layout = layout.layout;
     info.albumScript = std::string(layout.prefix) + "album.js";
-    static const WebTheme theme = loadWebTheme("classic", VISTREL_SOURCE_FOLDER "/appfiles");
+    static const WebTheme theme = loadWebTheme(look.theme, VISTREL_SOURCE_FOLDER "/appfiles");
     info.theme = &theme;
+    info.grid = look.grid;
 
     std::vector<WebTocEntry> entries;
     std::vector<WebPicture> album;
@@ -191,11 +198,18 @@ void writeLayout(const fs::path& site, const Layout& layout, Manifest& manifest)
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "usage: vistrel_web_sample_site OUTPUT_FOLDER\n";
+    if (argc < 2 || argc > 4) {
+        std::cerr << "usage: vistrel_web_sample_site OUTPUT_FOLDER [THEME [rows|boxes]]\n";
         return 2;
     }
     const fs::path site = argv[1];
+    Look look;
+    if (argc > 2) {
+        look.theme = argv[2];
+    }
+    if (argc > 3) {
+        look.grid = pictureGridFromText(argv[3]).value_or(PictureGrid::Boxes);
+    }
     Manifest manifest;
     for (std::size_t i = 0; i < 30; ++i) {
         const Picture& picture = kPictures[i % std::size(kPictures)];
@@ -203,7 +217,7 @@ int main(int argc, char** argv) {
         manifest.add(picture, 0, 0, "originals/" + pictureName(i));
     }
     for (const Layout& layout : kLayouts) {
-        writeLayout(site, layout, manifest);
+        writeLayout(site, layout, look, manifest);
     }
     writeFile(site / "images.tsv", manifest.text());
     return 0;
