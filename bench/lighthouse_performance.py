@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Prints Lighthouse's performance score of web-ready gallery pages; asserts nothing.
+"""Prints Lighthouse's performance score of web-ready gallery pages beside lazygal's; asserts nothing.
 
 The score is timed on this machine, so a busy moment costs it points: the e2e tests assert
 only accessibility, best practices and SEO, and the performance score is read here, with
@@ -8,9 +8,13 @@ each run's timings, so that it can be followed over time on a quiet machine.
 Makes the gallery the e2e tests audit (tests/e2e/make-program-site.sh: the shipped samples
 enlarged to camera size, 12 to a page, made by the program itself), serves it over HTTP from
 127.0.0.1 and audits its first gallery page and its table of contents as a phone, RUNS times
-each, printing every score and the median.
+each, printing every score and the median: its table of contents, its first gallery page and
+its first picture's own page. In the same sitting it makes a gallery of the same pictures
+with lazygal (Debian's package, another project, used only as a yardstick) and audits its
+index, first page and first picture's page the same way; a table at the end puts the medians
+side by side. The goal is 0.98 or more on every Vistrel page.
 
-    python3 bench/lighthouse_performance.py [--runs 3] [--site DIR PAGE...]
+    python3 bench/lighthouse_performance.py [--runs 3] [--no-peers] [--site DIR PAGE...]
 
 Needs a built vistrel (build/vistrel), node with npm (Lighthouse is installed pinned into
 build/e2e-tools by tests/e2e/install-tools.sh), Debian's chromium and ImageMagick.
@@ -20,6 +24,7 @@ import argparse
 import functools
 import json
 import os
+import shutil
 import statistics
 import subprocess
 import sys
@@ -64,6 +69,7 @@ def main() -> None:
     parser.add_argument("--runs", type=int, default=3, help="audits of each page")
     parser.add_argument("--build", default=str(ROOT / "build"), help="the build folder")
     parser.add_argument("--site", help="an existing gallery to audit instead")
+    parser.add_argument("--no-peers", action="store_true", help="leave lazygal out")
     parser.add_argument("pages", nargs="*", help="pages of --site (default test1.htm test0.htm)")
     arguments = parser.parse_args()
     build = Path(arguments.build)
@@ -73,31 +79,46 @@ def main() -> None:
     with tempfile.TemporaryDirectory(prefix="vistrel-lighthouse-") as temp:
         work = Path(temp)
         site = Path(arguments.site) if arguments.site else work / "site"
+        pictures = work / "pictures"
         if not arguments.site:
             subprocess.run(["bash", str(E2E / "make-program-site.sh"), str(build / "vistrel"),
-                            str(ROOT / "appfiles"), str(site)], check=True,
+                            str(ROOT / "appfiles"), str(site), str(pictures)], check=True,
                            stdout=subprocess.DEVNULL)
-        pages = arguments.pages or ["test1.htm", "test0.htm"]
-        server = serve(site)
-        try:
-            port = server.server_address[1]
-            for page in pages:
-                url = f"http://127.0.0.1:{port}/{urllib.parse.quote(page)}"
-                scores = []
-                for run in range(1, arguments.runs + 1):
-                    report = audit(tools, url, work / f"report-{run}.json",
-                                   work / f"profile-{run}")
-                    score = report["categories"]["performance"]["score"]
-                    scores.append(score)
-                    timings = ", ".join(
-                        f"{name} {report['audits'][name].get('displayValue', '?')}"
-                        for name in METRICS if name in report["audits"])
-                    print(f"{page} run {run}: performance {score} ({timings})")
-                print(f"{page}: median performance {statistics.median(scores)} "
-                      f"of {len(scores)} runs")
-                sys.stdout.flush()
-        finally:
-            server.shutdown()
+        first_picture = sorted(p.name for p in site.glob("*.jpg.htm"))[:1]
+        galleries = [("vistrel", site, arguments.pages or ["test0.htm", "test1.htm"] + first_picture)]
+        if not arguments.no_peers and not arguments.site and shutil.which("lazygal"):
+            lazygal = work / "lazygal"
+            subprocess.run(["lazygal", "--quiet", "-o", str(lazygal), str(pictures)], check=True)
+            pages = sorted(p.relative_to(lazygal).as_posix() for p in lazygal.rglob("*.html"))
+            index = [p for p in pages if p == "index.html"]
+            picture = [p for p in pages if p != "index.html" and not p.startswith("index")][:1]
+            galleries.append(("lazygal", lazygal, index + picture))
+        elif not arguments.no_peers:
+            print("lazygal is not installed (apt-get install lazygal): Vistrel alone")
+        medians = []
+        for name, folder, pages in galleries:
+            server = serve(folder)
+            try:
+                port = server.server_address[1]
+                for page in pages:
+                    url = f"http://127.0.0.1:{port}/{urllib.parse.quote(page)}"
+                    scores = []
+                    for run in range(1, arguments.runs + 1):
+                        report = audit(tools, url, work / f"report-{run}.json",
+                                       work / f"profile-{run}")
+                        score = report["categories"]["performance"]["score"]
+                        scores.append(score)
+                        timings = ", ".join(
+                            f"{metric} {report['audits'][metric].get('displayValue', '?')}"
+                            for metric in METRICS if metric in report["audits"])
+                        print(f"{name} {page} run {run}: performance {score} ({timings})")
+                    medians.append((name, page, statistics.median(scores)))
+                    sys.stdout.flush()
+            finally:
+                server.shutdown()
+        print(f"\nmedian mobile performance of {arguments.runs} runs (load {os.getloadavg()[0]:.1f})")
+        for name, page, median in medians:
+            print(f"  {name:8} {page:40} {median:.2f}")
 
 
 if __name__ == "__main__":

@@ -2,7 +2,8 @@
 # Makes a web-ready gallery of albums with the program itself: the shipped samples spread
 # over a tree with pictures beside sub-folders, three levels deep, a hidden and an empty
 # folder, names with spaces and letters beyond ASCII, an album.txt with a description, and a
-# video clip (made here with ffmpeg) among the harbour's pictures.
+# video clip (made here with ffmpeg) among the harbour's pictures; in the dark theme, with
+# picture details and the sharing tags of a web address.
 #
 # Usage: make-album-site.sh VISTREL APPFILES_DIR SITE_DIR
 set -euo pipefail
@@ -26,5 +27,6 @@ printf 'The second day\ncover=IMG_0004.jpg\n\nA walk along the <quay> & back.\n'
     >"$tree/Day two/album.txt"
 
 rm -rf "$site"
-"$vistrel" generate --web-ready --videos --albums --source "$tree" --dest "$site" --per-page 6 \
+"$vistrel" generate --web-ready --videos --albums --theme dark --details \
+    --base-url https://example.org/holiday/ --source "$tree" --dest "$site" --per-page 6 \
     --title "Holiday <em>2026</em>" --text-color 203040

@@ -3,11 +3,13 @@
 # samples enlarged to 3000 x 2000 (one turned to portrait, one stored on its side with an
 # EXIF orientation that says so), 12 to a page.
 #
-# Usage: make-program-site.sh VISTREL APPFILES_DIR SITE_DIR
+# Usage: make-program-site.sh VISTREL APPFILES_DIR SITE_DIR [PICTURES_DIR]
+# With PICTURES_DIR the pictures are made there and kept (a bench gives them to other tools).
 set -euo pipefail
 vistrel=$1
 appfiles=$2
 site=$3
+kept=${4:-}
 
 convert=$(command -v convert || command -v convert-im6.q16 || true)
 if [ -z "$convert" ]; then
@@ -15,8 +17,13 @@ if [ -z "$convert" ]; then
     exit 1
 fi
 
-pictures=$(mktemp -d)
-trap 'rm -rf "$pictures"' EXIT
+if [ -n "$kept" ]; then
+    pictures=$kept
+    mkdir -p "$pictures"
+else
+    pictures=$(mktemp -d)
+    trap 'rm -rf "$pictures"' EXIT
+fi
 number=0
 for round in 1 2; do
     for sample in "$appfiles/sample images/"*; do
