@@ -16,9 +16,9 @@ class GenerationSettings;
 
 // "Web-ready settings": the choices of web-ready galleries that most runs leave alone, in
 // the batch options' order (display size, display copies' format, originals, keep location,
-// theme, pictures' layout, picture details, web address). It shows the model's values each time it
-// opens and writes them back on OK; they are kept with the gallery's options like every web-ready
-// choice, and so come back when the project is reopened.
+// theme, pictures' layout, picture details, web address). It shows the model's values each
+// time it opens and writes them back on OK; they are kept with the gallery's options like
+// every web-ready choice, and so come back when the project is reopened.
 class WebReadyDialog : public QDialog {
     Q_OBJECT
 
