@@ -81,7 +81,7 @@ void addWebReadyOptions(CLI::App& command, Options& choices, bool regenerating) 
                     "Web-ready: pictures in rows of one height, or in a grid of equal boxes" +
                         (regenerating ? kept : " (default rows)"))
         ->type_name("rows|boxes")
-        ->check(CLI::IsMember({"rows", "boxes"}));
+        ->check(CLI::IsMember(wordsOf(kGridWords)));
     const std::string off = regenerating ? kept : " (the default)";
     auto* details = command.add_flag("--details", choices.details,
                                      "Web-ready: show how each picture was taken (camera, lens, "

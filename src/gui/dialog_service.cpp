@@ -6,6 +6,7 @@
 #include "qt_text.h"
 
 #include <QColorDialog>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -60,6 +61,10 @@ std::optional<std::int32_t> QtDialogService::chooseColor(QWidget* parent, std::i
         return std::nullopt;
     }
     return valueFromColor(chosen);
+}
+
+QString QtDialogService::chooseFolder(QWidget* parent, const QString& title, const QString& start) {
+    return QFileDialog::getExistingDirectory(parent, title, start, QFileDialog::ShowDirsOnly);
 }
 
 PickerResult QtDialogService::runHyperlinkPicker(HyperlinkPicker& picker) {

@@ -27,6 +27,8 @@ public:
     virtual QString promptText(QWidget* parent, const TextPrompt& prompt) = 0;
     // The confirmed colour as a text-colour value; empty for Cancel.
     virtual std::optional<std::int32_t> chooseColor(QWidget* parent, std::int32_t current) = 0;
+    // The chosen folder's full path, starting in start; empty for Cancel.
+    virtual QString chooseFolder(QWidget* parent, const QString& title, const QString& start) = 0;
     // Shows the picker modally until one of its buttons (or its frame) closes it.
     virtual PickerResult runHyperlinkPicker(HyperlinkPicker& picker) = 0;
 };
@@ -38,6 +40,7 @@ public:
     void showMessage(QWidget* parent, const QString& text, const QString& title) override;
     QString promptText(QWidget* parent, const TextPrompt& prompt) override;
     std::optional<std::int32_t> chooseColor(QWidget* parent, std::int32_t current) override;
+    QString chooseFolder(QWidget* parent, const QString& title, const QString& start) override;
     PickerResult runHyperlinkPicker(HyperlinkPicker& picker) override;
 };
 

@@ -50,7 +50,7 @@ MainWindow::MainWindow(GenerationSettings& settings, DialogService& dialogs,
     m_endProgram = [] { QCoreApplication::exit(0); };
     m_openUrl = [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
 
-    m_pictureOptions = new PictureOptionsRow(*this, settings, m_form, m_help);
+    m_pictureOptions = new PictureOptionsRow(*this, settings, m_form, m_help, dialogs, appFolder);
     m_hyperlinkPicker = new HyperlinkPicker(this);
     m_hyperlinkPicker->setMessageHandler(
         [this](const QString& text) { m_dialogs.showMessage(m_hyperlinkPicker, text, QString()); });

@@ -50,7 +50,8 @@ QLabel* optionLabel(QWidget* window, const char* text, const char* name, const Q
 } // namespace
 
 PictureOptionsRow::PictureOptionsRow(QWidget& window, GenerationSettings& settings,
-                                     const MainWindowForm& form, HelpPane& help)
+                                     const MainWindowForm& form, HelpPane& help,
+                                     DialogService& dialogs, const QString& appFolder)
     : QObject(&window), m_settings(settings), m_form(form), m_help(help) {
     QWidget* w = &window;
     showWaitingWhenDisabled(form.bmpBox());
@@ -87,10 +88,11 @@ PictureOptionsRow::PictureOptionsRow(QWidget& window, GenerationSettings& settin
     // Beside the web-ready box, which they belong to: the choices most runs leave alone.
     m_webReadySettings = place(new QPushButton("Web-read&y settings...", w),
                                controls::kWebReadySettings, twipsRect(7740, 6645, 1875, 315));
-    m_webReadySettings->setToolTip("Display size, published originals and the place taken");
+    m_webReadySettings->setToolTip(
+        "Display size, published originals and the place taken, the theme and the layout");
     m_webReadySettings->setStyleSheet(QString(skin::kSkinnedButton) +
                                       "QPushButton { padding: 0px; }");
-    m_dialog = new WebReadyDialog(settings, w);
+    m_dialog = new WebReadyDialog(settings, dialogs, appFolder, w);
     connect(m_webReadySettings, &QPushButton::clicked, this,
             &PictureOptionsRow::openWebReadySettings);
     connect(m_dialog, &WebReadyDialog::helpWanted, this, [this] { m_help.show("webready.html"); });

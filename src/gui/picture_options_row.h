@@ -3,6 +3,7 @@
 #include "generation_settings.h"
 
 #include <QObject>
+#include <QString>
 
 class QCheckBox;
 class QComboBox;
@@ -11,6 +12,7 @@ class QWidget;
 
 namespace vistrel {
 
+class DialogService;
 class HelpPane;
 class MainWindowForm;
 class WebReadyDialog;
@@ -24,8 +26,9 @@ class PictureOptionsRow : public QObject {
     Q_OBJECT
 
 public:
+    // The web-ready settings read the shipped themes from appFolder and ask through dialogs.
     PictureOptionsRow(QWidget& window, GenerationSettings& settings, const MainWindowForm& form,
-                      HelpPane& help);
+                      HelpPane& help, DialogService& dialogs, const QString& appFolder);
 
     // Shows every value the model holds now.
     void showAll();

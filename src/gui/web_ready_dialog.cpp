@@ -3,13 +3,18 @@
 #include "accessible_names.h"
 #include "choice_words.h"
 #include "control_names.h"
+#include "dialog_service.h"
 #include "generation_settings.h"
+#include "run_error.h"
 #include "site_address.h"
+#include "web_theme.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,8 +23,26 @@
 
 namespace vistrel {
 
-WebReadyDialog::WebReadyDialog(GenerationSettings& settings, QWidget* parent)
-    : QDialog(parent), m_settings(settings) {
+namespace {
+
+// A theme of one's own is named by its folder's path; a shipped one by its name alone.
+bool isThemeFolder(const QString& theme) {
+    return theme.contains('/');
+}
+
+QString shippedThemeLabel(const std::string& name) {
+    QString label = QString::fromStdString(name);
+    if (!label.isEmpty()) {
+        label[0] = label[0].toUpper();
+    }
+    return label;
+}
+
+} // namespace
+
+WebReadyDialog::WebReadyDialog(GenerationSettings& settings, DialogService& dialogs,
+                               const QString& appFolder, QWidget* parent)
+    : QDialog(parent), m_settings(settings), m_dialogs(dialogs), m_appFolder(appFolder) {
     setObjectName(controls::kWebReadyDialog);
     setWindowTitle("Web-ready settings");
     // Laid out by Qt, unlike the window: it grows with any font.
@@ -59,6 +82,7 @@ WebReadyDialog::WebReadyDialog(GenerationSettings& settings, QWidget* parent)
     m_keepLocation->setToolTip("Published originals keep their GPS position; without this it is "
                                "removed from them");
     form->addRow(m_keepLocation);
+    addLookRows(*form);
     m_pictureDetails = new QCheckBox("Picture de&tails", this);
     m_pictureDetails->setObjectName(controls::kPictureDetails);
     m_pictureDetails->setToolTip("Show the camera, lens, focal length, exposure, ISO and date "
@@ -93,6 +117,9 @@ WebReadyDialog::WebReadyDialog(GenerationSettings& settings, QWidget* parent)
                                     {controls::kWebFormat, "Display copies' format"},
                                     {controls::kPublishOriginals, "Publish originals"},
                                     {controls::kKeepLocation, "Keep the place taken in originals"},
+                                    {controls::kTheme, "Theme"},
+                                    {controls::kThemeFolder, "Choose a theme folder"},
+                                    {controls::kPictureGrid, "Pictures laid out"},
                                     {controls::kPictureDetails, "Picture details"},
                                     {controls::kBaseUrl, "Web address of the gallery"},
                                 });
@@ -104,6 +131,43 @@ WebReadyDialog::WebReadyDialog(GenerationSettings& settings, QWidget* parent)
     });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(buttons, &QDialogButtonBox::helpRequested, this, &WebReadyDialog::helpWanted);
+}
+
+void WebReadyDialog::addLookRows(QFormLayout& form) {
+    m_theme = new QComboBox(this);
+    m_theme->setObjectName(controls::kTheme);
+    for (const std::string& name : shippedThemes(m_appFolder.toStdString())) {
+        m_theme->addItem(shippedThemeLabel(name), QString::fromStdString(name));
+    }
+    m_shippedThemeCount = m_theme->count();
+    // A folder's path may be long: the list keeps its width and the tooltip shows it whole.
+    m_theme->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_theme->setMinimumContentsLength(16);
+    m_theme->setToolTip("The look of the pages: a shipped theme, or a folder of one's own "
+                        "with page.html, style.css and scripts");
+    m_themeFolder = new QPushButton("Choose folde&r...", this);
+    m_themeFolder->setObjectName(controls::kThemeFolder);
+    m_themeFolder->setToolTip("Use a theme of one's own, made from a copy of a shipped one");
+    auto* themeRow = new QHBoxLayout;
+    themeRow->addWidget(m_theme, 1);
+    themeRow->addWidget(m_themeFolder);
+    auto* themeLabel = new QLabel("Th&eme:", this);
+    themeLabel->setObjectName(controls::kThemeLabel);
+    themeLabel->setBuddy(m_theme);
+    form.addRow(themeLabel, themeRow);
+    connect(m_themeFolder, &QPushButton::clicked, this, &WebReadyDialog::chooseThemeFolder);
+
+    m_pictureGrid = new QComboBox(this);
+    m_pictureGrid->setObjectName(controls::kPictureGrid);
+    for (const ChoiceWord<PictureGrid>& grid : kGridWords) {
+        m_pictureGrid->addItem(grid.label, static_cast<int>(grid.value));
+    }
+    m_pictureGrid->setToolTip("Rows keep each picture's shape and fill the width; boxes line "
+                              "the pictures up in columns");
+    auto* gridLabel = new QLabel("Pictures &laid out:", this);
+    gridLabel->setObjectName(controls::kPictureGridLabel);
+    gridLabel->setBuddy(m_pictureGrid);
+    form.addRow(gridLabel, m_pictureGrid);
 }
 
 void WebReadyDialog::showSettings() {
@@ -119,6 +183,9 @@ void WebReadyDialog::showSettings() {
         std::max(m_webFormat->findData(static_cast<int>(m_settings.webFormat())), 0));
     m_publishOriginals->setChecked(m_settings.publishOriginals());
     m_keepLocation->setChecked(m_settings.keepLocation());
+    showTheme(QString::fromStdString(m_settings.theme()));
+    m_pictureGrid->setCurrentIndex(
+        std::max(m_pictureGrid->findData(static_cast<int>(m_settings.pictureGrid())), 0));
     m_pictureDetails->setChecked(m_settings.pictureDetails());
     m_baseUrl->setText(QString::fromStdString(m_settings.baseUrl()));
     m_baseUrlProblem->hide();
@@ -145,7 +212,43 @@ bool WebReadyDialog::applySettings() {
     m_settings.setWebFormat(static_cast<WebFormat>(m_webFormat->currentData().toInt()));
     m_settings.setPublishOriginals(m_publishOriginals->isChecked());
     m_settings.setKeepLocation(m_publishOriginals->isChecked() && m_keepLocation->isChecked());
+    m_settings.setTheme(m_theme->currentData().toString().toStdString());
+    m_settings.setPictureGrid(static_cast<PictureGrid>(m_pictureGrid->currentData().toInt()));
     return true;
+}
+
+void WebReadyDialog::showTheme(const QString& theme) {
+    // Only the model's theme, or the folder just chosen, stands beside the shipped ones.
+    while (m_theme->count() > m_shippedThemeCount) {
+        m_theme->removeItem(m_theme->count() - 1);
+    }
+    const QString shown = theme.isEmpty() ? QString(kDefaultTheme) : theme;
+    int index = m_theme->findData(shown);
+    if (index < 0) {
+        // A theme from elsewhere (the batch command, a newer version) is shown as it is.
+        m_theme->addItem(shown, shown);
+        index = m_theme->count() - 1;
+        m_theme->setItemData(index, shown, Qt::ToolTipRole);
+    }
+    m_theme->setCurrentIndex(index);
+}
+
+void WebReadyDialog::chooseThemeFolder() {
+    const QString current = m_theme->currentData().toString();
+    const QString folder = m_dialogs.chooseFolder(
+        this, "Choose a theme folder", isThemeFolder(current) ? current : QDir::homePath());
+    if (folder.isEmpty()) {
+        return;
+    }
+    const QString path = QDir::cleanPath(QDir(folder).absolutePath());
+    // Told now rather than when the gallery is made.
+    try {
+        loadWebTheme(path.toStdString(), m_appFolder.toStdString());
+    } catch (const RunError& error) {
+        m_dialogs.showMessage(this, QString::fromStdString(error.what()), "Theme folder");
+        return;
+    }
+    showTheme(path);
 }
 
 void WebReadyDialog::showKeepLocation() {

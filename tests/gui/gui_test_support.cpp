@@ -36,6 +36,16 @@ std::optional<std::int32_t> ScriptedDialogs::chooseColor(QWidget*, std::int32_t 
     return chosen;
 }
 
+QString ScriptedDialogs::chooseFolder(QWidget*, const QString&, const QString& start) {
+    foldersOffered.push_back(start);
+    if (folders.empty()) {
+        return {};
+    }
+    QString chosen = folders.front();
+    folders.pop_front();
+    return chosen;
+}
+
 PickerResult ScriptedDialogs::runHyperlinkPicker(HyperlinkPicker& picker) {
     ++pickerShown;
     picker.beginShowing();
@@ -74,6 +84,8 @@ void makeGuiAppFolder(const std::filesystem::path& folder, int samplePictures) {
                     QColor::fromHsv(i * 40 % 360, 200, 200));
     }
     std::filesystem::create_directories(folder / "testweb");
+    std::filesystem::copy(shippedDataFolder() / "themes", folder / "themes",
+                          std::filesystem::copy_options::recursive);
 }
 
 } // namespace vistrel::test

@@ -17,6 +17,9 @@ public:
     std::deque<QString> promptAnswers;
     std::deque<std::optional<std::int32_t>> colors;
     std::vector<std::int32_t> colorsOffered;
+    // The folders chosen in turn; Cancel once they run out.
+    std::deque<QString> folders;
+    std::vector<QString> foldersOffered;
     // Drives the real picker without a modal loop; default: Done without a click.
     std::function<void(HyperlinkPicker&)> pickerScript;
 
@@ -33,11 +36,13 @@ public:
     void showMessage(QWidget* parent, const QString& text, const QString& title) override;
     QString promptText(QWidget* parent, const TextPrompt& prompt) override;
     std::optional<std::int32_t> chooseColor(QWidget* parent, std::int32_t current) override;
+    QString chooseFolder(QWidget* parent, const QString& title, const QString& start) override;
     PickerResult runHyperlinkPicker(HyperlinkPicker& picker) override;
 };
 
 // An application folder with real pictures for the navigation images, backgrounds and
-// samples, the help pages as short stand-ins, and an empty default destination.
+// samples, the help pages as short stand-ins, the shipped themes, and an empty default
+// destination.
 void makeGuiAppFolder(const std::filesystem::path& folder, int samplePictures);
 
 // Saves a small picture of the given colour (the format follows the file's extension).

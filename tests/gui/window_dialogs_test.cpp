@@ -1,7 +1,8 @@
-// The window's dialogs and pickers: colour, background, hyperlink, web-ready settings and
-// About.
+// The window's dialogs and pickers: colour, background, hyperlink, web-ready settings (with
+// the theme and the pictures' layout) and About.
 
 #include "about_dialog.h"
+#include "access_probe.h"
 #include "background_picker.h"
 #include "control_names.h"
 #include "file_list.h"
@@ -13,14 +14,17 @@
 #include "web_ready_dialog.h"
 #include "window_fixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 #include <memory>
 
@@ -31,6 +35,31 @@ using PickerState = BackgroundPanel::PickerState;
 
 class WindowDialogsTest : public test::WindowFixture {
     Q_OBJECT
+
+    void openWebReadySettings() {
+        click(child<QPushButton>(controls::kWebReadySettings));
+        QVERIFY(child<WebReadyDialog>(controls::kWebReadyDialog)->isVisible());
+    }
+    void pressWebReady(QDialogButtonBox::StandardButton which) {
+        auto* dialog = child<WebReadyDialog>(controls::kWebReadyDialog);
+        dialog->findChild<QDialogButtonBox*>()->button(which)->click();
+        QVERIFY(!dialog->isVisible());
+    }
+    // The themes the dialog's list offers, by what they stand for.
+    QStringList themesListed() const {
+        auto* theme = child<QComboBox>(controls::kTheme);
+        QStringList themes;
+        for (int i = 0; i < theme->count(); ++i) {
+            themes << theme->itemData(i).toString();
+        }
+        return themes;
+    }
+    static QString accessKey(const QString& text) {
+        const qsizetype at = text.indexOf('&');
+        return at >= 0 && at + 1 < text.size() && text[at + 1] != '&'
+                   ? text.mid(at + 1, 1).toUpper()
+                   : QString();
+    }
 
 private slots:
     void init() { makeWindow(); }
@@ -215,6 +244,152 @@ private slots:
         m_settings->setWebFormat(WebFormat::Avif);
         click(child<QPushButton>(controls::kWebReadySettings));
         QCOMPARE(format->currentText(), QString("AVIF"));
+        dialog->reject();
+    }
+
+    void webReadyDialogChoosesTheThemeAndTheLayout() {
+        auto* dialog = child<WebReadyDialog>(controls::kWebReadyDialog);
+        auto* theme = child<QComboBox>(controls::kTheme);
+        auto* grid = child<QComboBox>(controls::kPictureGrid);
+        QCOMPARE(child<QLabel>(controls::kThemeLabel)->buddy(), theme);
+        QCOMPARE(child<QLabel>(controls::kPictureGridLabel)->buddy(), grid);
+        QCOMPARE(theme->accessibleName(), QString("Theme"));
+        QCOMPARE(grid->accessibleName(), QString("Pictures laid out"));
+        QCOMPARE(child<QPushButton>(controls::kThemeFolder)->accessibleName(),
+                 QString("Choose a theme folder"));
+        QCOMPARE(themesListed(), QStringList({"classic", "dark"}));
+        QCOMPARE(grid->count(), 2);
+        // In the batch options' order: originals, keep location, theme, grid, details.
+        auto* form = dialog->findChild<QFormLayout*>();
+        const auto row = [form](QWidget* widget) {
+            int at = -1;
+            QFormLayout::ItemRole role{};
+            form->getWidgetPosition(widget, &at, &role);
+            return at;
+        };
+        const int keepRow = row(child<QCheckBox>(controls::kKeepLocation));
+        QCOMPARE(row(child<QLabel>(controls::kThemeLabel)), keepRow + 1);
+        QCOMPARE(row(grid), keepRow + 2);
+        QCOMPARE(row(child<QCheckBox>(controls::kPictureDetails)), keepRow + 3);
+
+        click(child<QCheckBox>(controls::kWebReady));
+        struct Case {
+            const char* theme;
+            PictureGrid grid;
+            bool ok;
+            const char* expectedTheme;
+            PictureGrid expectedGrid;
+        };
+        const Case cases[] = {
+            {"dark", PictureGrid::Boxes, true, "dark", PictureGrid::Boxes},
+            {"classic", PictureGrid::Rows, false, "dark", PictureGrid::Boxes}, // Cancel
+            {"classic", PictureGrid::Boxes, true, "classic", PictureGrid::Boxes},
+            {"dark", PictureGrid::Rows, true, "dark", PictureGrid::Rows},
+        };
+        for (const Case& c : cases) {
+            openWebReadySettings();
+            QCOMPARE(theme->currentData().toString().toStdString(), m_settings->theme());
+            QCOMPARE(grid->currentData().toInt(), static_cast<int>(m_settings->pictureGrid()));
+            theme->setCurrentIndex(theme->findData(QString(c.theme)));
+            grid->setCurrentIndex(grid->findData(static_cast<int>(c.grid)));
+            pressWebReady(c.ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel);
+            QCOMPARE(m_settings->theme(), std::string(c.expectedTheme));
+            QCOMPARE(m_settings->pictureGrid(), c.expectedGrid);
+        }
+
+        // Values from elsewhere (a reopened project, the batch command) show when it opens:
+        // a folder of one's own as an entry of its own, kept by OK, gone with the next theme.
+        m_settings->setTheme("/home/someone/my theme");
+        m_settings->setPictureGrid(PictureGrid::Boxes);
+        openWebReadySettings();
+        QCOMPARE(themesListed(), QStringList({"classic", "dark", "/home/someone/my theme"}));
+        QCOMPARE(theme->currentIndex(), 2);
+        QCOMPARE(grid->currentText(), QString("In a grid of equal boxes"));
+        pressWebReady(QDialogButtonBox::Ok);
+        QCOMPARE(m_settings->theme(), std::string("/home/someone/my theme"));
+        m_settings->setTheme("dark");
+        openWebReadySettings();
+        QCOMPARE(themesListed(), QStringList({"classic", "dark"}));
+        QCOMPARE(theme->currentText(), QString("Dark"));
+        dialog->reject();
+    }
+
+    void webReadyDialogTakesOnlyAThemeFolderThatCanBeUsed() {
+        auto* theme = child<QComboBox>(controls::kTheme);
+        auto* chooseFolder = child<QPushButton>(controls::kThemeFolder);
+        // A theme may leave out files (the classic theme's are used) but not name a part
+        // that no page has.
+        const fs::path own = m_dir->path() / "own theme";
+        test::writeFile(own / "style.css", "body { color: teal; }");
+        const fs::path broken = m_dir->path() / "broken";
+        test::writeFile(broken / "page.html", "<p>{{nothing}}</p>");
+        const QString ownPath = QString::fromStdString(own.string());
+        click(child<QCheckBox>(controls::kWebReady));
+
+        struct Case {
+            QString chosen; // empty: Cancel
+            bool ok;
+            QString shown;
+            std::size_t messages;
+            const char* expectedTheme;
+        };
+        const Case cases[] = {
+            {ownPath, false, ownPath, 0, "classic"},    // Cancel of the dialog keeps the model
+            {QString(), true, "classic", 0, "classic"}, // Cancel of the folder keeps the list
+            {QString::fromStdString(broken.string()), true, "classic", 1, "classic"},
+            {QString::fromStdString((m_dir->path() / "missing").string()), true, "classic", 2,
+             "classic"},
+            {ownPath + "/", true, ownPath, 2, own.c_str()},
+        };
+        for (const Case& c : cases) {
+            openWebReadySettings();
+            if (!c.chosen.isEmpty()) {
+                m_dialogs->folders.push_back(c.chosen);
+            }
+            click(chooseFolder);
+            QCOMPARE(theme->currentData().toString(), c.shown);
+            QCOMPARE(m_dialogs->messages.size(), c.messages);
+            pressWebReady(c.ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel);
+            QCOMPARE(m_settings->theme(), std::string(c.expectedTheme));
+        }
+        QVERIFY(m_dialogs->messages.back().text.contains("missing"));
+        // The folder dialog starts in the theme folder shown, else in the home folder.
+        QCOMPARE(m_dialogs->foldersOffered.front(), QDir::homePath());
+        openWebReadySettings();
+        click(chooseFolder);
+        QCOMPARE(m_dialogs->foldersOffered.back(), ownPath);
+        pressWebReady(QDialogButtonBox::Cancel);
+    }
+
+    void webReadyDialogKeysAndNamesAreItsOwn() {
+        auto* dialog = child<WebReadyDialog>(controls::kWebReadyDialog);
+        QStringList keys;
+        for (const QLabel* label : dialog->findChildren<QLabel*>()) {
+            keys << accessKey(label->text());
+        }
+        for (const QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
+            keys << accessKey(button->text());
+        }
+        keys.removeAll(QString());
+        QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), keys.size());
+
+        click(child<QCheckBox>(controls::kWebReady));
+        openWebReadySettings();
+        // Every control a screen reader reaches has a name of its own.
+        QVERIFY2(test::accessProblems(*dialog).isEmpty(),
+                 qPrintable(test::accessProblems(*dialog).join("\n")));
+        QApplication::setActiveWindow(dialog);
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        const std::pair<Qt::Key, const char*> reached[] = {
+            {Qt::Key_E, controls::kTheme},
+            {Qt::Key_L, controls::kPictureGrid},
+        };
+        for (const auto& [key, name] : reached) {
+            QTest::keyClick(dialog, key, Qt::AltModifier);
+            QTRY_COMPARE(QApplication::focusWidget()->objectName(), QString(name));
+        }
+        QTest::keyClick(dialog, Qt::Key_R, Qt::AltModifier);
+        QTRY_COMPARE(m_dialogs->foldersOffered.size(), std::size_t(1));
         dialog->reject();
     }
 

@@ -48,6 +48,10 @@ inline constexpr std::array<ChoiceWord<WebFormat>, 3> kWebFormatWords = {{
     {WebFormat::Webp, "webp", "WebP"},
     {WebFormat::Avif, "avif", "AVIF"},
 }};
+inline constexpr std::array<ChoiceWord<PictureGrid>, 2> kGridWords = {{
+    {PictureGrid::Rows, "rows", "In rows of one height"},
+    {PictureGrid::Boxes, "boxes", "In a grid of equal boxes"},
+}};
 inline constexpr std::array<ChoiceWord<PageLayout>, 3> kLayoutWords = {{
     {PageLayout::Two, "2", "2"},
     {PageLayout::Six, "6", "6"},
