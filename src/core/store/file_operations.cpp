@@ -190,6 +190,10 @@ void copyOpenFile(const RegularFile& from, const std::string& source, const std:
     }
 }
 
+bool writeAllTo(int fd, std::string_view bytes) {
+    return writeAll(fd, bytes.data(), bytes.size());
+}
+
 void setCopyFaults(CopyFaults faults) {
     copyFaults() = faults;
     // A fault must be met, not passed over for what an earlier copy learnt.

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace vistrel {
 
@@ -43,6 +44,10 @@ bool sameFile(const std::string& left, const std::string& right);
 // Opens a file created new for writing (O_EXCL, no link followed); returns its descriptor
 // or throws RunError naming it.
 int createNewFile(const std::string& path);
+
+// Writes every byte to the open file fd, going on after a short or interrupted write;
+// false with errno set when a write fails.
+bool writeAllTo(int fd, std::string_view bytes);
 
 // Writes text as the whole of a file created new, like createNewFile; throws RunError.
 void writeNewFile(const std::string& path, const std::string& text);
