@@ -276,6 +276,7 @@ bool GalleryRun::writeGalleryPages() {
         if (m_state.cursor.placedNumber >= m_state.cursor.pictureCount) {
             return false;
         }
+        expectClassicPages();
         // Web-ready pages are written from the placed pictures instead.
         m_state.out.page.open(m_settings.webReady()
                                   ? std::string()
