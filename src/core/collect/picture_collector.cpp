@@ -127,12 +127,20 @@ void PictureCollector::copyPicture(const RegularFile* opened, const std::string&
                                    const std::string& copyName, const std::string* wholeFile) {
     const bool earlierFiles = !m_staging.isDirect();
     const std::string earlier = joinPath(m_settings.destinationFolder(), copyName);
+    std::optional<RegularFile> own;
     if (opened == nullptr) {
-        if (!earlierFiles || !isUpToDateCopy(sourcePath, earlier)) {
-            copyToNewFile(sourcePath, m_staging.stage(copyName));
+        if (earlierFiles && isUpToDateCopy(sourcePath, earlier)) {
+            return;
         }
-    } else if (!earlierFiles || !isUpToDateCopy(opened->status(), earlier)) {
-        copyOpenFile(*opened, sourcePath, m_staging.stage(copyName), wholeFile);
+        opened = &own.emplace(sourcePath, LinkPolicy::refuseLinks());
+    } else if (earlierFiles && isUpToDateCopy(opened->status(), earlier)) {
+        return;
+    }
+    // The list of published files takes the copy's size and time from here.
+    if (copyOpenFile(*opened, sourcePath, m_staging.stage(copyName), wholeFile)) {
+        const struct stat& status = opened->status();
+        m_staging.noteIdentity(
+            copyName, FileIdentity{status.st_size, status.st_mtim.tv_sec, status.st_mtim.tv_nsec});
     }
 }
 

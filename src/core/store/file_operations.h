@@ -21,7 +21,9 @@ void copyToNewFile(const std::string& source, const std::string& target,
 // it again. wholeFile, when given, is every byte of the file as already read: it is written
 // as it is. Otherwise the file system clones the file where it can, or the kernel copies it
 // (copy_file_range), or plain reads and writes do. Throws RunError naming the file at fault.
-void copyOpenFile(const RegularFile& from, const std::string& source, const std::string& target,
+// Returns true when the copy is known to have the size and modification time from's status
+// gives, so that a caller need not look at it again.
+bool copyOpenFile(const RegularFile& from, const std::string& source, const std::string& target,
                   const std::string* wholeFile = nullptr);
 
 // Test seam: every later copy meets these errors from its clone and from its first

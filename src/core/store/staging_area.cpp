@@ -149,18 +149,30 @@ std::string StagingArea::stage(const std::string& albumName) {
     const std::string name = full(albumName);
     const bool aside = isAside(name);
     const std::string path = joinPath(aside ? m_files : m_gallery, name);
-    if (m_staged.contains(name)) {
+    if (const auto staged = m_staged.find(name); staged != m_staged.end()) {
         if (std::remove(path.c_str()) != 0 && errno != ENOENT) {
             fail("replace", path, errno);
         }
+        staged->second.reset();
         return path;
     }
     if (!aside && m_expected.erase(name) == 0) {
         noteCreated(kCreatedFile, name);
     }
-    m_staged.insert(name);
+    m_staged.emplace(name, std::nullopt);
     m_names.push_back(name);
     return path;
+}
+
+void StagingArea::noteIdentity(const std::string& albumName, const FileIdentity& identity) {
+    if (const auto staged = m_staged.find(full(albumName)); staged != m_staged.end()) {
+        staged->second = identity;
+    }
+}
+
+std::optional<FileIdentity> StagingArea::notedIdentity(const std::string& name) const {
+    const auto staged = m_staged.find(name);
+    return staged != m_staged.end() ? staged->second : std::nullopt;
 }
 
 void StagingArea::stageFolder(const std::string& albumName) {

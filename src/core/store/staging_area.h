@@ -1,8 +1,11 @@
 #pragma once
 
 #include "descriptor.h"
+#include "web_copy_cache.h"
 
 #include <functional>
+#include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -64,6 +67,13 @@ public:
     // Takes a staged file back: it will not be put in place.
     void unstage(const std::string& name);
 
+    // Notes what the file staged as `name` (in the current album folder) is known to be
+    // (its size and time, as its copy set them), so that listing the published files needs
+    // no look at it. Staging the name again forgets it.
+    void noteIdentity(const std::string& albumName, const FileIdentity& identity);
+    // The identity noted for the staged file `name` (relative to the gallery folder).
+    std::optional<FileIdentity> notedIdentity(const std::string& name) const;
+
     // The names staged so far, in the order they were first staged.
     const std::vector<std::string>& stagedNames() const { return m_names; }
 
@@ -120,7 +130,8 @@ private:
     std::string m_folder;
     std::string m_files;
     std::vector<std::string> m_names;
-    std::set<std::string> m_staged;
+    // The staged names, with the identity noted for each.
+    std::map<std::string, std::optional<FileIdentity>> m_staged;
     std::vector<std::string> m_folders;
     bool m_direct = false;
     // The list of names a direct run made in the gallery, open for appending.
