@@ -93,6 +93,8 @@ protected:
     bool hasStaging() const { return siteHas(StagingArea::kFolderName); }
 };
 
+class DirectRunKillTest : public RunFixture {};
+
 TEST_P(InterruptedRunTest, KilledAnywhereTheNextRunFindsTheOldOrTheNewGallery) {
     const auto old = prepare();
     ASSERT_EQ(run(), RunOutcome::Finished);
@@ -138,6 +140,28 @@ TEST_P(InterruptedRunTest, KilledAnywhereTheNextRunFindsTheOldOrTheNewGallery) {
     // Every file written and every move of the commit was a kill point.
     EXPECT_GE(killsBeforeCommit, 5);
     EXPECT_GE(killsInCommit, 2);
+}
+
+// A run into an empty folder lists the names it will make a block at a time: killed on
+// either side of a block's end, in the copies or in the pages, it leaves nothing behind
+// once tidied up, and a name listed but never made is passed over.
+TEST_F(DirectRunKillTest, KilledAroundABlockOfListedNamesLeavesNothing) {
+    // 150 pictures: more than one block of copies' names and, two a page, of pages' names.
+    addPictures(150);
+    const fs::path site = m_dir.path() / "site";
+    // Polls come one a picture copied, then one a page.
+    for (const int poll : {1, 127, 128, 129, 130, 150, 151, 182, 183, 184, 200}) {
+        SCOPED_TRACE(poll);
+        restoreFolder(site, {});
+        const int status = runInChild([&] {
+            InterruptingHost host(poll);
+            GalleryRun(m_settings, host, m_dir.str("app")).run();
+        });
+        ASSERT_EQ(status, kInterrupted);
+        finishInterruptedRun(site);
+        EXPECT_TRUE(galleryFiles(site).empty());
+        EXPECT_FALSE(fs::exists(site / StagingArea::kFolderName));
+    }
 }
 
 TEST_P(InterruptedRunTest, ARenameThatFailsIsFinishedByTheNextRun) {

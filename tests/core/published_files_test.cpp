@@ -4,10 +4,12 @@
 #include "fake_picture_processor.h"
 #include "gallery_files.h"
 #include "gallery_options.h"
+#include "published_manifest.h"
 #include "run_error.h"
 #include "run_fixture.h"
 #include "web_copy_cache.h"
 
+#include <chrono>
 #include <regex>
 
 namespace vistrel {
@@ -273,6 +275,59 @@ TEST_F(PublishedFilesTest, TheUsersFilesAtTheGallerysFixedNamesAreNeverWrittenOv
     ASSERT_EQ(generate(), RunOutcome::Finished);
     m_settings.setBackground(m_dir.str("app/image2.jpg"));
     ASSERT_EQ(generate(), RunOutcome::Finished);
+}
+
+// The list of published files gives each file the size and time it has in the gallery, the
+// copies' taken from their making, whichever way a picture was copied: into an empty folder,
+// over an earlier gallery, opened for its captions first, into albums.
+TEST_F(PublishedFilesTest, TheListGivesEveryFileItsSizeAndTime) {
+    struct Case {
+        const char* name;
+        bool webReady;
+        bool metadataCaptions;
+        bool albums;
+        bool overEarlierGallery;
+    };
+    constexpr Case kCases[] = {{"classic into an empty folder", false, false, false, false},
+                               {"classic over a gallery", false, false, false, true},
+                               {"captions from pictures", false, true, false, false},
+                               {"web-ready with originals", true, false, false, false},
+                               {"albums", false, false, true, false}};
+    addPictures(5);
+    fs::create_directories(m_dir.path() / "src" / "trip");
+    writePicture(m_dir.path() / "src" / "trip" / "a.jpg", "a");
+    // Days ago, with nanoseconds, so that a time rounded or taken from elsewhere shows.
+    const auto now = fs::last_write_time(m_dir.path() / "src" / "pic01.jpg");
+    int days = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(m_dir.path() / "src")) {
+        if (entry.is_regular_file()) {
+            ++days;
+            fs::last_write_time(entry.path(), now - std::chrono::hours(24 * days) -
+                                                  std::chrono::nanoseconds(123457 * days));
+        }
+    }
+    for (const Case& run : kCases) {
+        SCOPED_TRACE(run.name);
+        fs::remove_all(m_dir.path() / "site");
+        fs::create_directories(m_dir.path() / "site");
+        m_settings.setWebReady(run.webReady);
+        m_settings.setPublishOriginals(run.webReady);
+        m_settings.setCaptionSource(run.metadataCaptions ? CaptionSource::Metadata
+                                                         : CaptionSource::FileName);
+        m_settings.setAlbums(run.albums);
+        ASSERT_EQ(generate(), RunOutcome::Finished);
+        if (run.overEarlierGallery) {
+            writePicture(m_dir.path() / "src" / "pic02.jpg", "another second picture");
+            ASSERT_EQ(generate(), RunOutcome::Finished);
+        }
+        const auto listed = PublishedManifest::read(sitePath(galleryFiles::manifest("test")));
+        ASSERT_TRUE(listed);
+        EXPECT_TRUE(listed->contains("test0005.jpg"));
+        EXPECT_EQ(listed->contains("trip/test0001.jpg"), run.albums);
+        for (const auto& [name, identity] : *listed) {
+            EXPECT_EQ(identityOf(sitePath(name)), identity) << name;
+        }
+    }
 }
 
 } // namespace

@@ -127,12 +127,20 @@ void PictureCollector::copyPicture(const RegularFile* opened, const std::string&
                                    const std::string& copyName, const std::string* wholeFile) {
     const bool earlierFiles = !m_staging.isDirect();
     const std::string earlier = joinPath(m_settings.destinationFolder(), copyName);
+    std::optional<RegularFile> own;
     if (opened == nullptr) {
-        if (!earlierFiles || !isUpToDateCopy(sourcePath, earlier)) {
-            copyToNewFile(sourcePath, m_staging.stage(copyName));
+        if (earlierFiles && isUpToDateCopy(sourcePath, earlier)) {
+            return;
         }
-    } else if (!earlierFiles || !isUpToDateCopy(opened->status(), earlier)) {
-        copyOpenFile(*opened, sourcePath, m_staging.stage(copyName), wholeFile);
+        opened = &own.emplace(sourcePath, LinkPolicy::refuseLinks());
+    } else if (earlierFiles && isUpToDateCopy(opened->status(), earlier)) {
+        return;
+    }
+    // The list of published files takes the copy's size and time from here.
+    if (copyOpenFile(*opened, sourcePath, m_staging.stage(copyName), wholeFile)) {
+        const struct stat& status = opened->status();
+        m_staging.noteIdentity(
+            copyName, FileIdentity{status.st_size, status.st_mtim.tv_sec, status.st_mtim.tv_nsec});
     }
 }
 
@@ -169,6 +177,23 @@ void PictureCollector::leaveOutNonPictures(SourceListing& listing) const {
             {file.name, LeftOutReason::NotPicture, signatureDetail(*signature)});
         return true;
     });
+}
+
+// The numbered names from `first` on that a run into an empty gallery is about to stage:
+// listed a block at a time, so that each copy costs no write of its own to that list, and a
+// kill leaves few names listed that were never made.
+std::vector<std::string>
+PictureCollector::numberedNames(int first, const std::string& extension,
+                                const std::function<bool(const std::string&)>& taken) const {
+    constexpr int kNamesAhead = 128;
+    std::vector<std::string> names;
+    for (int number = first; number < first + kNamesAhead; ++number) {
+        std::string name = newPictureName(m_settings.filePrefix(), number, extension);
+        if (!taken(name)) {
+            names.push_back(std::move(name));
+        }
+    }
+    return names;
 }
 
 CollectionResult PictureCollector::collectPictures() {
@@ -287,14 +312,17 @@ CollectionResult PictureCollector::collectPictures() {
                     result.renamedPictures.emplace_back(name, copyName);
                 }
             } else {
+                // A clip keeps its own kind whatever kind of picture was chosen.
+                const std::string extension = *kind == ImageKind::All || isClipName(name)
+                                                  ? copyExtension(name)
+                                                  : result.extension;
                 // A number whose name a file of the source folder holds is passed over.
                 do {
-                    // A clip keeps its own kind whatever kind of picture was chosen.
-                    copyName = newPictureName(m_settings.filePrefix(), ++number,
-                                              *kind == ImageKind::All || isClipName(name)
-                                                  ? copyExtension(name)
-                                                  : result.extension);
+                    copyName = newPictureName(m_settings.filePrefix(), ++number, extension);
                 } while (copyName != name && taken(copyName));
+                if (publishesOriginals && !m_staging.isExpected(copyName)) {
+                    m_staging.expectNames(numberedNames(number, extension, taken));
+                }
             }
             // A web-ready gallery without originals needs no copy.
             if (publishesOriginals && !(oneFolder && copyName == name)) {

@@ -97,6 +97,9 @@ private:
     void refuseOwnFilesAtFixedNames() const;
     std::set<std::string> earlierCopies() const;
     void leaveOutNonPictures(SourceListing& listing) const;
+    std::vector<std::string>
+    numberedNames(int first, const std::string& extension,
+                  const std::function<bool(const std::string&)>& taken) const;
     void copyPicture(const RegularFile* opened, const std::string& sourcePath,
                      const std::string& copyName, const std::string* wholeFile);
 

@@ -3,6 +3,7 @@
 #include "path_helpers.h"
 #include "regular_file.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace vistrel {
@@ -40,8 +41,14 @@ void ProjectFileReader::open(const std::string& path, const std::string& shownNa
 }
 
 void ProjectFileReader::close() {
-    m_in.str({});
-    m_in.clear();
+    // The text goes with a stream swapped out, since emptying or assigning it keeps its
+    // memory: a project of many thousand records is megabytes, held through the whole run.
+    std::istringstream().swap(m_in);
+}
+
+std::size_t ProjectFileReader::recordsAtMost() const {
+    const std::string_view text = m_in.view();
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
 }
 
 bool ProjectFileReader::atEnd() {

@@ -34,6 +34,8 @@ public:
     // True when nothing but blanks and line ends is left.
     bool atEnd();
     ProjectRecord readRecord();
+    // The most records the open file can hold (one a line), for a list made to their size.
+    std::size_t recordsAtMost() const;
     // How many records have been read since open.
     int recordsRead() const { return m_recordNumber; }
 

@@ -239,6 +239,7 @@ void GalleryRun::countRecords() {
     // Reading every record here checks the whole project before any output is written.
     std::vector<ProjectRecord> records;
     m_state.out.workingCopy.open(m_state.out.workingCopyPath, m_state.out.selectedProjectPath);
+    records.reserve(m_state.out.workingCopy.recordsAtMost());
     while (!m_state.out.workingCopy.atEnd()) {
         records.push_back(m_state.out.workingCopy.readRecord());
     }
@@ -276,6 +277,7 @@ bool GalleryRun::writeGalleryPages() {
         if (m_state.cursor.placedNumber >= m_state.cursor.pictureCount) {
             return false;
         }
+        expectClassicPages();
         // Web-ready pages are written from the placed pictures instead.
         m_state.out.page.open(m_settings.webReady()
                                   ? std::string()

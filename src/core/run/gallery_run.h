@@ -99,6 +99,8 @@ private:
     bool takeFirstRecordOrEnd();
     // Returns true when the pages ended through the closing sequence.
     bool writeGalleryPages();
+    // A run into an empty gallery lists the next classic pages ahead of writing them.
+    void expectClassicPages();
     void writeTwoPictureBody(PictureBox box);
     void writeClosingSequence();
     void finishRun();

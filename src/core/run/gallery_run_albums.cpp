@@ -118,13 +118,39 @@ void GalleryRun::groupRecordsIntoAlbums(std::vector<ProjectRecord> records) {
         return index;
     };
     albumAt("", albumAt);
-    for (ProjectRecord& record : records) {
+    // Each record's album first, so that each album's records are put in a list of their
+    // number, and a gallery of one album keeps the list it was read into: a project of many
+    // thousand records is then held once, not twice.
+    std::vector<std::size_t> albumOf;
+    albumOf.reserve(records.size());
+    for (const ProjectRecord& record : records) {
         const std::size_t slash = record.pictureName.rfind('/');
-        const std::string path =
-            slash == std::string::npos ? std::string() : record.pictureName.substr(0, slash);
-        AlbumWork& album = m_albums[albumAt(path, albumAt)];
-        album.recordPictures.push_back(record.pictureName.substr(slash + 1));
-        album.cursor.records.push_back(std::move(record));
+        albumOf.push_back(albumAt(slash == std::string::npos ? std::string()
+                                                             : record.pictureName.substr(0, slash),
+                                  albumAt));
+    }
+    std::vector<std::size_t> counts(m_albums.size());
+    for (const std::size_t album : albumOf) {
+        ++counts[album];
+    }
+    for (std::size_t i = 0; i < m_albums.size(); ++i) {
+        m_albums[i].recordPictures.reserve(counts[i]);
+    }
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const std::string& name = records[i].pictureName;
+        m_albums[albumOf[i]].recordPictures.push_back(name.substr(name.rfind('/') + 1));
+    }
+    if (m_albums.size() == 1) {
+        m_albums.front().cursor.records = std::move(records);
+        // Read one by one, the list grew past its size.
+        m_albums.front().cursor.records.shrink_to_fit();
+    } else {
+        for (std::size_t i = 0; i < m_albums.size(); ++i) {
+            m_albums[i].cursor.records.reserve(counts[i]);
+        }
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            m_albums[albumOf[i]].cursor.records.push_back(std::move(records[i]));
+        }
     }
     records.clear();
     records.shrink_to_fit();

@@ -153,8 +153,13 @@ std::vector<std::string> GalleryRun::commitPublished() {
     published.erase(manifestName);
     PublishedManifest::Files files;
     for (const std::string& name : published) {
-        // Staged files keep their times when they are moved into place.
-        if (const auto identity = identityOf(staging.currentPath(name))) {
+        // Staged files keep their times when they are moved into place; a copy's are known
+        // already.
+        auto identity = staging.notedIdentity(name);
+        if (!identity) {
+            identity = identityOf(staging.currentPath(name));
+        }
+        if (identity) {
             files.emplace(name, *identity);
         }
     }

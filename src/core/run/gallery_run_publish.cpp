@@ -228,4 +228,20 @@ void GalleryRun::writeGalleryOptions() {
     writeNewFile(m_state.out.staging.stage(name), formatGalleryOptions(options));
 }
 
+void GalleryRun::expectClassicPages() {
+    StagingArea& staging = m_state.out.staging;
+    if (m_settings.webReady() || staging.isExpected(m_state.out.pageFileName)) {
+        return;
+    }
+    // A block of the next pages at a time, never more than the album has pictures.
+    constexpr int kPagesAhead = 32;
+    std::vector<std::string> names;
+    const int first = m_state.out.pageNumber;
+    for (int number = first; number < first + kPagesAhead && number <= m_state.cursor.pictureCount;
+         ++number) {
+        names.push_back(galleryFiles::page(m_settings.filePrefix(), number));
+    }
+    staging.expectNames(names);
+}
+
 } // namespace vistrel

@@ -35,13 +35,16 @@ struct CopyAbilities {
     std::string targetFolder;
     bool cloneFails = false;
     bool rangeFails = false;
+    // Whether the target's file system keeps a time set on a file to the nanosecond: looked
+    // at once (-1 until then), so that a copy's identity is known without a look at it.
+    int timesExact = -1;
 };
 
 CopyAbilities& abilitiesFor(dev_t sourceDevice, const std::string& target) {
     thread_local CopyAbilities abilities;
     const std::string folder = target.substr(0, target.rfind('/') + 1);
     if (abilities.sourceDevice != sourceDevice || abilities.targetFolder != folder) {
-        abilities = {sourceDevice, folder, false, false};
+        abilities = {sourceDevice, folder, false, false, -1};
     }
     return abilities;
 }
@@ -91,8 +94,11 @@ bool readAndWrite(int from, int to) {
 }
 
 // A clone where the file system shares blocks between files, else the kernel's copy, else
-// plain reads and writes; false with errno set when the copy fails.
-bool copyContents(int from, int to, const struct stat& status, const std::string& target) {
+// plain reads and writes; false with errno set when the copy fails. sizeKnown tells whether
+// the copy holds the status's size, which plain reads to the end do not promise.
+bool copyContents(int from, int to, const struct stat& status, const std::string& target,
+                  bool& sizeKnown) {
+    sizeKnown = true;
     if (status.st_size == 0) {
         return true;
     }
@@ -130,10 +136,13 @@ bool copyContents(int from, int to, const struct stat& status, const std::string
             break;
         }
         if (copied == 0) {
+            // The source is shorter than it was.
+            sizeKnown = false;
             return true;
         }
         left -= copied;
     }
+    sizeKnown = left == 0;
     return left == 0 || readAndWrite(from, to);
 }
 
@@ -154,7 +163,7 @@ void copyToNewFile(const std::string& source, const std::string& target, const L
     copyOpenFile(from, source, target);
 }
 
-void copyOpenFile(const RegularFile& from, const std::string& source, const std::string& target,
+bool copyOpenFile(const RegularFile& from, const std::string& source, const std::string& target,
                   const std::string* wholeFile) {
     switch (from.problem()) {
     case FileProblem::None:
@@ -174,9 +183,11 @@ void copyOpenFile(const RegularFile& from, const std::string& source, const std:
         failCopy(source, target, target, errno);
     }
     Descriptor to(created);
+    bool sizeKnown =
+        wholeFile != nullptr && wholeFile->size() == static_cast<std::size_t>(status.st_size);
     const bool copied = wholeFile != nullptr
                             ? writeAll(to.get(), wholeFile->data(), wholeFile->size())
-                            : copyContents(from.descriptor(), to.get(), status, target);
+                            : copyContents(from.descriptor(), to.get(), status, target, sizeKnown);
     if (!copied) {
         // A read error is the source's fault; anything else (a full disk) the target's.
         const int errorNumber = errno;
@@ -184,10 +195,24 @@ void copyOpenFile(const RegularFile& from, const std::string& source, const std:
     }
     // The copy keeps the original's time, so that a later run can tell it is up to date.
     const struct timespec times[2] = {status.st_atim, status.st_mtim};
-    ::futimens(to.get(), times);
+    bool timesKept = ::futimens(to.get(), times) == 0;
+    CopyAbilities& abilities = abilitiesFor(status.st_dev, target);
+    if (timesKept && abilities.timesExact < 0) {
+        // A file system that rounds times (FAT keeps two seconds) is found out once.
+        struct stat copy {};
+        abilities.timesExact = ::fstat(to.get(), &copy) == 0 &&
+                               copy.st_mtim.tv_sec == status.st_mtim.tv_sec &&
+                               copy.st_mtim.tv_nsec == status.st_mtim.tv_nsec;
+    }
+    timesKept = timesKept && abilities.timesExact == 1;
     if (to.release() != 0) {
         failCopy(source, target, target, errno);
     }
+    return sizeKnown && timesKept;
+}
+
+bool writeAllTo(int fd, std::string_view bytes) {
+    return writeAll(fd, bytes.data(), bytes.size());
 }
 
 void setCopyFaults(CopyFaults faults) {

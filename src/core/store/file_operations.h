@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace vistrel {
 
@@ -20,7 +21,9 @@ void copyToNewFile(const std::string& source, const std::string& target,
 // it again. wholeFile, when given, is every byte of the file as already read: it is written
 // as it is. Otherwise the file system clones the file where it can, or the kernel copies it
 // (copy_file_range), or plain reads and writes do. Throws RunError naming the file at fault.
-void copyOpenFile(const RegularFile& from, const std::string& source, const std::string& target,
+// Returns true when the copy is known to have the size and modification time from's status
+// gives, so that a caller need not look at it again.
+bool copyOpenFile(const RegularFile& from, const std::string& source, const std::string& target,
                   const std::string* wholeFile = nullptr);
 
 // Test seam: every later copy meets these errors from its clone and from its first
@@ -43,6 +46,10 @@ bool sameFile(const std::string& left, const std::string& right);
 // Opens a file created new for writing (O_EXCL, no link followed); returns its descriptor
 // or throws RunError naming it.
 int createNewFile(const std::string& path);
+
+// Writes every byte to the open file fd, going on after a short or interrupted write;
+// false with errno set when a write fails.
+bool writeAllTo(int fd, std::string_view bytes);
 
 // Writes text as the whole of a file created new, like createNewFile; throws RunError.
 void writeNewFile(const std::string& path, const std::string& text);

@@ -12,6 +12,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <iterator>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,30 +36,6 @@ constexpr char kCreatedFolder = 'd';
 
 Descriptor openFolder(int at, const char* name) {
     return Descriptor(::openat(at, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-}
-
-// Takes away what a direct run killed before its commit wrote into the gallery: the folder
-// held nothing before that run, so every name on its list is the run's own.
-void removeCreated(const CommitFolders& folders, std::string_view list) {
-    std::vector<std::string> madeFolders;
-    // A last entry without its NUL was cut short before its file was made.
-    for (std::size_t end = list.find('\0'); end != std::string_view::npos; end = list.find('\0')) {
-        const std::string entry(list.substr(0, end));
-        list.remove_prefix(end + 1);
-        const std::string name = entry.empty() ? "" : entry.substr(1);
-        if (!isGalleryFileName(name)) {
-            continue;
-        }
-        if (entry.front() == kCreatedFolder) {
-            madeFolders.push_back(name);
-        } else {
-            removeGalleryFile(folders, name);
-        }
-    }
-    // Emptied now, the folders go too; one that holds something else stays.
-    for (auto name = madeFolders.rbegin(); name != madeFolders.rend(); ++name) {
-        ::unlinkat(folders.gallery, name->c_str(), AT_REMOVEDIR);
-    }
 }
 
 // A folder where a file is to go would stop the moves half way, and a planted link where a
@@ -134,28 +111,68 @@ void StagingArea::noteCreated(char kind, const std::string& name) {
     std::string entry(1, kind);
     entry += name;
     entry += '\0';
-    if (::write(m_created.get(), entry.data(), entry.size()) !=
-        static_cast<ssize_t>(entry.size())) {
+    writeCreated(entry);
+}
+
+void StagingArea::writeCreated(const std::string& entries) {
+    errno = 0;
+    if (!writeAllTo(m_created.get(), entries)) {
         fail("write", joinPath(m_folder, kCreatedName), errno != 0 ? errno : EIO);
     }
+}
+
+void StagingArea::expectNames(const std::vector<std::string>& albumNames) {
+    if (!m_direct || !m_created.isOpen()) {
+        return;
+    }
+    std::string entries;
+    std::vector<std::string> listed;
+    for (const std::string& albumName : albumNames) {
+        std::string name = full(albumName);
+        if (isAside(name) || m_staged.contains(name) || m_expected.contains(name)) {
+            continue;
+        }
+        entries += kCreatedFile;
+        entries += name;
+        entries += '\0';
+        listed.push_back(std::move(name));
+    }
+    if (entries.empty()) {
+        return;
+    }
+    writeCreated(entries);
+    m_expected.insert(std::make_move_iterator(listed.begin()),
+                      std::make_move_iterator(listed.end()));
 }
 
 std::string StagingArea::stage(const std::string& albumName) {
     const std::string name = full(albumName);
     const bool aside = isAside(name);
     const std::string path = joinPath(aside ? m_files : m_gallery, name);
-    if (m_staged.contains(name)) {
+    if (const auto staged = m_staged.find(name); staged != m_staged.end()) {
         if (std::remove(path.c_str()) != 0 && errno != ENOENT) {
             fail("replace", path, errno);
         }
+        staged->second.reset();
         return path;
     }
-    if (!aside) {
+    if (!aside && m_expected.erase(name) == 0) {
         noteCreated(kCreatedFile, name);
     }
-    m_staged.insert(name);
+    m_staged.emplace(name, std::nullopt);
     m_names.push_back(name);
     return path;
+}
+
+void StagingArea::noteIdentity(const std::string& albumName, const FileIdentity& identity) {
+    if (const auto staged = m_staged.find(full(albumName)); staged != m_staged.end()) {
+        staged->second = identity;
+    }
+}
+
+std::optional<FileIdentity> StagingArea::notedIdentity(const std::string& name) const {
+    const auto staged = m_staged.find(name);
+    return staged != m_staged.end() ? staged->second : std::nullopt;
 }
 
 void StagingArea::stageFolder(const std::string& albumName) {
@@ -338,48 +355,9 @@ void StagingArea::discard() noexcept {
     m_files.clear();
     m_names.clear();
     m_staged.clear();
+    m_expected.clear();
     m_folders.clear();
     m_committing = false;
-}
-
-void StagingArea::finishInterrupted(const std::string& galleryFolder) {
-    const std::string folder = joinPath(galleryFolder, kFolderName);
-    struct stat status {};
-    if (::lstat(folder.c_str(), &status) != 0) {
-        if (errno == ENOENT) {
-            return;
-        }
-        fail("use", folder, errno);
-    }
-    if (S_ISDIR(status.st_mode)) {
-        const Descriptor gallery(::open(galleryFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        const Descriptor staging =
-            gallery.isOpen() ? openFolder(gallery.get(), kFolderName) : Descriptor();
-        if (!staging.isOpen()) {
-            fail("open", folder, errno);
-        }
-        // Without its files folder a journal's moves are all made; any other failure to open
-        // it must not pass for that.
-        const Descriptor files = openFolder(staging.get(), kFilesName);
-        if (!files.isOpen() && errno != ENOENT) {
-            fail("open", joinPath(folder, kFilesName), errno);
-        }
-        const CommitFolders folders{galleryFolder, gallery.get(), staging.get(), files.get()};
-        if (const auto plan = readCommitJournal(folders)) {
-            carryOutCommit(folders, *plan, true, true);
-        } else if (const auto list =
-                       readFileAt(staging.get(), kCreatedName, joinPath(folder, kCreatedName))) {
-            removeCreated(folders, *list);
-        }
-        ::unlinkat(staging.get(), kCreatedName, 0);
-        dropCommitJournal(folders);
-    }
-    // remove_all takes a planted link away without following it.
-    std::error_code error;
-    fs::remove_all(folder, error);
-    if (error) {
-        fail("clear", folder, error.value());
-    }
 }
 
 } // namespace vistrel

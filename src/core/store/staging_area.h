@@ -1,8 +1,11 @@
 #pragma once
 
 #include "descriptor.h"
+#include "web_copy_cache.h"
 
 #include <functional>
+#include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -50,8 +53,26 @@ public:
     // A folder of the gallery (one name, e.g. "web") that staged files may go into as
     // "web/NAME". It is made in the gallery at commit when missing.
     void stageFolder(const std::string& name);
+    // Direct area: lists names the run is about to stage, in one write, so that staging
+    // them costs no write each. A listed name the run never makes is passed over when a
+    // killed run is tidied up; as the gallery folder held nothing, no other file has it.
+    // Callers list a block of names at a time, those they will stage next.
+    void expectNames(const std::vector<std::string>& albumNames);
+    // True when staging `name` (in the current album folder) needs no entry of its own:
+    // any area but a direct one, or a name expectNames listed.
+    bool isExpected(const std::string& albumName) const {
+        return !m_direct || m_expected.contains(full(albumName));
+    }
+
     // Takes a staged file back: it will not be put in place.
     void unstage(const std::string& name);
+
+    // Notes what the file staged as `name` (in the current album folder) is known to be
+    // (its size and time, as its copy set them), so that listing the published files needs
+    // no look at it. Staging the name again forgets it.
+    void noteIdentity(const std::string& albumName, const FileIdentity& identity);
+    // The identity noted for the staged file `name` (relative to the gallery folder).
+    std::optional<FileIdentity> notedIdentity(const std::string& name) const;
 
     // The names staged so far, in the order they were first staged.
     const std::vector<std::string>& stagedNames() const { return m_names; }
@@ -96,6 +117,8 @@ private:
     bool isAside(const std::string& name) const;
     // Direct run: notes a name in the gallery before it is made there.
     void noteCreated(char kind, const std::string& name);
+    // Writes entries to the created list; throws RunError.
+    void writeCreated(const std::string& entries);
 
     // The name relative to the gallery folder of `name` in the current album folder.
     std::string full(const std::string& name) const {
@@ -107,11 +130,14 @@ private:
     std::string m_folder;
     std::string m_files;
     std::vector<std::string> m_names;
-    std::set<std::string> m_staged;
+    // The staged names, with the identity noted for each.
+    std::map<std::string, std::optional<FileIdentity>> m_staged;
     std::vector<std::string> m_folders;
     bool m_direct = false;
     // The list of names a direct run made in the gallery, open for appending.
     Descriptor m_created;
+    // Names on that list not staged yet.
+    std::set<std::string> m_expected;
     // From the journal on, the staging folder is the next run's to finish.
     bool m_committing = false;
 };

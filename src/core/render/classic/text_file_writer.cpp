@@ -5,15 +5,16 @@
 
 #include <cerrno>
 #include <cstring>
-#include <unistd.h>
 
 namespace vistrel {
 
-TextFileWriter::~TextFileWriter() {
-    if (m_file != nullptr) {
-        std::fclose(m_file);
-    }
-}
+namespace {
+
+// A page is a few kilobytes and goes out whole; a table of contents of many thousand
+// pictures goes out in blocks of about this size.
+constexpr std::size_t kBlockBytes = 64 * 1024;
+
+} // namespace
 
 void TextFileWriter::open(const std::string& path) {
     close();
@@ -22,50 +23,48 @@ void TextFileWriter::open(const std::string& path) {
         m_discarding = true;
         return;
     }
-    const int fd = createNewFile(path);
-    errno = 0;
-    m_file = ::fdopen(fd, "wb");
-    if (m_file == nullptr) {
-        const int errorNumber = errno;
-        ::close(fd);
-        fail("create", errorNumber);
-    }
+    m_file.reset(createNewFile(path));
 }
 
 void TextFileWriter::writeLine(std::string_view line) {
-    static constexpr char kLineEnd[] = "\r\n";
     if (m_discarding) {
         return;
     }
-    if (m_file == nullptr) {
+    if (!m_file.isOpen()) {
         fail("write", EBADF);
     }
+    m_pending += line;
+    m_pending += "\r\n";
+    if (m_pending.size() >= kBlockBytes) {
+        flush();
+    }
+}
+
+void TextFileWriter::flush() {
     errno = 0;
-    if (std::fwrite(line.data(), 1, line.size(), m_file) != line.size() ||
-        std::fwrite(kLineEnd, 1, 2, m_file) != 2) {
+    if (!writeAllTo(m_file.get(), m_pending)) {
         fail("write", errno);
     }
+    m_pending.clear();
 }
 
 void TextFileWriter::close() {
     m_discarding = false;
-    if (m_file == nullptr) {
+    if (!m_file.isOpen()) {
         return;
     }
-    std::FILE* file = m_file;
-    m_file = nullptr;
-    errno = 0;
-    // Buffered lines reach the disk here, so a full disk shows up now.
-    if (std::fclose(file) != 0) {
+    if (!m_pending.empty()) {
+        flush();
+    }
+    // A late write error (a full disk on a network folder) shows up here.
+    if (m_file.release() != 0) {
         fail("write", errno);
     }
 }
 
 void TextFileWriter::fail(const char* action, int errorNumber) {
-    if (m_file != nullptr) {
-        std::fclose(m_file);
-        m_file = nullptr;
-    }
+    m_file.reset();
+    m_pending.clear();
     const std::string reason =
         errorNumber != 0 ? std::strerror(errorNumber) : std::string("input/output error");
     throw RunError(std::string("Cannot ") + action + " \"" + m_path + "\": " + reason, m_path,

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <cstdio>
+#include "descriptor.h"
+
 #include <string>
 #include <string_view>
 
@@ -11,14 +12,14 @@ namespace vistrel {
 class TextFileWriter {
 public:
     TextFileWriter() = default;
-    ~TextFileWriter();
+    ~TextFileWriter() = default;
     TextFileWriter(const TextFileWriter&) = delete;
     TextFileWriter& operator=(const TextFileWriter&) = delete;
 
     // Creates the file new: an existing file (or link) of that name is an error. An empty
     // path opens a channel that keeps nothing, for a run that writes other pages instead.
     void open(const std::string& path);
-    bool isOpen() const { return m_file != nullptr || m_discarding; }
+    bool isOpen() const { return m_file.isOpen() || m_discarding; }
     const std::string& path() const { return m_path; }
 
     void writeLine(std::string_view line);
@@ -27,9 +28,14 @@ public:
     void close();
 
 private:
+    // Writes out the lines kept so far.
+    void flush();
     [[noreturn]] void fail(const char* action, int errorNumber);
 
-    std::FILE* m_file = nullptr;
+    Descriptor m_file;
+    // Lines not yet written: a page goes out in one write, a long table of contents in
+    // blocks, so that the memory it takes stays small.
+    std::string m_pending;
     bool m_discarding = false;
     std::string m_path;
 };
