@@ -4,6 +4,7 @@
 #include "file_operations.h"
 #include "path_helpers.h"
 #include "run_error.h"
+#include "staging_area_layout.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -20,23 +21,9 @@
 namespace vistrel {
 
 namespace fs = std::filesystem;
+using namespace staging;
 
 namespace {
-
-constexpr const char* kFilesName = "files";
-constexpr const char* kCreatedName = "created";
-// Entries of the created list: a kind and a name ended by NUL.
-constexpr char kCreatedFile = 'f';
-constexpr char kCreatedFolder = 'd';
-
-[[noreturn]] void fail(const std::string& action, const std::string& path, int errorNumber) {
-    const std::string reason = std::strerror(errorNumber);
-    throw RunError("Cannot " + action + " \"" + path + "\": " + reason, path, reason, errorNumber);
-}
-
-Descriptor openFolder(int at, const char* name) {
-    return Descriptor(::openat(at, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-}
 
 // A folder where a file is to go would stop the moves half way, and a planted link where a
 // folder is would lead them out of the gallery: both are looked for before the journal.

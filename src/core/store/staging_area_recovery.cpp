@@ -5,6 +5,7 @@
 #include "path_helpers.h"
 #include "run_error.h"
 #include "staging_area.h"
+#include "staging_area_layout.h"
 
 #include <cerrno>
 #include <cstring>
@@ -16,21 +17,9 @@
 namespace vistrel {
 
 namespace fs = std::filesystem;
+using namespace staging;
 
 namespace {
-
-constexpr const char* kFilesName = "files";
-constexpr const char* kCreatedName = "created";
-constexpr char kCreatedFolder = 'd';
-
-[[noreturn]] void fail(const std::string& action, const std::string& path, int errorNumber) {
-    const std::string reason = std::strerror(errorNumber);
-    throw RunError("Cannot " + action + " \"" + path + "\": " + reason, path, reason, errorNumber);
-}
-
-Descriptor openFolder(int at, const char* name) {
-    return Descriptor(::openat(at, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-}
 
 // Takes away what a direct run killed before its commit wrote into the gallery: the folder
 // held nothing before that run, so every name on its list is the run's own, and one listed
