@@ -8,12 +8,18 @@ the median wall time of each over interleaved runs, the ratio vistrel / cp and V
 memory, so that a gallery ten times as large shows whether memory stays flat. Every command
 starts from a settled disk (sync), so that none pays for the writes of the one before.
 
+Into an empty gallery it also times the floor (bench/classic_floor.cpp): the system calls that
+make the same files as Vistrel — the copies, and every page and other file at its size — and
+nothing else, so that floor / cp shows what making the gallery's extra files costs and
+vistrel / floor what the program adds to that.
+
     python3 bench/generate_vs_copy.py [--count 2000] [--size-kb 300]
                                       [--small-counts 10000,100000] [--runs 3] [--quick]
 """
 
 import argparse
 import os
+import re
 import shutil
 import statistics
 import subprocess
@@ -79,24 +85,43 @@ def measured(command: list[str]) -> tuple[float, int]:
 
 
 class Row:
-    """One case: cp -r and Vistrel on the same tree, the median of the runs and Vistrel's
-    largest peak memory."""
+    """One case: cp -r and Vistrel on the same tree (and the floor, into an empty gallery),
+    the median of the runs and Vistrel's largest peak memory."""
 
     def __init__(self, label: str):
-        self.label, self.copy, self.vistrel, self.peak = label, [], [], 0
+        self.label, self.copy, self.vistrel, self.floor, self.peak = label, [], [], [], 0
 
-    def add(self, copy: float, vistrel: float, peak: int) -> None:
+    def add(self, copy: float, vistrel: float, peak: int, floor: float | None = None) -> None:
         self.copy.append(copy)
         self.vistrel.append(vistrel)
+        if floor is not None:
+            self.floor.append(floor)
         self.peak = max(self.peak, peak)
 
     def line(self) -> str:
         copy, vistrel = statistics.median(self.copy), statistics.median(self.vistrel)
-        return (f"  {self.label:44s} {copy:8.3f} {vistrel:8.3f} {vistrel / copy:7.2f}"
+        text = (f"  {self.label:40s} {copy:7.3f} {vistrel:8.3f} {vistrel / copy:7.2f}"
                 f" {self.peak / 1024:8.1f}")
+        if self.floor:
+            floor = statistics.median(self.floor)
+            text += f" {floor:7.3f} {floor / copy:8.2f} {vistrel / floor:9.2f}"
+        return text
 
 
-def compare(vistrel: Path, source: Path, work: Path, runs: int, label: str) -> list[Row]:
+def other_files(site: Path) -> Path:
+    """Lists the sizes and names of the files of the gallery Vistrel made other than its
+    picture copies, for the floor to make at the same sizes."""
+    listing = site.parent / "other-files.txt"
+    lines = []
+    for entry in sorted(site.iterdir()):
+        if entry.is_file() and not re.fullmatch(r"test\d+\.jpg", entry.name):
+            lines.append(f"{entry.stat().st_size} {entry.name}")
+    listing.write_text("\n".join(lines) + "\n")
+    return listing
+
+
+def compare(vistrel: Path, source: Path, work: Path, runs: int, label: str,
+            floor_program: Path) -> list[Row]:
     """cp -r and generate into an empty folder; again into the folder they made (cp writes
     every file over, generate --overwrite keeps what is up to date); regenerate against the
     same cp. Each pair alternates which goes first."""
@@ -113,7 +138,7 @@ def compare(vistrel: Path, source: Path, work: Path, runs: int, label: str) -> l
                  ("vistrel", generate(vistrel, source, site))]
         rerun = [("copy", ["cp", "-r", f"{source}/.", str(copy)]),
                  ("vistrel", [str(vistrel), "regenerate", str(site / "test.pdx")])]
-        for row, pair in zip(rows, (steps, again, rerun)):
+        for index, (row, pair) in enumerate(zip(rows, (steps, again, rerun))):
             if run % 2:
                 pair.reverse()
             times, peak = {}, 0
@@ -121,7 +146,16 @@ def compare(vistrel: Path, source: Path, work: Path, runs: int, label: str) -> l
                 elapsed, used = measured(command)
                 times[name] = elapsed
                 peak = used if name == "vistrel" else peak
-            row.add(times["copy"], times["vistrel"], peak)
+            floor = None
+            if index == 0:
+                listing = other_files(site)
+                floor_site = work / "floor"
+                shutil.rmtree(floor_site, ignore_errors=True)
+                floor_site.mkdir()
+                floor, _ = measured([str(floor_program), str(source), str(floor_site),
+                                     str(listing)])
+                shutil.rmtree(floor_site)
+            row.add(times["copy"], times["vistrel"], peak, floor)
     for folder in (copy, site):
         shutil.rmtree(folder, ignore_errors=True)
     return rows
@@ -145,6 +179,9 @@ def main() -> None:
 
     if not args.vistrel.exists():
         subprocess.run([str(ROOT / "scripts" / "build.sh")], check=True)
+    floor_program = args.vistrel.parent / "bench" / "classic_floor"
+    subprocess.run(["cmake", "--build", str(args.vistrel.parent), "--target", "classic_floor"],
+                   check=True, stdout=subprocess.DEVNULL)
 
     rows: list[Row] = []
     with tempfile.TemporaryDirectory(prefix="vistrel-bench-", dir=ROOT / "build") as work:
@@ -154,13 +191,14 @@ def main() -> None:
         for count, size, label in cases:
             source = work / "pictures"
             make_pictures(source, count, size)
-            rows += compare(args.vistrel, source, work, args.runs, label)
+            rows += compare(args.vistrel, source, work, args.runs, label, floor_program)
             shutil.rmtree(source)
 
     load = os.getloadavg()
     print(f"vistrel (classic) against cp -r, median of {args.runs} run(s), "
           f"load {load[0]:.1f} {load[1]:.1f} {load[2]:.1f}, {os.cpu_count()} cores")
-    print(f"  {'case':44s} {'cp -r s':>8s} {'vistrel':>8s} {'ratio':>7s} {'peak MiB':>8s}")
+    print(f"  {'case':40s} {'cp -r s':>7s} {'vistrel':>8s} {'ratio':>7s} {'peak MiB':>8s}"
+          f" {'floor':>7s} {'floor/cp':>8s} {'v/floor':>9s}")
     for row in rows:
         print(row.line())
     print("  (generate again: cp -r writes every file over; generate --overwrite keeps the "

@@ -35,6 +35,7 @@ public:
     void collectionProgress(int done, int listed) override;
     void albumStarted(const std::string& albumPath) override;
     void pictureShown(const std::string& path) override;
+    bool showsPictures() const override { return true; }
     // The preview and its caption follow the web copies being made.
     void pictureMade(const std::string& path) override;
     void captionChanged(const std::string& caption) override;

@@ -107,6 +107,7 @@ public:
     void runStarted(const std::string& sourceFolder) override;
     void previewsBegin() override { events.push_back("previewsBegin"); }
     void pictureShown(const std::string& path) override;
+    bool showsPictures() const override { return true; }
     void pagesStarted(int count) override;
     void runEnded(const std::string& tocPath) override;
 

@@ -19,7 +19,8 @@ std::vector<std::string> clipWildcards() {
 }
 
 bool isClipName(std::string_view name) {
-    const std::vector<std::string> wildcards = clipWildcards();
+    // Asked of every file of a run: the list is made once.
+    static const std::vector<std::string> wildcards = clipWildcards();
     return std::any_of(wildcards.begin(), wildcards.end(),
                        [&](const std::string& wildcard) { return wildcardMatch(wildcard, name); });
 }

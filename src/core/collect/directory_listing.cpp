@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <sys/stat.h>
+#include <type_traits>
 
 namespace vistrel {
 
@@ -68,7 +69,8 @@ std::filesystem::file_type entryType(int folder, const dirent& entry) {
                                       : file_type::block;
 }
 
-// The visible names of folder that match, each with its type as the listing gives it.
+// The visible names of folder that match, each with its type as the listing gives it. A
+// visit that returns false ends the listing there.
 template <typename Visit>
 void visitMatches(const std::string& folder, const std::vector<std::string>& wildcards,
                   Visit visit) {
@@ -91,7 +93,14 @@ void visitMatches(const std::string& folder, const std::vector<std::string>& wil
         if (name.empty() || name.front() == '.' || !matchesAny(wildcards, name)) {
             continue;
         }
-        visit(entryType(::dirfd(listing.get()), *entry), std::move(name));
+        const auto type = entryType(::dirfd(listing.get()), *entry);
+        if constexpr (std::is_same_v<decltype(visit(type, std::move(name))), bool>) {
+            if (!visit(type, std::move(name))) {
+                return;
+            }
+        } else {
+            visit(type, std::move(name));
+        }
     }
 }
 
@@ -148,6 +157,18 @@ bool listingOrderLess(std::string_view left, std::string_view right) {
         return left.size() < right.size();
     }
     return left < right;
+}
+
+bool holdsFile(const std::string& folder, const std::vector<std::string>& wildcards) {
+    bool found = false;
+    visitMatches(folder, wildcards, [&](std::filesystem::file_type type, std::string name) {
+        struct stat target {};
+        found = type == std::filesystem::file_type::regular ||
+                (type == std::filesystem::file_type::symlink &&
+                 ::stat(joinPath(folder, name).c_str(), &target) == 0 && S_ISREG(target.st_mode));
+        return !found;
+    });
+    return found;
 }
 
 std::vector<std::string> listFiles(const std::string& folder,

@@ -19,6 +19,8 @@ bool listingOrderLess(std::string_view left, std::string_view right);
 // The names (without folder) of the regular files in folder that match any of the
 // wildcards, in listing order. Hidden files (a leading '.') are left out. A folder that
 // cannot be read throws RunError.
+// True when folder holds a file listFiles would list: it stops at the first.
+bool holdsFile(const std::string& folder, const std::vector<std::string>& wildcards);
 std::vector<std::string> listFiles(const std::string& folder,
                                    const std::vector<std::string>& wildcards);
 

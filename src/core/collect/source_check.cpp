@@ -42,7 +42,7 @@ std::string sourceFolderProblem(const GenerationSettings& settings) {
                "\" is a file, not a folder. Choose a folder of pictures.";
     }
     const auto wildcards = sourceWildcards(settings);
-    if (!listFiles(folder, wildcards).empty()) {
+    if (holdsFile(folder, wildcards)) {
         return {};
     }
     // With albums, pictures in any folder below will do.

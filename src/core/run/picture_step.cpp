@@ -49,10 +49,12 @@ bool PictureStep::placePicture() {
     m_host.picturePlaced(m_state.placedBefore + m_state.cursor.pictureNumber);
     // Until the run ends, a copied picture is in the staging area; a web-ready gallery
     // without originals shows the source picture, which it does not copy.
-    const std::string staged = m_state.out.staging.currentPath(m_state.cursor.currentPicture);
-    m_host.pictureShown(!m_state.cursor.currentSource.empty() && !fileExists(staged)
-                            ? m_state.cursor.currentSource
-                            : staged);
+    if (m_host.showsPictures()) {
+        const std::string staged = m_state.out.staging.currentPath(m_state.cursor.currentPicture);
+        m_host.pictureShown(!m_state.cursor.currentSource.empty() && !fileExists(staged)
+                                ? m_state.cursor.currentSource
+                                : staged);
+    }
     settleCaption();
     settleLink();
 

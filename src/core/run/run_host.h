@@ -83,6 +83,9 @@ public:
     }
     // A picture file to show.
     virtual void pictureShown(const std::string& path) { (void)path; }
+    // True when the host shows the pictures as they are placed: a host without a preview
+    // spares the run working out where each one is.
+    virtual bool showsPictures() const { return false; }
     // The current picture's caption.
     virtual void captionChanged(const std::string& caption) { (void)caption; }
     // A modify run read a record that links to the file `name`.

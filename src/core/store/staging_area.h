@@ -8,6 +8,8 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace vistrel {
@@ -131,13 +133,13 @@ private:
     std::string m_files;
     std::vector<std::string> m_names;
     // The staged names, with the identity noted for each.
-    std::map<std::string, std::optional<FileIdentity>> m_staged;
+    std::unordered_map<std::string, std::optional<FileIdentity>> m_staged;
     std::vector<std::string> m_folders;
     bool m_direct = false;
     // The list of names a direct run made in the gallery, open for appending.
     Descriptor m_created;
     // Names on that list not staged yet.
-    std::set<std::string> m_expected;
+    std::unordered_set<std::string> m_expected;
     // From the journal on, the staging folder is the next run's to finish.
     bool m_committing = false;
 };
