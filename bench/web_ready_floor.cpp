@@ -1,9 +1,10 @@
 // The floor of a web-ready run: the least work that makes the same copies of the same
 // JPEGs with the same libraries, for bench/web_ready_vs_peers.py to measure Vistrel against.
 // One picture per core, each read whole, decoded, shrunk once with Lanczos3 to the display
-// size, upright, kept in memory, both thumbnails shrunk from it with the cubic kernel a run
-// uses for them (the 1x one from the 2x one), encoded at quality 82 and
-// written. No checks, no metadata work, no budget. With --stages it makes one picture at a
+// size, upright, kept in memory; the 800 pixel display copy phones take shrunk from it with
+// Lanczos3, both thumbnails with the cubic kernel a run uses for them (the 1x one from the 2x
+// one); the display copies encoded as JPEG at quality 82, the thumbnails as WebP at 80, as a
+// run writes them, and written. No checks, no metadata work, no budget. With --stages it makes one picture at a
 // time and prints the processor time per picture that each libvips call takes.
 //
 //     web_ready_floor SOURCE DEST [DISPLAY THUMB_WIDTH THUMB_HEIGHT] [--stages]
@@ -27,6 +28,9 @@ namespace fs = std::filesystem;
 using vips::VImage;
 
 namespace {
+
+// The narrower display copy a run makes beside a wider display copy.
+constexpr int kNarrowerWidth = 800;
 
 struct Sizes {
     int display = 1600;
@@ -98,6 +102,19 @@ void writeJpeg(StageClock& clock, const VImage& image, const fs::path& path) {
     g_free(data);
 }
 
+void writeWebp(StageClock& clock, const VImage& image, const fs::path& path) {
+    void* data = nullptr;
+    std::size_t size = 0;
+    clock.time("encode", [&] {
+        image.write_to_buffer(".webp", &data, &size,
+                              VImage::option()->set("Q", 80)->set("strip", true));
+        return 0;
+    });
+    std::ofstream(path, std::ios::binary)
+        .write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
+    g_free(data);
+}
+
 void makeCopies(StageClock& clock, const fs::path& source, const fs::path& dest, Sizes sizes) {
     const std::string bytes = clock.time("read", [&] { return readWhole(source); });
     VImage picture = VImage::new_from_buffer(
@@ -118,6 +135,14 @@ void makeCopies(StageClock& clock, const fs::path& source, const fs::path& dest,
         return picture.resize(scale * shrink).autorot().copy_memory();
     });
     writeJpeg(clock, display, dest / ("web_" + source.stem().string() + ".jpg"));
+    // The narrower display copy phones take, shrunk from the display copy in memory.
+    if (display.width() > kNarrowerWidth) {
+        const VImage narrower = clock.time("narrower display copy (Lanczos3)", [&] {
+            return display.resize(static_cast<double>(kNarrowerWidth) / display.width())
+                .copy_memory();
+        });
+        writeJpeg(clock, narrower, dest / ("web_" + source.stem().string() + "-800.jpg"));
+    }
     const double scale2x =
         fitScale(display.width(), display.height(), 2 * sizes.thumbWidth, 2 * sizes.thumbHeight);
     const VImage thumb2x = clock.time(
@@ -126,8 +151,8 @@ void makeCopies(StageClock& clock, const fs::path& source, const fs::path& dest,
         fitScale(thumb2x.width(), thumb2x.height(), sizes.thumbWidth, sizes.thumbHeight);
     const VImage thumb = clock.time("thumbnails (cubic)",
                                     [&] { return thumb2x.resize(scale1x, cubic()).copy_memory(); });
-    writeJpeg(clock, thumb2x, dest / ("thumb2x_" + source.stem().string() + ".jpg"));
-    writeJpeg(clock, thumb, dest / ("thumb_" + source.stem().string() + ".jpg"));
+    writeWebp(clock, thumb2x, dest / ("thumb2x_" + source.stem().string() + ".webp"));
+    writeWebp(clock, thumb, dest / ("thumb_" + source.stem().string() + ".webp"));
 }
 
 // The decode alone, for the table of stages: the Lanczos3 resize is the rest of the stage

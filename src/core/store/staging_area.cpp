@@ -116,7 +116,7 @@ void StagingArea::expectNames(const std::vector<std::string>& albumNames) {
     std::vector<std::string> listed;
     for (const std::string& albumName : albumNames) {
         std::string name = full(albumName);
-        if (isAside(name) || m_staged.contains(name) || m_expected.contains(name)) {
+        if (isAside(name) || m_staged.contains(name) || !m_expected.insert(name).second) {
             continue;
         }
         entries += kCreatedFile;
@@ -127,16 +127,23 @@ void StagingArea::expectNames(const std::vector<std::string>& albumNames) {
     if (entries.empty()) {
         return;
     }
-    writeCreated(entries);
-    m_expected.insert(std::make_move_iterator(listed.begin()),
-                      std::make_move_iterator(listed.end()));
+    try {
+        writeCreated(entries);
+    } catch (...) {
+        // Names the list does not hold are not expected.
+        for (const std::string& name : listed) {
+            m_expected.erase(name);
+        }
+        throw;
+    }
 }
 
 std::string StagingArea::stage(const std::string& albumName) {
-    const std::string name = full(albumName);
+    std::string name = full(albumName);
     const bool aside = isAside(name);
-    const std::string path = joinPath(aside ? m_files : m_gallery, name);
-    if (const auto staged = m_staged.find(name); staged != m_staged.end()) {
+    std::string path = joinPath(aside ? m_files : m_gallery, name);
+    const auto [staged, added] = m_staged.try_emplace(name, std::nullopt);
+    if (!added) {
         if (std::remove(path.c_str()) != 0 && errno != ENOENT) {
             fail("replace", path, errno);
         }
@@ -144,10 +151,14 @@ std::string StagingArea::stage(const std::string& albumName) {
         return path;
     }
     if (!aside && m_expected.erase(name) == 0) {
-        noteCreated(kCreatedFile, name);
+        try {
+            noteCreated(kCreatedFile, name);
+        } catch (...) {
+            m_staged.erase(staged);
+            throw;
+        }
     }
-    m_staged.emplace(name, std::nullopt);
-    m_names.push_back(name);
+    m_names.push_back(std::move(name));
     return path;
 }
 
