@@ -4,8 +4,9 @@
 // size, upright, kept in memory; the 800 pixel display copy phones take shrunk from it with
 // Lanczos3, both thumbnails with the cubic kernel a run uses for them (the 1x one from the 2x
 // one); the display copies encoded as JPEG at quality 82, the thumbnails as WebP at 80, as a
-// run writes them, and written. No checks, no metadata work, no budget. With --stages it makes one picture at a
-// time and prints the processor time per picture that each libvips call takes.
+// run writes them, and written. No checks, no metadata work, no budget. With --stages it makes
+// one picture at a time and prints the processor time per picture that each libvips call
+// takes.
 //
 //     web_ready_floor SOURCE DEST [DISPLAY THUMB_WIDTH THUMB_HEIGHT] [--stages]
 

@@ -4,9 +4,10 @@
 Makes COUNT camera-like JPEGs of 3000x2000 (about 2.5 MB, with EXIF; see
 bench/web_ready_pictures.py) and times, in one sitting on the same folder:
 
-- `vistrel generate --web-ready` (two per page: display copies of 1600, thumbnails of a
-  505 x 379 box and twice that), a first run and a second one over the unchanged folder;
-- the floor (bench/web_ready_floor): the same three copies of each picture made by the same
+- `vistrel generate --web-ready` (two per page: display copies of 1600 and 800, WebP
+  thumbnails 379 high in rows, up to four times 505 wide, and twice that), a first run and
+  a second one over the unchanged folder;
+- the floor (bench/web_ready_floor): the same four copies of each picture made by the same
   libraries in one process, one picture per core, and nothing else;
 - lazygal and llgal (from Debian's packages; other projects, used only as yardsticks);
 - vipsthumbnail making the display copy and the 2x thumbnail, one process per core.
@@ -40,6 +41,9 @@ from web_ready_pictures import ROOT, make_pictures  # noqa: E402
 PEERS = ["lazygal", "llgal"]
 TOOLS = ["libvips-tools", "exiv2"]
 DISPLAY, THUMB_WIDTH, THUMB_HEIGHT = 1600, 505, 379
+# A run lays pictures out in rows by default: a thumbnail fits the row's height and may be up
+# to four times as wide as the box, so the floor and vipsthumbnail get that box.
+ROW_THUMB_WIDTH = 4 * THUMB_WIDTH
 JPEG_OPTIONS = "Q=82,optimize_coding,strip"
 
 
@@ -89,7 +93,7 @@ def vipsthumbnail_commands(files: list[str], out: Path) -> list[list[str]]:
         share = files[core::cores]
         commands.append(["vipsthumbnail", "-s", f"{DISPLAY}x{DISPLAY}>", "-o",
                          f"{out}/%s.jpg[{JPEG_OPTIONS}]", *share])
-        commands.append(["vipsthumbnail", "-s", f"{2 * THUMB_WIDTH}x{2 * THUMB_HEIGHT}>", "-o",
+        commands.append(["vipsthumbnail", "-s", f"{2 * ROW_THUMB_WIDTH}x{2 * THUMB_HEIGHT}>", "-o",
                          f"{out}/%s@2x.jpg[{JPEG_OPTIONS}]", *share])
     return commands
 
@@ -122,7 +126,7 @@ def main() -> None:
         results["vistrel --web-ready"] = measured([generate])
         results["vistrel, second run"] = measured([generate])
         results["floor"] = measured([[arguments.floor, str(pictures), str(work / "floor"),
-                                      str(DISPLAY), str(THUMB_WIDTH), str(THUMB_HEIGHT)]])
+                                      str(DISPLAY), str(ROW_THUMB_WIDTH), str(THUMB_HEIGHT)]])
         if not arguments.no_peers:
             results["lazygal"] = measured([["lazygal", "--quiet", "-o", str(work / "lazygal"),
                                             str(pictures)]])
@@ -135,7 +139,7 @@ def main() -> None:
         results["vipsthumbnail (2 sizes)"] = measured(vipsthumbnail_commands(files, out))
         if arguments.stages:
             subprocess.run([arguments.floor, str(pictures), str(work / "stages"), str(DISPLAY),
-                            str(THUMB_WIDTH), str(THUMB_HEIGHT), "--stages"], check=True)
+                            str(ROW_THUMB_WIDTH), str(THUMB_HEIGHT), "--stages"], check=True)
 
     print(f"{arguments.count} JPEGs of 3000x2000, {os.cpu_count()} cores; wall s, processor s, "
           "peak MiB")
