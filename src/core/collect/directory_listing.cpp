@@ -159,13 +159,23 @@ bool listingOrderLess(std::string_view left, std::string_view right) {
     return left < right;
 }
 
+namespace {
+
+// True for a listed name that listFiles takes: a regular file, or a link that leads to one.
+bool isListedFile(const std::string& folder, std::filesystem::file_type type,
+                  const std::string& name) {
+    struct stat target {};
+    return type == std::filesystem::file_type::regular ||
+           (type == std::filesystem::file_type::symlink &&
+            ::stat(joinPath(folder, name).c_str(), &target) == 0 && S_ISREG(target.st_mode));
+}
+
+} // namespace
+
 bool holdsFile(const std::string& folder, const std::vector<std::string>& wildcards) {
     bool found = false;
     visitMatches(folder, wildcards, [&](std::filesystem::file_type type, std::string name) {
-        struct stat target {};
-        found = type == std::filesystem::file_type::regular ||
-                (type == std::filesystem::file_type::symlink &&
-                 ::stat(joinPath(folder, name).c_str(), &target) == 0 && S_ISREG(target.st_mode));
+        found = isListedFile(folder, type, name);
         return !found;
     });
     return found;
@@ -175,11 +185,7 @@ std::vector<std::string> listFiles(const std::string& folder,
                                    const std::vector<std::string>& wildcards) {
     std::vector<std::string> names;
     visitMatches(folder, wildcards, [&](std::filesystem::file_type type, std::string name) {
-        struct stat target {};
-        // A link counts as the file it leads to.
-        if (type == std::filesystem::file_type::regular ||
-            (type == std::filesystem::file_type::symlink &&
-             ::stat(joinPath(folder, name).c_str(), &target) == 0 && S_ISREG(target.st_mode))) {
+        if (isListedFile(folder, type, name)) {
             names.push_back(std::move(name));
         }
     });

@@ -16,11 +16,12 @@ bool wildcardMatch(std::string_view wildcard, std::string_view name);
 // compared byte by byte; names equal that way are ordered by their plain bytes.
 bool listingOrderLess(std::string_view left, std::string_view right);
 
+// True when folder holds a file listFiles would list: it stops at the first.
+bool holdsFile(const std::string& folder, const std::vector<std::string>& wildcards);
+
 // The names (without folder) of the regular files in folder that match any of the
 // wildcards, in listing order. Hidden files (a leading '.') are left out. A folder that
 // cannot be read throws RunError.
-// True when folder holds a file listFiles would list: it stops at the first.
-bool holdsFile(const std::string& folder, const std::vector<std::string>& wildcards);
 std::vector<std::string> listFiles(const std::string& folder,
                                    const std::vector<std::string>& wildcards);
 

@@ -138,9 +138,7 @@ void PictureCollector::copyPicture(const RegularFile* opened, const std::string&
     }
     // The list of published files takes the copy's size and time from here.
     if (copyOpenFile(*opened, sourcePath, m_staging.stage(copyName), wholeFile)) {
-        const struct stat& status = opened->status();
-        m_staging.noteIdentity(
-            copyName, FileIdentity{status.st_size, status.st_mtim.tv_sec, status.st_mtim.tv_nsec});
+        m_staging.noteIdentity(copyName, identityOf(opened->status()));
     }
 }
 

@@ -46,7 +46,11 @@ std::optional<FileIdentity> identityOf(const std::string& path) {
     if (::lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
         return std::nullopt;
     }
-    return FileIdentity{status.st_size, status.st_mtim.tv_sec, status.st_mtim.tv_nsec};
+    return identityOf(status);
+}
+
+FileIdentity identityOf(const struct stat& status) {
+    return {status.st_size, status.st_mtim.tv_sec, status.st_mtim.tv_nsec};
 }
 
 std::string PictureFolderIndex::find(const FileIdentity& identity) {

@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
 #include <utility>
 #include <vector>
 
@@ -24,6 +25,8 @@ struct FileIdentity {
 
 // The identity of a regular file (a link is not followed); empty when there is none.
 std::optional<FileIdentity> identityOf(const std::string& path);
+// The identity a file's status gives.
+FileIdentity identityOf(const struct stat& status);
 
 // The regular files of a folder by identity, listed once: where a picture that left the
 // gallery can be found again when its source is still where it was.

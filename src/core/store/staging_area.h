@@ -4,7 +4,6 @@
 #include "web_copy_cache.h"
 
 #include <functional>
-#include <map>
 #include <optional>
 #include <set>
 #include <string>
