@@ -8,7 +8,7 @@ set -euo pipefail
 # pictures' metadata, FFmpeg's libraries for the clips, CLI11 for the batch command; xdg-utils
 # opens the finished gallery.
 build_packages=(
-    build-essential cmake pkg-config
+    build-essential cmake pkg-config ccache
     libcli11-dev
     qt6-base-dev qt6-qpa-plugins
     libvips-dev
