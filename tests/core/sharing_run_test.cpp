@@ -220,6 +220,16 @@ TEST(SiteAddress, OnlyAnAbsoluteWebAddressIsAGallerysAddress) {
         {"https://example.org/#top", false},
         {"https://ex\xC3\xA4mple.org/", false},
         {"", false},
+        // Refused by the address's own grammar, or a port no server has.
+        {"https://e.org/%zz/", false},
+        {"https://e.org/a%2", false},
+        {"https://e.org:99999/", false},
+        {"https://e.org:0/", false},
+        {"https://e.org:65535/", true},
+        {"https://e.org:/", true},
+        {"https://[::1]:8080/g/", true},
+        {"https://[::1/", false},
+        {"https://e.org/a%7Eb/", true},
     };
     for (const AddressCase& c : cases) {
         EXPECT_EQ(siteAddressProblem(c.address).empty(), c.accepted) << c.address;

@@ -3,6 +3,8 @@
 #include "html_text.h"
 
 #include <cctype>
+#include <charconv>
+#include <uriparser/Uri.h>
 
 namespace vistrel {
 
@@ -18,6 +20,42 @@ bool startsWithNoCase(std::string_view text, std::string_view start) {
         }
     }
     return true;
+}
+
+std::string_view rangeText(const UriTextRangeA& range) {
+    if (range.first == nullptr || range.afterLast == nullptr) {
+        return {};
+    }
+    return {range.first, static_cast<std::size_t>(range.afterLast - range.first)};
+}
+
+// What the address's own grammar refuses (a '%' without two hex digits, a bracket out of
+// place), read by a URI parser rather than by hand, and a port no server can listen on.
+std::string parsedAddressProblem(std::string_view address, std::string_view expected) {
+    const std::string text(address);
+    UriUriA uri;
+    const char* errorAt = nullptr;
+    if (uriParseSingleUriA(&uri, text.c_str(), &errorAt) != URI_SUCCESS) {
+        const std::size_t column =
+            errorAt == nullptr ? 0 : static_cast<std::size_t>(errorAt - text.c_str());
+        return std::string(expected) + "; it is not a valid address from \"" +
+               text.substr(std::min(column, text.size())) + "\" on";
+    }
+    const std::string_view host = rangeText(uri.hostText);
+    const std::string_view port = rangeText(uri.portText);
+    uriFreeUriMembersA(&uri);
+    if (host.empty()) {
+        return std::string(expected) + ", with a host name";
+    }
+    if (!port.empty()) {
+        unsigned number = 0;
+        const auto [end, error] = std::from_chars(port.data(), port.data() + port.size(), number);
+        if (error != std::errc() || end != port.data() + port.size() || number == 0 ||
+            number > 65535) {
+            return std::string(expected) + ", with a port from 1 to 65535";
+        }
+    }
+    return {};
 }
 
 } // namespace
@@ -54,7 +92,7 @@ std::string siteAddressProblem(std::string_view address) {
     if (host.empty() || host.front() == ':' || host.front() == '.') {
         return std::string(expected) + ", with a host name";
     }
-    return {};
+    return parsedAddressProblem(address, expected);
 }
 
 std::string siteFolderAddress(std::string_view address) {
