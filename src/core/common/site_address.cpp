@@ -36,10 +36,15 @@ std::string parsedAddressProblem(std::string_view address, std::string_view expe
     UriUriA uri;
     const char* errorAt = nullptr;
     if (uriParseSingleUriA(&uri, text.c_str(), &errorAt) != URI_SUCCESS) {
-        const std::size_t column =
+        std::size_t column =
             errorAt == nullptr ? 0 : static_cast<std::size_t>(errorAt - text.c_str());
-        return std::string(expected) + "; it is not a valid address from \"" +
-               text.substr(std::min(column, text.size())) + "\" on";
+        // The parser stops after a '%' that has no two hex digits: show it from the '%'.
+        const std::size_t percent = text.rfind('%', column);
+        if (percent != std::string::npos && column - percent <= 2) {
+            column = percent;
+        }
+        return std::string(expected) + "; it goes wrong at \"" +
+               text.substr(std::min(column, text.size())) + "\"";
     }
     const std::string_view host = rangeText(uri.hostText);
     const std::string_view port = rangeText(uri.portText);
