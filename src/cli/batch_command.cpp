@@ -4,6 +4,7 @@
 #include "batch_host.h"
 #include "gallery_run.h"
 #include "generation_settings.h"
+#include "name_list.h"
 #include "project_opening.h"
 #include "run_check.h"
 #include "run_error.h"
@@ -214,6 +215,14 @@ int BatchCommand::runGallery(GenerationSettings& settings, const BatchHost::Opti
     }
     if (!run.renamedPictures().empty()) {
         m_err << " (" << run.renamedPictures().size() << " published under a new name)";
+    }
+    if (const auto albums = run.renamedAlbums(); !albums.empty()) {
+        std::vector<std::string> renames;
+        for (const RenamedAlbum& album : albums) {
+            renames.push_back(album.folder + " as " + album.published);
+        }
+        m_err << " (" << albums.size() << (albums.size() == 1 ? " album" : " albums")
+              << " published under a new name: " << fewNames(renames) << ")";
     }
     if (run.metadataFallbacks() > 0) {
         m_err << " (" << run.metadataFallbacks()

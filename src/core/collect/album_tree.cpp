@@ -1,6 +1,7 @@
 #include "album_tree.h"
 
 #include "directory_listing.h"
+#include "gallery_files.h"
 #include "path_helpers.h"
 #include "regular_file.h"
 #include "run_error.h"
@@ -72,11 +73,18 @@ std::string trimmedLine(std::string line) {
     return first == std::string::npos ? std::string() : line.substr(first);
 }
 
+bool sameNoCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
 class TreeWalk {
 public:
     TreeWalk(const std::string& top, const std::vector<std::string>& wildcards,
-             const std::vector<std::string>& skipped)
-        : m_top(top), m_wildcards(wildcards) {
+             const std::vector<std::string>& skipped, const std::string& prefix)
+        : m_top(top), m_wildcards(wildcards), m_prefix(prefix) {
         for (const std::string& path : skipped) {
             struct stat status {};
             if (::stat(path.c_str(), &status) == 0) {
@@ -85,33 +93,54 @@ public:
         }
     }
 
-    // Adds the album at path (relative) and those below it; false when none holds pictures.
-    bool visit(const std::string& path, const std::string& name, int parent, int depth) {
-        const std::string folder = path.empty() ? m_top : joinPath(m_top, path);
+    // Adds the album (its source folder's path and name, relative, and where it is published)
+    // and those below it; false when none holds pictures.
+    bool visit(AlbumFolder album) {
+        const std::string folder = album.path.empty() ? m_top : joinPath(m_top, album.path);
         struct stat status {};
         if (::stat(folder.c_str(), &status) == 0 &&
             std::find(m_skipped.begin(), m_skipped.end(),
                       std::pair{status.st_dev, status.st_ino}) != m_skipped.end()) {
             return false;
         }
-        const FolderEntries entries = readFolder(folder, m_wildcards);
+        FolderEntries entries;
+        try {
+            entries = readFolder(folder, m_wildcards);
+        } catch (const RunError& error) {
+            if (album.parent < 0) {
+                throw;
+            }
+            m_unreadable.push_back({album.path, LeftOutReason::UnreadableFolder, error.reason()});
+            return false;
+        }
         const int index = static_cast<int>(m_albums.size());
-        AlbumFolder album;
-        album.path = path;
-        album.name = name;
-        album.parent = parent;
-        album.depth = depth;
+        const std::string path = album.path;
+        const std::string galleryPath = album.galleryPath;
+        const int depth = album.depth;
         album.listedPictures = entries.pictures;
         m_albums.push_back(std::move(album));
         bool holdsPictures = entries.pictures > 0;
+        const auto taken = [&entries](const std::string& candidate) {
+            return std::any_of(
+                entries.folders.begin(), entries.folders.end(),
+                [&](const std::string& other) { return sameNoCase(other, candidate); });
+        };
         for (const std::string& child : entries.folders) {
             const int childIndex = static_cast<int>(m_albums.size());
-            if (visit(path.empty() ? child : path + "/" + child, child, index, depth + 1)) {
+            AlbumFolder below;
+            below.path = path.empty() ? child : path + "/" + child;
+            below.name = child;
+            below.galleryName = galleryFiles::albumFolderName(child, m_prefix, taken);
+            below.galleryPath =
+                galleryPath.empty() ? below.galleryName : galleryPath + "/" + below.galleryName;
+            below.parent = index;
+            below.depth = depth + 1;
+            if (visit(std::move(below))) {
                 m_albums[static_cast<std::size_t>(index)].children.push_back(childIndex);
                 holdsPictures = true;
             }
         }
-        if (!holdsPictures && parent >= 0) {
+        if (!holdsPictures && m_albums[static_cast<std::size_t>(index)].parent >= 0) {
             m_albums.resize(static_cast<std::size_t>(index));
             return false;
         }
@@ -119,7 +148,7 @@ public:
         return holdsPictures;
     }
 
-    std::vector<AlbumFolder> take() { return std::move(m_albums); }
+    AlbumListing take() { return {std::move(m_albums), std::move(m_unreadable)}; }
 
 private:
     static void readAlbumText(const std::string& folder, AlbumFolder& album) {
@@ -133,8 +162,10 @@ private:
 
     std::string m_top;
     const std::vector<std::string>& m_wildcards;
+    const std::string& m_prefix;
     std::vector<std::pair<dev_t, ino_t>> m_skipped;
     std::vector<AlbumFolder> m_albums;
+    LeftOutFiles m_unreadable;
 };
 
 } // namespace
@@ -171,12 +202,31 @@ void applyAlbumText(const std::string& text, AlbumFolder& album) {
     }
 }
 
-std::vector<AlbumFolder> listAlbumFolders(const std::string& sourceFolder,
-                                          const std::vector<std::string>& wildcards,
-                                          const std::vector<std::string>& skipped) {
-    TreeWalk walk(sourceFolder, wildcards, skipped);
-    walk.visit("", "", -1, 0);
+AlbumListing listAlbumFolders(const std::string& sourceFolder,
+                              const std::vector<std::string>& wildcards,
+                              const std::vector<std::string>& skipped, const std::string& prefix) {
+    TreeWalk walk(sourceFolder, wildcards, skipped, prefix);
+    walk.visit(AlbumFolder{});
     return walk.take();
+}
+
+std::string albumSourceName(const std::string& parentFolder, const std::string& galleryName,
+                            const std::string& prefix) {
+    const auto isFolder = [&](const std::string& name) {
+        struct stat status {};
+        return ::lstat(joinPath(parentFolder, name).c_str(), &status) == 0 &&
+               S_ISDIR(status.st_mode);
+    };
+    // A published name is never one of the gallery's own, so a folder of that very name is
+    // the album's; otherwise the name was made from one of those.
+    if (isFolder(galleryName)) {
+        return galleryName;
+    }
+    const std::string own = galleryFiles::unsuffixedAlbumName(galleryName);
+    if (!own.empty() && galleryFiles::isOwnName(own, prefix) && isFolder(own)) {
+        return own;
+    }
+    return galleryName;
 }
 
 } // namespace vistrel

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "left_out_file.h"
+
 #include <string>
 #include <vector>
 
@@ -12,6 +14,11 @@ struct AlbumFolder {
     std::string path;
     // The folder's own name; empty for the top album.
     std::string name;
+    // Where the album is published, relative to the gallery folder, and the last part of
+    // that: the folder's own path and name, but for a folder named like one of the gallery's
+    // own files (see galleryFiles::albumFolderName).
+    std::string galleryPath;
+    std::string galleryName;
     // From album.txt: the first line, the lines after it, and a `cover=NAME` line's name.
     std::string title;
     std::string description;
@@ -28,15 +35,31 @@ struct AlbumFolder {
 // The file in an album's folder that gives its title, description and cover.
 inline constexpr const char* kAlbumTextName = "album.txt";
 
+// The albums of a source tree, and the folders below its top that could not be read.
+struct AlbumListing {
+    std::vector<AlbumFolder> albums;
+    // Each by its path relative to the top, with the system's reason.
+    LeftOutFiles unreadable;
+};
+
 // The albums of the tree under sourceFolder, the top one first, each before the albums below
 // it and those in listing order. A folder is an album when it or a folder below it holds a
 // file matching one of the wildcards. Hidden folders (a leading '.'), links to folders and
 // the folders named in skipped (absolute paths, such as a gallery written inside the tree)
 // are passed over, so that no folder is visited twice and no loop is followed. The top album
-// is always listed. Folders that cannot be read throw RunError.
-std::vector<AlbumFolder> listAlbumFolders(const std::string& sourceFolder,
-                                          const std::vector<std::string>& wildcards,
-                                          const std::vector<std::string>& skipped);
+// is always listed; a folder below it that cannot be read (a drive's lost+found, another
+// user's folder) is left out with what is below it. prefix is the gallery's file prefix,
+// which decides the names albums are published under. A top folder that cannot be read
+// throws RunError.
+AlbumListing listAlbumFolders(const std::string& sourceFolder,
+                              const std::vector<std::string>& wildcards,
+                              const std::vector<std::string>& skipped, const std::string& prefix);
+
+// The name of the folder of parentFolder (a source folder) whose album is published as
+// galleryName: a folder of that name, else the folder whose name was suffixed to give it;
+// galleryName itself when neither is there.
+std::string albumSourceName(const std::string& parentFolder, const std::string& galleryName,
+                            const std::string& prefix);
 
 // Reads album.txt's text into the album: the first line is the title, `cover=NAME` names the
 // cover picture, and the other lines are the description. Surrounding blank lines go.

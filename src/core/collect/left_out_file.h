@@ -17,9 +17,11 @@ enum class LeftOutReason {
     TooLarge,
     // A video clip that cannot be read: cut short, damaged, or of a kind no decoder knows.
     NotClip,
+    // A folder below the source folder that cannot be read, with all it holds.
+    UnreadableFolder,
 };
 
-// One file a run left out, by its name in the source folder.
+// One file or folder a run left out, by its path relative to the source folder.
 struct LeftOutFile {
     std::string name;
     LeftOutReason reason;

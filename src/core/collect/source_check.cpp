@@ -46,7 +46,7 @@ std::string sourceFolderProblem(const GenerationSettings& settings) {
         return {};
     }
     // With albums, pictures in any folder below will do.
-    if (settings.albums() && listAlbumFolders(folder, wildcards, {}).size() > 1) {
+    if (settings.albums() && listAlbumFolders(folder, wildcards, {}, {}).albums.size() > 1) {
         return {};
     }
     if (*kind == ImageKind::All) {

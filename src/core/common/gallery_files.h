@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -56,5 +57,23 @@ inline constexpr char kSitemap[] = "sitemap.xml";
 inline constexpr char kDisplayFolder[] = "web";
 inline constexpr char kThumbFolder[] = "thumbs";
 inline constexpr char kThumb2xFolder[] = "thumbs2x";
+
+// True when a folder of this name inside a gallery folder would stand where the program puts,
+// or may one day put, a file or folder of its own: the copies' folders, the fixed images,
+// the project, options and sitemap, any page (NAME.htm) and any generated picture name
+// (PREFIX0001.jpg). Compared without regard to case, as a web server on such a file system
+// would. The rule does not depend on how many pictures or pages a gallery has, so an album's
+// folder keeps its name from run to run.
+bool isOwnName(std::string_view name, std::string_view prefix);
+// What the gallery keeps under such a name, for a message ("a page"); empty for another name.
+std::string_view ownNameKind(std::string_view name, std::string_view prefix);
+
+// The name an album's folder is published under: its own, or for one that isOwnName, its
+// name with "-album" (then "-album-2", ...) added, the first that taken says is free.
+std::string albumFolderName(const std::string& name, std::string_view prefix,
+                            const std::function<bool(const std::string&)>& taken);
+
+// The suffixed name's own part: "x" for "x-album" or "x-album-3"; empty for any other name.
+std::string unsuffixedAlbumName(std::string_view published);
 
 } // namespace vistrel::galleryFiles

@@ -64,7 +64,7 @@ void findCover(const std::vector<AlbumWork>& albums, const AlbumWork& album,
     for (int child : album.folder.children) {
         const AlbumWork& below = albumAt(albums, child);
         if (below.shown) {
-            findCover(albums, below, path + "/" + below.folder.name, link);
+            findCover(albums, below, path + "/" + below.folder.galleryName, link);
             return;
         }
     }
@@ -98,9 +98,9 @@ AlbumNavigation albumNavigation(const std::vector<AlbumWork>& albums, const Albu
         }
         AlbumLink link;
         link.titleHtml = titleHtmlOf(below, topTitleHtml);
-        link.href = below.folder.name + "/" + toc;
+        link.href = below.folder.galleryName + "/" + toc;
         link.pictureCount = picturesBelow(albums, below);
-        findCover(albums, below, below.folder.name, link);
+        findCover(albums, below, below.folder.galleryName, link);
         navigation.subAlbums.push_back(std::move(link));
     }
     return navigation;

@@ -35,7 +35,7 @@ struct AlbumWork {
 
 // The album's folder name joined to a name in it, relative to the gallery folder.
 inline std::string inAlbum(const AlbumWork& album, const std::string& name) {
-    return album.folder.path.empty() ? name : album.folder.path + "/" + name;
+    return album.folder.galleryPath.empty() ? name : album.folder.galleryPath + "/" + name;
 }
 
 } // namespace vistrel

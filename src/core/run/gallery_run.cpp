@@ -222,12 +222,13 @@ void GalleryRun::collectPictures() {
     m_state.cursor.pictureSources = std::move(collection.sourcePaths);
     m_state.out.protectedNames = std::move(collection.protectedNames);
     const std::string& album = m_state.out.albumPath;
+    const std::string& sourceAlbum = m_state.out.albumSourcePath;
     for (auto& [own, published] : collection.renamedPictures) {
-        m_renamedPictures.emplace_back(album.empty() ? own : album + "/" + own,
+        m_renamedPictures.emplace_back(sourceAlbum.empty() ? own : sourceAlbum + "/" + own,
                                        album.empty() ? published : album + "/" + published);
     }
     for (LeftOutFile& file : collection.leftOut) {
-        file.name = album.empty() ? file.name : album + "/" + file.name;
+        file.name = sourceAlbum.empty() ? file.name : sourceAlbum + "/" + file.name;
         m_leftOut.push_back(std::move(file));
     }
 }
@@ -348,6 +349,9 @@ void GalleryRun::finishRun() {
     m_lock.release();
     if (!m_renamedPictures.empty()) {
         m_host.showMessage(renamedPicturesMessage(m_renamedPictures), "Pictures renamed");
+    }
+    if (const std::vector<RenamedAlbum> albums = renamedAlbums(); !albums.empty()) {
+        m_host.showMessage(renamedAlbumsMessage(albums), kRenamedAlbumsTitle);
     }
     if (!m_leftOut.empty()) {
         m_host.showMessage(leftOutFilesMessage(m_leftOut, m_settings.maxPixels()),

@@ -8,6 +8,7 @@
 #include "picture_metadata.h"
 #include "picture_step.h"
 #include "published_manifest.h"
+#include "run_messages.h"
 #include "run_state.h"
 #include "web_theme.h"
 
@@ -69,6 +70,8 @@ public:
         return m_renamedPictures;
     }
     std::string tocPath() const;
+    // Albums published under another name than their folder's.
+    std::vector<RenamedAlbum> renamedAlbums() const;
 
     // The decoder of web-ready runs; without one, a web-ready run makes a libvips one.
     void setPictureProcessor(std::unique_ptr<PictureProcessor> processor);

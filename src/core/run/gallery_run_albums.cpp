@@ -37,6 +37,18 @@ bool isWithin(const std::filesystem::path& inner, const std::filesystem::path& o
 
 } // namespace
 
+std::vector<RenamedAlbum> GalleryRun::renamedAlbums() const {
+    std::vector<RenamedAlbum> renamed;
+    for (const AlbumWork& album : m_albums) {
+        if (album.folder.path != album.folder.galleryPath && album.shown) {
+            renamed.push_back({album.folder.path, album.folder.galleryPath,
+                               std::string(galleryFiles::ownNameKind(album.folder.name,
+                                                                     m_settings.filePrefix()))});
+        }
+    }
+    return renamed;
+}
+
 std::vector<std::string> GalleryRun::albumSkippedFolders() const {
     // A gallery written inside the tree of its pictures is no album of it, nor are its own
     // folders of copies when the two are one folder.
@@ -56,8 +68,11 @@ std::vector<std::string> GalleryRun::albumSkippedFolders() const {
 void GalleryRun::collectAlbums() {
     std::vector<AlbumFolder> folders;
     if (m_settings.albums()) {
-        folders = listAlbumFolders(m_state.sourceFolder, sourceWildcards(m_settings),
-                                   albumSkippedFolders());
+        AlbumListing listing = listAlbumFolders(m_state.sourceFolder, sourceWildcards(m_settings),
+                                                albumSkippedFolders(), m_settings.filePrefix());
+        folders = std::move(listing.albums);
+        m_leftOut.insert(m_leftOut.end(), std::make_move_iterator(listing.unreadable.begin()),
+                         std::make_move_iterator(listing.unreadable.end()));
     } else {
         folders.emplace_back();
     }
@@ -79,8 +94,8 @@ void GalleryRun::collectAlbums() {
     }
     for (std::size_t i = 0; i < m_albums.size(); ++i) {
         AlbumWork& album = m_albums[i];
-        if (!album.folder.path.empty()) {
-            m_state.out.staging.stageFolder(album.folder.path);
+        if (!album.folder.galleryPath.empty()) {
+            m_state.out.staging.stageFolder(album.folder.galleryPath);
         }
         enterAlbum(album);
         collectPictures();
@@ -106,13 +121,19 @@ void GalleryRun::groupRecordsIntoAlbums(std::vector<ProjectRecord> records) {
                       slash == std::string::npos ? std::string() : path.substr(0, slash), self));
         const std::size_t index = m_albums.size();
         AlbumWork& album = m_albums.emplace_back();
-        album.folder.path = path;
-        album.folder.name = path.substr(slash == std::string::npos ? 0 : slash + 1);
+        album.folder.galleryPath = path;
+        album.folder.galleryName = path.substr(slash == std::string::npos ? 0 : slash + 1);
         album.folder.parent = parent;
         if (parent >= 0) {
             AlbumWork& above = m_albums[static_cast<std::size_t>(parent)];
             album.folder.depth = above.folder.depth + 1;
             above.folder.children.push_back(static_cast<int>(index));
+            // The pictures' folder of an album published under another name than its own.
+            album.folder.name = albumSourceName(joinPath(m_state.sourceFolder, above.folder.path),
+                                                album.folder.galleryName, m_settings.filePrefix());
+            album.folder.path = above.folder.path.empty()
+                                    ? album.folder.name
+                                    : above.folder.path + "/" + album.folder.name;
         }
         indexOf.emplace(path, index);
         return index;
@@ -159,7 +180,7 @@ void GalleryRun::groupRecordsIntoAlbums(std::vector<ProjectRecord> records) {
         if (album.folder.path.empty()) {
             continue;
         }
-        m_state.out.staging.stageFolder(album.folder.path);
+        m_state.out.staging.stageFolder(album.folder.galleryPath);
         const std::string text =
             joinPath(joinPath(m_state.sourceFolder, album.folder.path), kAlbumTextName);
         const FileRead read = readRegularFile(text, kMaxAlbumTextBytes, LinkPolicy::refuseLinks());
@@ -287,16 +308,18 @@ void GalleryRun::writeAlbumPagesOf(AlbumWork& album) {
 void GalleryRun::enterAlbum(AlbumWork& album) {
     stopIfRequested(m_host);
     m_album = &album;
-    const std::string& path = album.folder.path;
+    const std::string& path = album.folder.galleryPath;
     if (m_albums.size() > 1) {
-        m_host.albumStarted(path);
+        m_host.albumStarted(album.folder.path);
     }
     m_state.out.albumPath = path;
+    m_state.out.albumSourcePath = album.folder.path;
     m_state.out.albumFolder =
         path.empty() ? m_state.out.galleryFolder : joinPath(m_state.out.galleryFolder, path);
     m_state.out.staging.setAlbumFolder(path);
-    m_settings.setSourceFolder(path.empty() ? m_state.sourceFolder
-                                            : joinPath(m_state.sourceFolder, path));
+    m_settings.setSourceFolder(album.folder.path.empty()
+                                   ? m_state.sourceFolder
+                                   : joinPath(m_state.sourceFolder, album.folder.path));
     m_settings.setDestinationFolder(m_state.out.albumFolder);
     swapAlbumState(album);
 }
@@ -316,6 +339,7 @@ void GalleryRun::leaveAlbum(AlbumWork& album) {
     swapAlbumState(album);
     m_album = nullptr;
     m_state.out.albumPath.clear();
+    m_state.out.albumSourcePath.clear();
     m_state.out.albumFolder = m_state.out.galleryFolder;
     m_state.out.staging.setAlbumFolder("");
     m_settings.setSourceFolder(m_state.sourceFolder);

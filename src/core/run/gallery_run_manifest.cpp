@@ -137,12 +137,22 @@ std::vector<std::string> GalleryRun::commitPublished() {
         }
     }
     // A modify run writes neither the fixed images nor the link files again: the earlier
-    // run's stay published while the pages use them.
+    // run's stay published while the pages of an album of this run use them.
     if (earlier) {
+        std::set<std::string> albumFolders;
+        for (const AlbumWork& album : m_albums) {
+            if (album.shown) {
+                albumFolders.insert(album.folder.galleryPath);
+            }
+        }
         for (const auto& [name, identity] : *earlier) {
             // A caption linking to its own picture keeps no original the run does not show.
             const bool linkedFile = linkedNames.contains(name) && !pictures.contains(name);
-            if (PictureCollector::isFixedImageName(extractFileName(name)) || linkedFile) {
+            const std::size_t slash = name.rfind('/');
+            const bool inAlbumOfRun =
+                albumFolders.contains(slash == std::string::npos ? "" : name.substr(0, slash));
+            if ((PictureCollector::isFixedImageName(extractFileName(name)) && inAlbumOfRun) ||
+                linkedFile) {
                 published.insert(name);
             }
         }
@@ -182,9 +192,10 @@ void GalleryRun::addStalePages(std::vector<std::string>& removals) const {
     // when this program wrote them, any other file of that name stays.
     std::set<std::string> removed(removals.begin(), removals.end());
     for (const AlbumWork& album : m_albums) {
-        const std::string folder = album.folder.path.empty()
-                                       ? m_state.out.galleryFolder
-                                       : joinPath(m_state.out.galleryFolder, album.folder.path);
+        const std::string folder =
+            album.folder.galleryPath.empty()
+                ? m_state.out.galleryFolder
+                : joinPath(m_state.out.galleryFolder, album.folder.galleryPath);
         for (int number = album.pagesWritten + 1;; ++number) {
             const std::string page = galleryFiles::page(m_settings.filePrefix(), number);
             const std::string path = joinPath(folder, page);

@@ -82,7 +82,12 @@ void GalleryRun::makeWebCopies() {
         throw RunError("The gallery's picture \"" + path + "\" cannot be read: " + first.detail,
                        path, first.detail);
     }
-    m_leftOut.insert(m_leftOut.end(), copies.leftOut().begin(), copies.leftOut().end());
+    // Named from the top of the source tree, as the files left out when collecting are.
+    const std::string& album = m_state.out.albumSourcePath;
+    for (LeftOutFile file : copies.leftOut()) {
+        file.name = album.empty() ? file.name : album + "/" + file.name;
+        m_leftOut.push_back(std::move(file));
+    }
     dropLeftOutPictures(dropped);
     if (m_settings.publishOriginals()) {
         putOriginalsInPlace(originalSources);
@@ -167,7 +172,6 @@ void GalleryRun::putOriginalsInPlace(const std::map<std::string, std::string>& o
 // its own, its pixels untouched. One that cannot be cleaned is not published.
 void GalleryRun::cleanOriginals(const std::vector<std::string>& names) {
     StagingArea& staging = m_state.out.staging;
-    const std::set<std::string> staged(staging.stagedNames().begin(), staging.stagedNames().end());
     for (const std::string& name : names) {
         const auto copies = m_webCopies.find(name);
         if (copies == m_webCopies.end()) {
@@ -184,7 +188,8 @@ void GalleryRun::cleanOriginals(const std::vector<std::string>& names) {
             copies->second.originalPublished = true;
             continue;
         }
-        if (!staged.contains(name)) {
+        const bool stagedByRun = staging.isStaged(name);
+        if (!stagedByRun) {
             // An original an earlier run left in the gallery is cleaned in a copy; when
             // there was nothing to take out, the gallery's file stays as it is.
             const std::string inGallery = staging.currentPath(name);
@@ -196,7 +201,7 @@ void GalleryRun::cleanOriginals(const std::vector<std::string>& names) {
             m_originalsWithheld.push_back(name);
             continue;
         }
-        if (!removal.cleaned && !staged.contains(name)) {
+        if (!removal.cleaned && !stagedByRun) {
             staging.unstage(name);
         }
         copies->second.originalPublished = true;

@@ -238,7 +238,7 @@ bool PictureStep::readNextRecord() {
     m_state.cursor.currentPicture = extractFileName(record.pictureName);
     m_state.cursor.currentSource = joinPath(m_state.out.albumFolder, m_state.cursor.currentPicture);
     m_state.sourceFolder = record.sourceFolder;
-    const std::string& album = m_state.out.albumPath;
+    const std::string& album = m_state.out.albumSourcePath;
     m_settings.setSourceFolder(album.empty() ? record.sourceFolder
                                              : joinPath(record.sourceFolder, album));
     m_settings.applyProjectSettings(record);

@@ -36,6 +36,16 @@ renamedPicturesMessage(const std::vector<std::pair<std::string, std::string>>& r
     return text;
 }
 
+std::string renamedAlbumsMessage(const std::vector<RenamedAlbum>& albums) {
+    std::string text = "These folders have the name of one of the gallery's own files, so their "
+                       "albums were published under another name:";
+    for (const RenamedAlbum& album : albums) {
+        text += "\n" + album.folder + " -> " + album.published + " (the name of " +
+                album.clashesWith + ")";
+    }
+    return text;
+}
+
 std::string metadataFallbacksMessage(int fallbacks) {
     return std::to_string(fallbacks) +
            " pictures have metadata that could not be read; their captions come from their "
@@ -45,7 +55,7 @@ std::string metadataFallbacksMessage(int fallbacks) {
 std::string leftOutFilesMessage(const LeftOutFiles& files, long long maxPixels) {
     const std::string limit = " larger than " + megapixels(maxPixels) + " megapixels";
     // Each reason as it reads of one file and of several.
-    const std::array<std::pair<LeftOutReason, std::pair<std::string, std::string>>, 5> reasons = {{
+    const std::array<std::pair<LeftOutReason, std::pair<std::string, std::string>>, 6> reasons = {{
         {LeftOutReason::LinkOutside,
          {"link to a file outside the folder was", "links to files outside the folder were"}},
         {LeftOutReason::NotRegular,
@@ -56,6 +66,8 @@ std::string leftOutFilesMessage(const LeftOutFiles& files, long long maxPixels) 
          {"picture is" + limit + " and was", "pictures are" + limit + " and were"}},
         {LeftOutReason::NotClip,
          {"video clip could not be read and was", "video clips could not be read and were"}},
+        {LeftOutReason::UnreadableFolder,
+         {"folder could not be read and was", "folders could not be read and were"}},
     }};
     std::string text;
     for (const auto& [reason, words] : reasons) {

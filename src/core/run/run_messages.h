@@ -14,6 +14,20 @@ namespace vistrel {
 std::string
 renamedPicturesMessage(const std::vector<std::pair<std::string, std::string>>& renamedPictures);
 
+// An album whose folder has the name of one of the gallery's own files, published under
+// another name.
+struct RenamedAlbum {
+    // The folder, relative to the source folder; where it is published, relative to the
+    // gallery; and what the gallery keeps under the folder's name ("a page").
+    std::string folder;
+    std::string published;
+    std::string clashesWith;
+};
+
+// Albums published under another name than their folder's.
+std::string renamedAlbumsMessage(const std::vector<RenamedAlbum>& albums);
+inline constexpr const char* kRenamedAlbumsTitle = "Albums renamed";
+
 // Pictures whose metadata could not be read, so that their caption came from the next source.
 std::string metadataFallbacksMessage(int fallbacks);
 

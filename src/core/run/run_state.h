@@ -98,6 +98,9 @@ struct RunOutputs {
     // folders, empty for the top album) and its full path.
     std::string albumPath;
     std::string albumFolder;
+    // The album's pictures' folder relative to the top of the source tree: its published
+    // path, but for an album named like one of the gallery's own files.
+    std::string albumSourcePath;
     // Files of the source folder that lie in the gallery folder: never written over.
     std::set<std::string> protectedNames;
     std::string tocPageName;

@@ -1,5 +1,6 @@
 #include "commit_journal.h"
 
+#include "commit_clearing.h"
 #include "descriptor.h"
 #include "file_operations.h"
 #include "gallery_lock.h"
@@ -23,6 +24,8 @@ constexpr std::string_view kHeader = "vistrel commit journal 1\n";
 constexpr char kFolderTag = 'F';
 constexpr char kMoveTag = 'M';
 constexpr char kRemovalTag = 'R';
+constexpr char kClearingTag = 'C';
+constexpr char kClearedFolderTag = 'D';
 constexpr char kEndTag = 'E';
 
 CommitFaults& commitFaults() {
@@ -125,6 +128,8 @@ std::string formatPlan(const CommitPlan& plan) {
     add(kFolderTag, plan.folders);
     add(kMoveTag, plan.moves);
     add(kRemovalTag, plan.removals);
+    add(kClearingTag, plan.clearings);
+    add(kClearedFolderTag, plan.clearedFolders);
     text += kEndTag;
     text += '\0';
     return text;
@@ -157,6 +162,10 @@ std::optional<CommitPlan> parsePlan(std::string_view text) {
             plan.moves.push_back(name);
         } else if (tag == kRemovalTag) {
             plan.removals.push_back(name);
+        } else if (tag == kClearingTag) {
+            plan.clearings.push_back(name);
+        } else if (tag == kClearedFolderTag) {
+            plan.clearedFolders.push_back(name);
         } else {
             return std::nullopt;
         }
@@ -240,6 +249,14 @@ std::optional<CommitPlan> readCommitJournal(const CommitFolders& folders) {
 void carryOutCommit(const CommitFolders& folders, const CommitPlan& plan, bool resuming,
                     bool durable) {
     const CommitFaults& faults = commitFaults();
+    for (const std::string& name : plan.clearings) {
+        removeGalleryFile(folders, name);
+    }
+    for (const std::string& name : plan.clearedFolders) {
+        if (::unlinkat(folders.gallery, name.c_str(), AT_REMOVEDIR) != 0 && errno != ENOENT) {
+            failUnfinished(folders, "remove the folder", name, errno);
+        }
+    }
     for (const std::string& name : plan.folders) {
         makeFolder(folders, name);
     }
@@ -266,6 +283,7 @@ void carryOutCommit(const CommitFolders& folders, const CommitPlan& plan, bool r
         removeGalleryFile(folders, name);
         report(CommitStep::Removed, ++number);
     }
+    removeEmptiedFolders(folders, plan);
     if (durable) {
         syncFolders(folders, plan);
     }

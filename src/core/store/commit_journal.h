@@ -18,6 +18,10 @@ struct CommitPlan {
     std::vector<std::string> moves;
     // Gallery files taken away once every move is made.
     std::vector<std::string> removals;
+    // Gallery files taken away before the first move, and then their folders, deepest first:
+    // the program's own folder that stands where a move puts a file (see planClearings).
+    std::vector<std::string> clearings;
+    std::vector<std::string> clearedFolders;
 };
 
 // The folders a commit works in, open; names are resolved against them, never walked from
@@ -41,7 +45,8 @@ void writeCommitJournal(const CommitFolders& folders, const CommitPlan& plan, bo
 // journal cannot be read or is damaged, since guessing could mix two galleries.
 std::optional<CommitPlan> readCommitJournal(const CommitFolders& folders);
 
-// Makes the plan's folders, moves its files into place and takes its removals away: without
+// Clears the folders in the way, makes the plan's folders, moves its files into place, takes
+// its removals away and then the folders they emptied: without
 // following a link, passing over a removal that is now a folder or already gone. Resuming,
 // a move an earlier attempt already made is passed over. Throws RunError naming the file
 // and saying that the next run finishes the commit; the journal stays for it.

@@ -1,5 +1,6 @@
 #include "staging_area.h"
 
+#include "commit_clearing.h"
 #include "commit_journal.h"
 #include "file_operations.h"
 #include "path_helpers.h"
@@ -47,9 +48,11 @@ void checkTargets(const CommitFolders& folders, const CommitPlan& plan) {
         }
         ::closedir(listing);
     }
+    const std::set<std::string> cleared(plan.clearedFolders.begin(), plan.clearedFolders.end());
     for (const std::string& name : plan.moves) {
         // Names inside the gallery's own folders (web/, thumbs/) are looked at one by one.
-        if (!galleryFolders.contains(name) && name.find('/') == std::string::npos) {
+        if (cleared.contains(name) ||
+            (!galleryFolders.contains(name) && name.find('/') == std::string::npos)) {
             continue;
         }
         struct stat status {};
@@ -249,6 +252,7 @@ void StagingArea::commit(const std::string& lastName, const std::vector<std::str
         fail("open", m_files, errno);
     }
     const CommitFolders folders{m_gallery, gallery.get(), staging.get(), files.get()};
+    planClearings(folders, plan);
     checkTargets(folders, plan);
     // A direct run's gallery held nothing that a power cut could mix up: its journal only
     // orders the steps against a kill, and flushing would cost the speed it is there for.

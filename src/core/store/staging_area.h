@@ -75,6 +75,9 @@ public:
     // The identity noted for the staged file `name` (relative to the gallery folder).
     std::optional<FileIdentity> notedIdentity(const std::string& name) const;
 
+    // True when this run has staged `name` (in the current album folder).
+    bool isStaged(const std::string& albumName) const { return m_staged.contains(full(albumName)); }
+
     // The names staged so far, in the order they were first staged.
     const std::vector<std::string>& stagedNames() const { return m_names; }
 
