@@ -347,23 +347,7 @@ void GalleryRun::finishRun() {
     addStalePages(removals);
     m_state.out.staging.commit(galleryFiles::project(m_settings.filePrefix()), removals);
     m_lock.release();
-    if (!m_renamedPictures.empty()) {
-        m_host.showMessage(renamedPicturesMessage(m_renamedPictures), "Pictures renamed");
-    }
-    if (const std::vector<RenamedAlbum> albums = renamedAlbums(); !albums.empty()) {
-        m_host.showMessage(renamedAlbumsMessage(albums), kRenamedAlbumsTitle);
-    }
-    if (!m_leftOut.empty()) {
-        m_host.showMessage(leftOutFilesMessage(m_leftOut, m_settings.maxPixels()),
-                           kLeftOutFilesTitle);
-    }
-    if (!m_originalsWithPlace.empty() || !m_originalsWithheld.empty()) {
-        m_host.showMessage(originalsMessage(m_originalsWithPlace, m_originalsWithheld),
-                           kOriginalsTitle);
-    }
-    if (m_metadataFallbacks > 0) {
-        m_host.showMessage(metadataFallbacksMessage(m_metadataFallbacks), "Captions");
-    }
+    showClosingMessages();
     m_host.runEnded(tocPath());
 }
 

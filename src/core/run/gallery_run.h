@@ -107,6 +107,7 @@ private:
     void writeTwoPictureBody(PictureBox box);
     void writeClosingSequence();
     void finishRun();
+    void showClosingMessages();
     void writeGalleryOptions();
     void addStalePages(std::vector<std::string>& removals) const;
     // The albums, stage by stage (gallery_run_albums.cpp).

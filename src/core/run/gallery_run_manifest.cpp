@@ -11,6 +11,8 @@
 #include "picture_collector.h"
 #include "project_file_reader.h"
 #include "published_manifest.h"
+#include "run_host.h"
+#include "run_messages.h"
 #include "run_error.h"
 #include "web_copy_cache.h"
 
@@ -208,6 +210,27 @@ void GalleryRun::addStalePages(std::vector<std::string>& removals) const {
                 removals.push_back(std::move(name));
             }
         }
+    }
+}
+
+// What the run did besides its pages, said once the gallery is in place.
+void GalleryRun::showClosingMessages() {
+    if (!m_renamedPictures.empty()) {
+        m_host.showMessage(renamedPicturesMessage(m_renamedPictures), "Pictures renamed");
+    }
+    if (const std::vector<RenamedAlbum> albums = renamedAlbums(); !albums.empty()) {
+        m_host.showMessage(renamedAlbumsMessage(albums), kRenamedAlbumsTitle);
+    }
+    if (!m_leftOut.empty()) {
+        m_host.showMessage(leftOutFilesMessage(m_leftOut, m_settings.maxPixels()),
+                           kLeftOutFilesTitle);
+    }
+    if (!m_originalsWithPlace.empty() || !m_originalsWithheld.empty()) {
+        m_host.showMessage(originalsMessage(m_originalsWithPlace, m_originalsWithheld),
+                           kOriginalsTitle);
+    }
+    if (m_metadataFallbacks > 0) {
+        m_host.showMessage(metadataFallbacksMessage(m_metadataFallbacks), "Captions");
     }
 }
 
