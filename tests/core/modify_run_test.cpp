@@ -258,6 +258,34 @@ TEST_F(ModifyRunTest, RunThatStopsKeepsTheEarlierProject) {
     EXPECT_FALSE(siteHas(".test.pdx.tmp"));
 }
 
+// A project edited or received with a caption link to a file the gallery does not hold is
+// refused, naming the record, and the gallery stays as it was; once the file is there it is
+// laid out with the link.
+TEST_F(ModifyRunTest, ACaptionLinkToAMissingFileIsRefusedNamingTheRecord) {
+    generateThenSelect(2);
+    std::string project = site("test.pdx");
+    const std::string linkToPicture = "\"" + sitePath("test0002.jpg") + "\"";
+    const std::size_t at = project.rfind(linkToPicture);
+    ASSERT_NE(at, std::string::npos);
+    project.replace(at, linkToPicture.size(), "\"" + sitePath("notes.pdf") + "\"");
+    writeFile(m_dir.path() / "site" / "test.pdx", project);
+    const auto before = snapshot(m_dir.path() / "site");
+    try {
+        run();
+        ADD_FAILURE() << "a page linking a missing file was published";
+    } catch (const RunError& error) {
+        const std::string message = error.what();
+        EXPECT_NE(message.find("Record 2"), std::string::npos) << message;
+        EXPECT_NE(message.find("test0002.jpg"), std::string::npos) << message;
+        EXPECT_NE(message.find("notes.pdf"), std::string::npos) << message;
+    }
+    EXPECT_EQ(snapshot(m_dir.path() / "site"), before);
+
+    writeFile(m_dir.path() / "site" / "notes.pdf", "%PDF");
+    ASSERT_EQ(run(), RunOutcome::Finished);
+    EXPECT_NE(site("test1.htm").find(captionLine("notes.pdf", "test0002.jpg")), std::string::npos);
+}
+
 TEST_F(ModifyRunTest, QuotesInTextsSurviveTheProjectFile) {
     m_settings.setPageTitle("The \"Blue\" Lagoon");
     generateThenSelect(1);

@@ -5,9 +5,11 @@
 #include "html_text.h"
 #include "path_helpers.h"
 #include "picture_collector.h"
+#include "run_error.h"
 #include "run_host.h"
 #include "run_state.h"
 #include "run_stop.h"
+#include "web_copy_cache.h"
 
 #include <filesystem>
 
@@ -194,6 +196,12 @@ void PictureStep::finishLink() {
             copyToNewFile(target, m_state.out.staging.stage(linkName),
                           LinkPolicy::linksWithin(std::filesystem::path(target).parent_path()));
         }
+        // The project's own links, reused as they are; one picked anew is the user's choice.
+        if (m_state.modifyRun && m_state.link.reuseStored == Answer::Yes &&
+            m_state.cursor.positionPlaced && !target.empty() &&
+            linkName != m_state.cursor.currentPicture && !identityOf(besidePages)) {
+            refuseMissingLink(linkName);
+        }
         m_state.link.captionAnchor = anchorFor(linkName);
         m_state.out.linkedNames.insert(linkName);
         if (m_state.cursor.positionPlaced && !m_state.out.placed.empty() &&
@@ -204,6 +212,21 @@ void PictureStep::finishLink() {
         m_state.link.captionAnchor = anchorFor(m_state.cursor.currentPicture);
     }
     m_state.link.skip = false;
+}
+
+void PictureStep::refuseMissingLink(const std::string& linkName) const {
+    // A page that links a file the gallery does not have is a broken page: the run stops
+    // before it is published, as for a missing picture.
+    const std::string& album = m_state.out.albumPath;
+    const std::string picture =
+        album.empty() ? m_state.cursor.currentPicture : album + "/" + m_state.cursor.currentPicture;
+    const std::string problem = "links its caption to \"" + linkName + "\", which is not there";
+    throw RunError("Record " + std::to_string(m_state.cursor.recordNumber) + " of the project \"" +
+                       m_state.out.selectedProjectPath + "\" (the picture \"" + picture + "\") " +
+                       problem + " beside the pages in \"" + m_settings.destinationFolder() +
+                       "\". Put the file back there, or lay the gallery out with other links, "
+                       "and run again.",
+                   joinPath(m_settings.destinationFolder(), linkName), problem);
 }
 
 void PictureStep::advancePicture() {

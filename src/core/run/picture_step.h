@@ -21,6 +21,8 @@ public:
     // Settles the caption's anchor (and in a new run copies a chosen link file beside the
     // pages).
     void finishLink();
+    // Modify run: a record's caption links a file the gallery does not hold. Throws RunError.
+    [[noreturn]] void refuseMissingLink(const std::string& linkName) const;
     // Makes the next picture current: the next copied picture in a new run, the next
     // record of the working copy in a modify run.
     void advancePicture();
