@@ -251,6 +251,65 @@ TEST_F(AlbumFoldersTest, AnAlbumThatGoesLeavesNoFileOrFolderBehind) {
     }
 }
 
+// Files left out in several albums are named from the top of the source, and counted once.
+TEST_F(AlbumFoldersTest, LeftOutFilesAreNamedFromTheTopAndCountedOnce) {
+    addTree({"top.jpg", "alb/a.jpg"});
+    for (const char* name : {"b1.jpg", "b2.jpg", "alb/b3.jpg", "alb/deeper/b4.jpg"}) {
+        fs::create_directories((m_dir.path() / "src" / name).parent_path());
+        writeFile(m_dir.path() / "src" / name, "broken");
+    }
+    writePicture(m_dir.path() / "src" / "alb" / "deeper" / "c.jpg", "c");
+    for (const bool webReady : {false, true}) {
+        SCOPED_TRACE(webReady ? "web-ready" : "classic");
+        m_settings.setWebReady(webReady);
+        ASSERT_EQ(generate(), RunOutcome::Finished);
+        std::vector<std::string> names;
+        for (const LeftOutFile& file : m_leftOut) {
+            names.push_back(file.name);
+        }
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"alb/b3.jpg", "alb/deeper/b4.jpg", "b1.jpg",
+                                                   "b2.jpg"}));
+        EXPECT_THAT(messages(), HasSubstr("4 files are not pictures and were left out: "));
+        EXPECT_THAT(messages(), HasSubstr(" and 1 more."));
+    }
+}
+
+// The pictures of an album go while the run is making its copies: the run says so, and
+// leaves the gallery as it was.
+TEST_F(AlbumFoldersTest, PicturesThatGoMidRunAreSaidToHaveGone) {
+    class VanishingHost : public ScriptedHost {
+    public:
+        explicit VanishingHost(fs::path folder) : m_folder(std::move(folder)) {}
+        void albumStarted(const std::string& album) override {
+            // Its second start is the copies' stage: the pictures were listed already.
+            if (album == "alb" && ++m_starts == 2) {
+                fs::remove_all(m_folder);
+            }
+        }
+
+    private:
+        fs::path m_folder;
+        int m_starts = 0;
+    };
+    addTree({"top.jpg", "alb/a.jpg", "alb/b.jpg"});
+    m_settings.setWebReady(true);
+    VanishingHost host(m_dir.path() / "src" / "alb");
+    GalleryRun run(m_settings, host, m_dir.str("app"));
+    run.setPictureProcessor(std::make_unique<FakeProcessor>());
+    run.setMetadataReader(std::make_unique<PlainMetadataReader>());
+    try {
+        run.run();
+        ADD_FAILURE() << "a run whose pictures went was published";
+    } catch (const RunError& error) {
+        EXPECT_THAT(error.what(), HasSubstr("moved or removed while the run was reading them"));
+        EXPECT_THAT(error.what(), HasSubstr(m_dir.str("src/alb")));
+        EXPECT_THAT(error.what(), HasSubstr("nothing was changed"));
+    }
+    EXPECT_FALSE(siteHas("test0.htm"));
+    EXPECT_FALSE(siteHas("test.pdx"));
+}
+
 // Runs f in a child process that cannot read the folders given: as another user when the
 // tests run as root (who reads every folder), else after taking the folders' permissions
 // away. Returns f's result, or -1 when the child failed otherwise.

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <iterator>
 
 namespace vistrel {
@@ -34,6 +35,17 @@ std::vector<std::string> copyStems(const std::string& stem) {
         stems.push_back(stem + "-" + std::to_string(width));
     }
     return stems;
+}
+
+// The folder the first missing picture was listed in.
+std::string sourceFolderOfMissing(const std::vector<WebCopyRequest>& requests,
+                                  const std::vector<std::string>& missing) {
+    for (const WebCopyRequest& request : requests) {
+        if (request.name == missing.front() && !request.sourcePath.empty()) {
+            return std::filesystem::path(request.sourcePath).parent_path().string();
+        }
+    }
+    return {};
 }
 
 } // namespace
@@ -167,6 +179,18 @@ WebCopies::make(const std::vector<WebCopyRequest>& requests) {
         }
         sets[i] = WebCopySet{{}, source, false, {}, 0};
         toMake.push_back(i);
+    }
+    if (!missing.empty() && m_plan.recordedSourceFolder.empty()) {
+        // A new run listed these pictures a moment ago: they went while it was running.
+        std::string folder = sourceFolderOfMissing(requests, missing);
+        const std::string problem = std::to_string(missing.size()) +
+                                    (missing.size() == 1 ? " picture was" : " pictures were") +
+                                    " moved or removed while the run was reading them (" +
+                                    fewNames(missing) + ")";
+        throw RunError("In \"" + folder + "\", " + problem +
+                           "; nothing was changed. Run again once the folder holds the pictures "
+                           "to publish.",
+                       folder, problem);
     }
     if (!missing.empty()) {
         const std::string where =
