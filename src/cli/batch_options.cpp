@@ -2,6 +2,7 @@
 
 #include "batch_command.h"
 #include "choice_words.h"
+#include "chosen_theme_folders.h"
 #include "clip_kind.h"
 #include "gallery_options.h"
 #include "generation_settings.h"
@@ -107,9 +108,13 @@ void addWebReadyOptions(CLI::App& command, Options& choices, bool regenerating) 
 // A theme given as a folder is remembered by its full path, so that a later run finds it.
 template <typename Options> void applyLook(const Options& options, GenerationSettings& settings) {
     if (options.theme) {
-        settings.setTheme(options.theme->find('/') == std::string::npos
-                              ? *options.theme
-                              : fs::absolute(*options.theme).lexically_normal().string());
+        const bool folder = options.theme->find('/') != std::string::npos;
+        settings.setTheme(folder ? fs::absolute(*options.theme).lexically_normal().string()
+                                 : *options.theme);
+        // Given on the command line, the folder is the user's choice from now on.
+        if (folder) {
+            rememberChosenThemeFolder(settings.theme());
+        }
     }
     if (options.grid) {
         settings.setPictureGrid(pictureGridFromText(*options.grid).value_or(PictureGrid::Rows));

@@ -2,6 +2,7 @@
 
 #include "accessible_names.h"
 #include "choice_words.h"
+#include "chosen_theme_folders.h"
 #include "control_names.h"
 #include "dialog_service.h"
 #include "generation_settings.h"
@@ -212,7 +213,11 @@ bool WebReadyDialog::applySettings() {
     m_settings.setWebFormat(static_cast<WebFormat>(m_webFormat->currentData().toInt()));
     m_settings.setPublishOriginals(m_publishOriginals->isChecked());
     m_settings.setKeepLocation(m_publishOriginals->isChecked() && m_keepLocation->isChecked());
-    m_settings.setTheme(m_theme->currentData().toString().toStdString());
+    // A theme left as it was keeps what is known of where it came from.
+    if (const std::string theme = m_theme->currentData().toString().toStdString();
+        theme != m_settings.theme()) {
+        m_settings.setTheme(theme);
+    }
     m_settings.setPictureGrid(static_cast<PictureGrid>(m_pictureGrid->currentData().toInt()));
     return true;
 }
@@ -248,6 +253,7 @@ void WebReadyDialog::chooseThemeFolder() {
         m_dialogs.showMessage(this, QString::fromStdString(error.what()), "Theme folder");
         return;
     }
+    rememberChosenThemeFolder(path.toStdString());
     showTheme(path);
 }
 

@@ -139,5 +139,36 @@ TEST_F(SharedGalleryTest, WithoutDetailsTheCameraIsNamedNowhere) {
     EXPECT_FALSE(fs::exists(testweb() / "sitemap.xml"));
 }
 
+// A gallery received from someone else names a theme folder of its own in its options file,
+// and that theme's script is a link to the process's environment: regenerate uses no theme
+// folder the user has not chosen on this machine, says why, and takes it once --theme names
+// it; a link out of the theme is never read.
+TEST_F(SharedGalleryTest, AReceivedGallerysThemeFolderIsUsedOnlyOnceChosen) {
+    ASSERT_EQ(generate({}), 0) << m_err.str();
+    const fs::path theme = testweb() / "mytheme";
+    writeFile(theme / "style.css", "body{color:teal}");
+    std::string options = page("test.options");
+    options.replace(options.find("theme=classic"), 13, "theme=./mytheme");
+    writeFile(testweb() / "test.options", options);
+    const auto before = snapshot(testweb());
+
+    EXPECT_EQ(regenerate({}), BatchCommand::kUsage);
+    EXPECT_THAT(m_err.str(), HasSubstr("not chosen on this machine"));
+    EXPECT_THAT(m_err.str(), HasSubstr("--theme \"" + theme.string() + "\""));
+    EXPECT_EQ(snapshot(testweb()), before);
+
+    fs::create_symlink("/proc/self/environ", theme / "navigation.js");
+    EXPECT_EQ(regenerate({"--theme", theme.string()}), BatchCommand::kFailed);
+    EXPECT_THAT(m_err.str(), HasSubstr("leads outside the folder"));
+    fs::remove(theme / "navigation.js");
+    EXPECT_EQ(snapshot(testweb()), before);
+
+    ASSERT_EQ(regenerate({"--theme", theme.string()}), 0) << m_err.str();
+    EXPECT_THAT(page("test0.htm"), HasSubstr("body{color:teal}"));
+    // Chosen once, the folder is this machine's: the next run needs no --theme.
+    ASSERT_EQ(regenerate({}), 0) << m_err.str();
+    EXPECT_THAT(page("test0.htm"), HasSubstr("body{color:teal}"));
+}
+
 } // namespace
 } // namespace vistrel

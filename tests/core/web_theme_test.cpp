@@ -94,5 +94,40 @@ TEST(WebTheme, AThemeThatCannotBeReadIsRefusedNamingIt) {
     }
 }
 
+// A theme's files are read as the pictures' folder is: a link that leads out of the theme's
+// folder is refused, whatever it points at; one inside it is followed.
+TEST(WebTheme, ALinkOutOfTheThemesFolderIsNeverRead) {
+    test::TempDir dir;
+    const std::string data = test::shippedDataFolder().string();
+    test::writeFile(dir.path() / "private.txt", "SECRET=1");
+    struct Case {
+        const char* file;
+        fs::path target;
+        bool read;
+    };
+    const Case cases[] = {
+        {"style.css", dir.path() / "private.txt", false},
+        {"navigation.js", "/proc/self/environ", false},
+        {"viewer.js", "../private.txt", false},
+        {"details.js", "shared/details.js", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const fs::path theme = dir.path() / "theme";
+        fs::remove_all(theme);
+        test::writeFile(theme / "shared" / "details.js", "/* mine */");
+        fs::create_symlink(c.target, theme / c.file);
+        try {
+            const WebTheme loaded = loadWebTheme(theme.string(), data);
+            EXPECT_TRUE(c.read) << "a link out of the theme was read";
+            EXPECT_EQ(loaded.detailsScript, "/* mine */");
+        } catch (const RunError& error) {
+            EXPECT_FALSE(c.read) << error.what();
+            EXPECT_EQ(error.file(), (theme / c.file).string());
+            EXPECT_THAT(error.what(), HasSubstr("leads outside the folder"));
+        }
+    }
+}
+
 } // namespace
 } // namespace vistrel

@@ -52,12 +52,16 @@ std::string homeFolder() {
 // The value of XDG_PICTURES_DIR as xdg-user-dirs writes it: "$HOME/Name" or an absolute
 // path, in double quotes. Empty when the file does not name one, or names the home folder
 // itself (which is how a folder is switched off).
-std::string configuredPicturesFolder(const std::string& home) {
+std::string configHomeOf(const std::string& home) {
     std::string configHome = environment("XDG_CONFIG_HOME");
     if (configHome.empty() || configHome.front() != kPathSeparator) {
         configHome = home + "/.config";
     }
-    std::ifstream file(configHome + "/user-dirs.dirs");
+    return configHome;
+}
+
+std::string configuredPicturesFolder(const std::string& home) {
+    std::ifstream file(configHomeOf(home) + "/user-dirs.dirs");
     const std::string key = "XDG_PICTURES_DIR=\"";
     std::string line;
     std::string folder;
@@ -120,6 +124,10 @@ std::string defaultDestinationFolder(const std::string& dataFolder) {
     std::error_code ignored;
     fs::create_directories(folder, ignored);
     return folder;
+}
+
+std::string userConfigFolder() {
+    return configHomeOf(homeFolder()) + "/vistrel";
 }
 
 } // namespace vistrel

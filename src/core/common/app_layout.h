@@ -32,6 +32,10 @@ bool isInstalledDataFolder(const std::string& dataFolder);
 // The user's pictures folder: XDG_PICTURES_DIR from user-dirs.dirs, else ~/Pictures.
 std::string userPicturesFolder();
 
+// The program's folder in the user's configuration folder: vistrel in XDG_CONFIG_HOME, else
+// in ~/.config. Not made here.
+std::string userConfigFolder();
+
 // The destination a fresh start offers: testweb in a build's application folder that may be
 // written, else Vistrel in the user's pictures folder, made here when missing so that the
 // window can show it. Window and batch command both start from it.

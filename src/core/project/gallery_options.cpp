@@ -7,6 +7,7 @@
 #include "site_address.h"
 
 #include <charconv>
+#include <filesystem>
 #include <sstream>
 
 namespace vistrel {
@@ -135,7 +136,13 @@ GalleryOptions readGalleryOptions(const std::string& path) {
             if (value.empty()) {
                 fail();
             }
-            options.theme = value;
+            // A theme folder of the gallery's own is found beside its options, wherever the
+            // gallery is regenerated from.
+            options.theme = value.find('/') == std::string::npos || value.front() == '/'
+                                ? value
+                                : (std::filesystem::path(path).parent_path() / value)
+                                      .lexically_normal()
+                                      .string();
         } else if (key == "grid") {
             const auto grid = pictureGridFromText(value);
             if (!grid) {
@@ -207,7 +214,7 @@ void applyGalleryOptions(const GalleryOptions& options, GenerationSettings& sett
     settings.setKeepLocation(options.keepLocation);
     settings.setAlbums(options.albums);
     settings.setVideos(options.videos);
-    settings.setTheme(options.theme);
+    settings.setThemeFromGalleryOptions(options.theme);
     settings.setPictureGrid(options.grid);
     settings.setPictureDetails(options.pictureDetails);
     settings.setBaseUrl(options.baseUrl);

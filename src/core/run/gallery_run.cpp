@@ -1,5 +1,6 @@
 #include "gallery_run.h"
 
+#include "chosen_theme_folders.h"
 #include "clip_processor.h"
 #include "file_operations.h"
 #include "gallery_files.h"
@@ -105,6 +106,15 @@ void GalleryRun::validateSettings(const GenerationSettings& settings) {
                             "control characters, such as \"holiday\".");
     }
     currentPictureBox(settings, currentLayout(settings));
+    if (settings.webReady() && settings.themeFromGalleryOptions() &&
+        settings.theme().find('/') != std::string::npos && !isChosenThemeFolder(settings.theme())) {
+        throw SettingsError(
+            "The gallery's options name the theme folder \"" + settings.theme() +
+            "\", which was not chosen on this machine. A theme's style and scripts go into every "
+            "page, and a theme that came with a gallery can carry links to private files. To "
+            "use it, choose it in the Web-ready settings or give --theme \"" +
+            settings.theme() + "\".");
+    }
     if (settings.webReady() && !settings.baseUrl().empty()) {
         if (const std::string problem = siteAddressProblem(settings.baseUrl()); !problem.empty()) {
             throw SettingsError("The web address of the gallery \"" + settings.baseUrl() + "\" " +

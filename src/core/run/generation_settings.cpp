@@ -68,6 +68,7 @@ void GenerationSettings::assignValues(const GenerationSettings& other) {
     setKeepLocation(other.m_keepLocation);
     setMaxPixels(other.m_maxPixels);
     setTheme(other.m_theme);
+    m_themeFromGalleryOptions = other.m_themeFromGalleryOptions;
     setPictureGrid(other.m_pictureGrid);
     setPictureDetails(other.m_pictureDetails);
     setBaseUrl(other.m_baseUrl);

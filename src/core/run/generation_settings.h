@@ -179,7 +179,17 @@ public:
 
     // The look of web-ready pages: a shipped theme's name or the folder of one's own.
     const std::string& theme() const { return m_theme; }
-    void setTheme(std::string value) { m_theme = std::move(value); }
+    void setTheme(std::string value) {
+        m_theme = std::move(value);
+        m_themeFromGalleryOptions = false;
+    }
+    // The theme a gallery's options file names, which the user has not chosen by it: a run
+    // uses a theme folder named so only once the user chose that folder on this machine.
+    bool themeFromGalleryOptions() const { return m_themeFromGalleryOptions; }
+    void setThemeFromGalleryOptions(std::string value) {
+        m_theme = std::move(value);
+        m_themeFromGalleryOptions = true;
+    }
     // How web-ready pages lay out their pictures.
     PictureGrid pictureGrid() const { return m_pictureGrid; }
     void setPictureGrid(PictureGrid value) { m_pictureGrid = value; }
@@ -256,6 +266,7 @@ private:
     bool m_keepLocation = false;
     long long m_maxPixels = kDefaultMaxPixels;
     std::string m_theme = "classic";
+    bool m_themeFromGalleryOptions = false;
     PictureGrid m_pictureGrid = PictureGrid::Rows;
     bool m_pictureDetails = false;
     std::string m_baseUrl;

@@ -22,7 +22,9 @@ std::optional<std::string> readThemeFile(const std::string& folder, const char* 
     if (!std::filesystem::exists(std::filesystem::symlink_status(path, error))) {
         return std::nullopt;
     }
-    FileRead read = readRegularFile(path, kMaxThemeFile, LinkPolicy::followLinks());
+    // As the pictures' folder is read: a link is followed only inside the theme's folder, so
+    // that a theme cannot put a private file into every page.
+    FileRead read = readRegularFile(path, kMaxThemeFile, LinkPolicy::linksWithin(folder));
     if (!read.bytes) {
         throw read.error(path);
     }
