@@ -47,6 +47,13 @@ TEST(ClipMemory, FramesThatTwoOfDoNotFitAreRefusedAndCamerasFramesFit) {
               7 * frameCharge(3840, 2160, AV_PIX_FMT_YUV420P10LE));
 }
 
+// A clip that plays as it is keeps its size, and its poster frames are of that size: an 8K
+// one is encoded into a smaller copy instead, for want of room for them.
+TEST(ClipMemory, AClipIsCopiedAsItIsOnlyWhileItsPostersFit) {
+    EXPECT_TRUE(remuxFits(frameCharge(3840, 2160, AV_PIX_FMT_YUV420P), 3840LL * 2160));
+    EXPECT_FALSE(remuxFits(frameCharge(7680, 4320, AV_PIX_FMT_YUV420P), 7680LL * 4320));
+}
+
 // A small copy of a small clip leaves the encoder room to look ahead as far as it likes;
 // a larger copy looks less far, and no copy is made larger than the encoder can take.
 TEST(ClipMemory, TheEncoderLooksAheadAsFarAsItsShareAllows) {

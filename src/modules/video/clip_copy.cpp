@@ -348,8 +348,10 @@ ClipCopyResult makeClipCopy(ClipSource& clip, const std::string& copyPath,
     const AVCodecParameters* video = clip.video()->codecpar;
     const std::int64_t frameBytes = frameCharge(video->width, video->height, video->format);
     CopyWriter writer(clip, copyPath, posterPath, framesDone);
-    // Without the filter that takes out its SEI, a stream is encoded again, which leaves it.
-    return playsAsItIs(clip, longEdge) && SeiRemover::available()
+    // Without the filter that takes out its SEI, a stream is encoded again, which leaves it;
+    // one whose posters of its own size would not fit is encoded into a smaller copy.
+    const long long pixels = static_cast<long long>(clip.storedWidth) * clip.storedHeight;
+    return playsAsItIs(clip, longEdge) && SeiRemover::available() && remuxFits(frameBytes, pixels)
                ? remux(clip, writer, frameBytes)
                : transcode(clip, writer, longEdge, frameBytes);
 }

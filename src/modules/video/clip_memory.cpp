@@ -16,6 +16,8 @@ namespace {
 // The frames a typical stream keeps in its decoder: its references, those waiting to be shown
 // in order, and the one in hand.
 constexpr std::int64_t kFramesKept = 8;
+// The fewest a stream of moving pictures needs: the frame in hand and one it refers to.
+constexpr std::int64_t kFewestFrames = 2;
 
 // x264's memory at the "fast" preset in bytes a pixel of the copy, as measured: what it keeps
 // whatever it is told, each frame it looks ahead, and each thread beyond the first.
@@ -129,12 +131,16 @@ ClipMemoryPlan clipMemoryPlan(std::int64_t frameBytes, long long copyPixels, boo
             encoderPlan(copyPixels, kClipMemoryBudget - frameBytes * kFramesKept - shaping);
     }
     plan.decoderLimit = kClipMemoryBudget - plan.encoder.bytes - shaping;
-    if (plan.decoderLimit < 2 * frameBytes) {
+    if (plan.decoderLimit < kFewestFrames * frameBytes) {
         throw ClipUnreadable{"each of its frames takes " + std::to_string(frameBytes / 1'000'000) +
                                  " MB to decode, more than a run may hold two of",
                              true};
     }
     return plan;
+}
+
+bool remuxFits(std::int64_t frameBytes, long long pixels) {
+    return kClipMemoryBudget - pixels * kShapingBytesPerPixel >= kFewestFrames * frameBytes;
 }
 
 void setDecoderThreads(AVCodecContext* decoder, std::int64_t frameBytes, std::int64_t limit) {

@@ -76,6 +76,10 @@ struct ClipMemoryPlan {
 // hold two frames, the fewest a clip of moving pictures needs.
 ClipMemoryPlan clipMemoryPlan(std::int64_t frameBytes, long long copyPixels, bool encoded);
 
+// Whether a clip of frames of frameBytes each and of pixels pixels can be copied without
+// encoding it: its poster frames are of its own size.
+bool remuxFits(std::int64_t frameBytes, long long pixels);
+
 // Decoder threads within the limit: frame threads, each holding a frame more, while a
 // typical stream's frames and theirs fit; else threads that share each frame.
 void setDecoderThreads(AVCodecContext* decoder, std::int64_t frameBytes, std::int64_t limit);
