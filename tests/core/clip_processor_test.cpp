@@ -174,9 +174,9 @@ TEST_F(ClipProcessorTest, AClipThatCannotBeReadIsNamedAndLeavesNothingWhileTheOt
               (std::vector<std::string>{"smallmp4-poster.jpg", "smallmp4.mp4"}));
 
     std::string reason;
-    EXPECT_FALSE(m_processor->probe(s_clips->str("cut.mp4"), &reason));
+    EXPECT_FALSE(m_processor->probe(s_clips->str("cut.mp4"), 0, &reason));
     EXPECT_FALSE(reason.empty());
-    const auto phone = m_processor->probe(s_clips->str("phone.mp4"), nullptr);
+    const auto phone = m_processor->probe(s_clips->str("phone.mp4"), 0, nullptr);
     ASSERT_TRUE(phone);
     EXPECT_EQ(phone->width, 240);
     EXPECT_EQ(phone->height, 320);
@@ -195,6 +195,103 @@ TEST_F(ClipProcessorTest, ProgressCountsFramesOfEachClipUpToItsTotal) {
     EXPECT_EQ(calls.back()[3], 50);
     for (std::size_t i = 1; i < calls.size(); ++i) {
         EXPECT_GE(calls[i][0] * 100000 + calls[i][2], calls[i - 1][0] * 100000 + calls[i - 1][2]);
+    }
+}
+
+// A playlist, a list of files or a stream's address under a clip's name is refused, by
+// probe and process alike, and what it names is never read: the clip it names lies outside
+// the folder.
+TEST_F(ClipProcessorTest, AFileThatNamesOtherFilesIsRefusedAndNothingItNamesIsRead) {
+    const fs::path secret = m_out.path() / "private" / "secret.ts";
+    fs::create_directories(secret.parent_path());
+    test::makeNamedClip(secret);
+    fs::create_directories(m_out.path() / "source");
+    for (const test::NamingFile& file : test::filesNaming("../private/secret.ts", secret)) {
+        SCOPED_TRACE(file.name);
+        const fs::path path = m_out.path() / "source" / file.name;
+        test::writeFile(path, file.content);
+        std::string reason;
+        EXPECT_FALSE(m_processor->probe(path.string(), 0, &reason));
+        EXPECT_NE(reason.find("not a video clip"), std::string::npos) << reason;
+        const ClipOutcome outcome = m_processor->process(
+            {{path.string(), m_out.str("web/copy"), m_out.str("web/poster")}}, nullptr)[0];
+        EXPECT_FALSE(outcome.ok);
+        EXPECT_FALSE(outcome.tooLarge);
+        EXPECT_NE(outcome.error.find("not a video clip"), std::string::npos) << outcome.error;
+        EXPECT_TRUE(test::fileNames(m_out.path() / "web").empty());
+    }
+}
+
+// Cameras write their serial numbers into the H.264 stream as SEI user data, and encoders
+// their settings: a copy carries neither, whether its stream is copied or encoded again.
+TEST_F(ClipProcessorTest, NoCopyCarriesTheStreamsUserData) {
+    test::makeClip(m_out.path() / "serial.mp4", ClipKind::SeiSerial);
+    const std::string original = test::readFile(m_out.path() / "serial.mp4");
+    ASSERT_NE(original.find(test::kClipSerial), std::string::npos) << "the fixture has no serial";
+    ASSERT_NE(original.find("x264 - core"), std::string::npos);
+    const struct {
+        int longEdge;
+        bool remuxed;
+    } cases[] = {{1600, true}, {160, false}};
+    for (const auto& size : cases) {
+        SCOPED_TRACE(size.longEdge);
+        test::TempDir out;
+        fs::create_directories(out.path() / "web");
+        const ClipOutcome outcome = m_processor
+                                        ->process({{m_out.str("serial.mp4"), out.str("web/serial"),
+                                                    out.str("web/serial-poster"), size.longEdge}},
+                                                  nullptr)
+                                        .front();
+        ASSERT_TRUE(outcome.ok) << outcome.error;
+        EXPECT_EQ(outcome.remuxed, size.remuxed);
+        const std::string copy = test::readFile(outcome.copyFile);
+        EXPECT_EQ(copy.find(test::kClipSerial), std::string::npos);
+        if (size.remuxed) {
+            // Every SEI message of the clip's stream stays behind, the encoder's too.
+            EXPECT_EQ(copy.find("x264 - core"), std::string::npos);
+        }
+        // The copy still plays: every frame of it decodes.
+        EXPECT_EQ(test::probeClip(outcome.copyFile).at("video.width"),
+                  size.remuxed ? "320" : "160");
+        EXPECT_NEAR(test::quarterLevels(outcome.copyFile)[0],
+                    test::quarterLevels(m_out.path() / "serial.mp4")[0], 24);
+    }
+}
+
+// A clip whose header claims frames of more pixels than the run allows is refused before a
+// frame of it is decoded, however small its copy would be; MPEG-TS, whose header does not
+// say, is measured once FFmpeg has read its stream's parameters.
+TEST_F(ClipProcessorTest, AClipWithFramesOverThePixelLimitIsRefusedAsTooLarge) {
+    ASSERT_EQ(
+        test::runProgram({"ffmpeg", "-nostdin", "-v", "error", "-i", s_clips->str("camera.mp4"),
+                          "-c", "copy", "-f", "mpegts", m_out.str("camera.mts")}),
+        0);
+    const long long frame = 1920LL * 1080;
+    const struct {
+        std::string path;
+        long long maxPixels;
+        bool refused;
+    } cases[] = {{s_clips->str("camera.mp4"), frame - 1, true},
+                 {m_out.str("camera.mts"), frame - 1, true},
+                 {s_clips->str("camera.mp4"), frame, false},
+                 {m_out.str("camera.mts"), 0, false}};
+    for (const auto& limit : cases) {
+        SCOPED_TRACE(limit.path + " " + std::to_string(limit.maxPixels));
+        std::string reason;
+        const auto info = m_processor->probe(limit.path, limit.maxPixels, &reason);
+        EXPECT_EQ(info.has_value(), !limit.refused) << reason;
+        ClipJob small{limit.path, m_out.str("web/camera"), m_out.str("web/camera-poster"), 320};
+        small.maxPixels = limit.maxPixels;
+        const ClipOutcome outcome = m_processor->process({small}, nullptr).front();
+        EXPECT_EQ(outcome.ok, !limit.refused) << outcome.error;
+        EXPECT_EQ(outcome.tooLarge, limit.refused);
+        if (limit.refused) {
+            EXPECT_NE(outcome.error.find("1920 x 1080"), std::string::npos) << outcome.error;
+            EXPECT_TRUE(test::fileNames(m_out.path() / "web").empty());
+        }
+        for (const std::string& name : test::fileNames(m_out.path() / "web")) {
+            fs::remove(m_out.path() / "web" / name);
+        }
     }
 }
 

@@ -6,8 +6,10 @@
 #include "picture_processor.h"
 #include "run_error.h"
 #include "run_fixture.h"
+#include "run_messages.h"
 #include "test_clips.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 #include <set>
@@ -24,8 +26,9 @@ class CountingClipProcessor : public ClipProcessor {
 public:
     explicit CountingClipProcessor(int* made) : m_made(made) {}
 
-    std::optional<ClipInfo> probe(const std::string& path, std::string* error) override {
-        return m_real->probe(path, error);
+    std::optional<ClipInfo> probe(const std::string& path, long long maxPixels,
+                                  std::string* error) override {
+        return m_real->probe(path, maxPixels, error);
     }
     std::vector<ClipOutcome> process(const std::vector<ClipJob>& jobs,
                                      const ClipProgress& progress) override {
@@ -211,6 +214,96 @@ TEST_F(ClipRunTest, OriginalsOfClipsThatNameAPlaceArePublishedOnlyWhenThePlaceIs
         // The web copy never names the place.
         EXPECT_EQ(site("web/placed.mp4").find("48.8584"), std::string::npos);
     }
+}
+
+// A clip's subtitle or data track may say where it was made (drones write their position in
+// one): such an original is published only when the place is kept, and named either way. A
+// timecode track tells only a time. The web copy holds the pictures and the sound alone.
+TEST_F(ClipRunTest, OriginalsWithOtherTracksArePublishedOnlyWhenThePlaceIsKept) {
+    addClip("subtitled.mp4", ClipKind::Subtitled);
+    addClip("drone.mov", ClipKind::DataTrack);
+    addClip("fonts.mkv", ClipKind::Attachment);
+    addClip("timed.mov", ClipKind::Timecode);
+    m_settings.setPublishOriginals(true);
+    const std::vector<std::string> named = {"drone.mov", "fonts.mkv", "subtitled.mp4"};
+    const struct {
+        bool keepLocation;
+        bool published;
+        std::vector<std::string> withPlace;
+        std::vector<std::string> withheld;
+    } cases[] = {{false, false, {}, named}, {true, true, named, {}}};
+    for (const auto& choice : cases) {
+        SCOPED_TRACE(choice.keepLocation);
+        m_settings.setKeepLocation(choice.keepLocation);
+        ASSERT_EQ(runWith(m_host), RunOutcome::Finished);
+        ASSERT_TRUE(m_leftOut.empty());
+        for (const std::string& name : named) {
+            EXPECT_EQ(siteHas(name), choice.published) << name;
+        }
+        EXPECT_TRUE(siteHas("timed.mov"));
+        std::sort(m_withPlace.begin(), m_withPlace.end());
+        std::sort(m_withheld.begin(), m_withheld.end());
+        EXPECT_EQ(m_withPlace, choice.withPlace);
+        EXPECT_EQ(m_withheld, choice.withheld);
+        const struct {
+            const char* copy;
+            std::vector<std::string> streams;
+        } copies[] = {{"web/subtitled.mp4", {"video", "audio"}},
+                      {"web/drone.mp4", {"video"}},
+                      {"web/fonts.mp4", {"video"}},
+                      {"web/timed.mp4", {"video"}}};
+        for (const auto& copy : copies) {
+            EXPECT_EQ(streamTypes(sitePath(copy.copy)), copy.streams) << copy.copy;
+        }
+    }
+}
+
+// A file under a clip's name that names other files (a playlist, a list of files, a stream's
+// address) is left out and named, and nothing it names is published: here a clip outside
+// the source folder. Date order reads each clip's header first.
+TEST_F(ClipRunTest, AFileThatNamesOtherFilesIsLeftOutAndWhatItNamesIsNotPublished) {
+    const fs::path secret = m_dir.path() / "private" / "secret.ts";
+    fs::create_directories(secret.parent_path());
+    makeNamedClip(secret);
+    std::vector<std::string> names;
+    for (const NamingFile& file : filesNaming("../private/secret.ts", secret)) {
+        writeFile(m_dir.path() / "src" / file.name, file.content);
+        names.push_back(file.name);
+    }
+    addClip("good.mp4", ClipKind::SmallH264);
+    for (const PictureOrder order : {PictureOrder::Name, PictureOrder::DateTaken}) {
+        SCOPED_TRACE(static_cast<int>(order));
+        m_settings.setPictureOrder(order);
+        ASSERT_EQ(runWith(m_host), RunOutcome::Finished);
+        std::vector<std::string> leftOut;
+        for (const LeftOutFile& file : m_leftOut) {
+            EXPECT_EQ(file.reason, LeftOutReason::NotClip) << file.name;
+            leftOut.push_back(file.name);
+        }
+        std::sort(leftOut.begin(), leftOut.end());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(leftOut, names);
+        EXPECT_EQ(m_clipCount, 1);
+        EXPECT_EQ(fileNames(m_dir.path() / "site" / "web"),
+                  (std::vector<std::string>{"good.jpg", "good.mp4"}));
+    }
+}
+
+// A clip whose frames have more pixels than the run allows is left out and named, though its
+// copy would be small enough: its frames are never decoded.
+TEST_F(ClipRunTest, AClipWithFramesOverThePixelLimitIsLeftOutAsTooLarge) {
+    makeJpeg(m_dir.path() / "src" / "beach.jpg", 64, 48);
+    addClip("camera.mp4", ClipKind::Camera1080);
+    m_settings.setMaxPixels(1'000'000);
+    m_settings.setDisplaySize(640);
+    ASSERT_EQ(runWith(m_host), RunOutcome::Finished);
+    ASSERT_EQ(m_leftOut.size(), 1U);
+    EXPECT_EQ(m_leftOut[0].name, "camera.mp4");
+    EXPECT_EQ(m_leftOut[0].reason, LeftOutReason::ClipTooLarge);
+    EXPECT_EQ(leftOutFilesMessage(m_leftOut, m_settings.maxPixels()),
+              "1 video clip has frames too large to publish and was left out: camera.mp4.");
+    EXPECT_FALSE(siteHas("web/camera.mp4"));
+    EXPECT_EQ(m_pictureCount, 1);
 }
 
 TEST_F(ClipRunTest, AnUnchangedClipIsNeverMadeAgainAndAChangedOneIs) {

@@ -94,7 +94,84 @@ void makeClip(const fs::path& path, ClipKind kind) {
         fs::remove(whole);
         break;
     }
+    case ClipKind::SeiSerial:
+        ffmpeg(concat(concat(testPattern("320x240", kClipSeconds), kH264Aac),
+                      {"-bsf:v",
+                       std::string("h264_metadata=sei_user_data=dc45e9bd-e6d9-48b7-962c-"
+                                   "d820d923eeef+") +
+                           kClipSerial,
+                       out}));
+        break;
+    case ClipKind::Subtitled: {
+        const fs::path subtitles = path.string() + ".srt";
+        writeFile(subtitles, "1\n00:00:00,000 --> 00:00:01,500\nAt the harbour\n");
+        ffmpeg(concat(
+            concat(testPattern("320x240", kClipSeconds), {"-i", subtitles.string()}),
+            concat(kH264Aac, {"-map", "0", "-map", "1", "-map", "2", "-c:s", "mov_text", out})));
+        fs::remove(subtitles);
+        break;
     }
+    case ClipKind::DataTrack: {
+        const fs::path data = path.string() + ".bin";
+        writeFile(data, std::string(4096, 'G'));
+        ffmpeg(concat(testPattern("320x240", kClipSeconds, false),
+                      {"-f", "data", "-i", data.string(), "-map", "0", "-map", "1", "-c:v",
+                       "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-c:d", "copy",
+                       "-tag:d", "gpmd", out}));
+        fs::remove(data);
+        break;
+    }
+    case ClipKind::Timecode:
+        ffmpeg(concat(testPattern("320x240", kClipSeconds, false),
+                      {"-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p",
+                       "-timecode", "01:00:00:00", out}));
+        break;
+    case ClipKind::Attachment: {
+        const fs::path attached = path.string() + ".bin";
+        writeFile(attached, std::string(4096, 'A'));
+        ffmpeg(
+            concat(testPattern("320x240", kClipSeconds, false),
+                   {"-c:v", "libvpx-vp9", "-deadline", "realtime", "-cpu-used", "8", "-attach",
+                    attached.string(), "-metadata:s:t", "mimetype=application/octet-stream", out}));
+        fs::remove(attached);
+        break;
+    }
+    }
+}
+
+std::vector<NamingFile> filesNaming(const std::string& relative, const fs::path& secret) {
+    const auto playlist = [](const std::string& segment) {
+        return "#EXTM3U\n#EXT-X-TARGETDURATION:2\n#EXTINF:2.0,\n" + segment + "\n#EXT-X-ENDLIST\n";
+    };
+    return {
+        {"relative.mp4", playlist(relative)},
+        {"absolute.m4v", playlist(secret.string())},
+        {"address.mov", playlist("file:" + secret.string())},
+        {"list.mkv", "ffconcat version 1.0\nfile '" + secret.string() + "'\n"},
+        {"session.mts", "v=0\no=- 0 0 IN IP4 127.0.0.1\ns=clip\nc=IN IP4 127.0.0.1\nt=0 0\n"
+                        "m=video 5004 RTP/AVP 96\na=rtpmap:96 H264/90000\n"},
+    };
+}
+
+void makeNamedClip(const fs::path& path) {
+    ffmpeg(concat(concat(testPattern("320x240", kClipSeconds), kH264Aac),
+                  {"-f", "mpegts", path.string()}));
+}
+
+std::vector<std::string> streamTypes(const fs::path& path) {
+    const fs::path report = path.string() + ".streams.txt";
+    EXPECT_EQ(runProgram({"ffprobe", "-v", "error", "-o", report.string(), "-show_entries",
+                          "stream=codec_type", "-of", "csv=p=0", path.string()}),
+              0);
+    std::vector<std::string> types;
+    std::istringstream lines(readFile(report));
+    fs::remove(report);
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty()) {
+            types.push_back(line);
+        }
+    }
+    return types;
 }
 
 std::map<std::string, std::string> probeClip(const fs::path& path) {

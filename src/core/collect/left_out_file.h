@@ -15,8 +15,12 @@ enum class LeftOutReason {
     NotPicture,
     // Its header claims more pixels than the run allows.
     TooLarge,
-    // A video clip that cannot be read: cut short, damaged, or of a kind no decoder knows.
+    // A video clip that cannot be read: cut short, damaged, of a kind no decoder knows, or
+    // another kind of file under a clip's name (a playlist, a list of files).
     NotClip,
+    // A video clip whose frames have more pixels than the run allows, or take more memory to
+    // decode than a run may.
+    ClipTooLarge,
     // A folder below the source folder that cannot be read, with all it holds.
     UnreadableFolder,
 };

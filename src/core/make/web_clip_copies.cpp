@@ -27,7 +27,7 @@ void WebCopies::makeClips(const std::vector<WebCopyRequest>& requests,
         // The poster waits beside the copies under a stem no copy takes.
         const std::string poster = uniqueStem(stems[i] + "-poster.", usedStems);
         jobs.push_back({pixelSources[i], m_staging.scratch(folder + stems[i]),
-                        m_staging.scratch(folder + poster), m_plan.displaySize});
+                        m_staging.scratch(folder + poster), m_plan.displaySize, m_plan.maxPixels});
         clipIndexes.push_back(i);
     }
     if (jobs.empty()) {
@@ -46,7 +46,10 @@ void WebCopies::makeClips(const std::vector<WebCopyRequest>& requests,
         const std::size_t i = clipIndexes[j];
         const ClipOutcome& outcome = made[j];
         if (!outcome.ok) {
-            m_leftOut.push_back({requests[i].shownName, LeftOutReason::NotClip, outcome.error});
+            m_leftOut.push_back(
+                {requests[i].shownName,
+                 outcome.tooLarge ? LeftOutReason::ClipTooLarge : LeftOutReason::NotClip,
+                 outcome.error});
             sets[i].reset();
             failed.push_back(i);
             continue;

@@ -221,7 +221,7 @@ void GalleryRun::collectPictures() {
         });
     }
     collector.setClipRecordedAt([this](const std::string& path) {
-        const auto info = clipProcessor().probe(path, nullptr);
+        const auto info = clipProcessor().probe(path, m_settings.maxPixels(), nullptr);
         return info ? info->recordedAt : std::nullopt;
     });
     CollectionResult collection = collector.collectPictures();

@@ -14,12 +14,13 @@ ClipProcessor& GalleryRun::clipProcessor() {
 }
 
 // Exiv2 cannot take a place out of a clip, and its pixels are never rewritten: a clip that
-// names one is published only when the place is kept on request, and then said.
+// names one, or holds a track that may (drones write their position in a subtitle or data
+// track), is published only when the place is kept on request, and then said.
 bool GalleryRun::settleClipOriginal(const std::string& name) {
     StagingArea& staging = m_state.out.staging;
     const std::string path = staging.currentPath(name);
-    const auto info = clipProcessor().probe(path, nullptr);
-    const bool place = !info || info->carriesPlace;
+    const auto info = clipProcessor().probe(path, m_settings.maxPixels(), nullptr);
+    const bool place = !info || info->carriesPlace || info->otherTracks;
     if (place && !m_settings.keepLocation()) {
         staging.unstage(name);
         m_originalsWithheld.push_back(name);

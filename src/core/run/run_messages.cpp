@@ -55,7 +55,7 @@ std::string metadataFallbacksMessage(int fallbacks) {
 std::string leftOutFilesMessage(const LeftOutFiles& files, long long maxPixels) {
     const std::string limit = " larger than " + megapixels(maxPixels) + " megapixels";
     // Each reason as it reads of one file and of several.
-    const std::array<std::pair<LeftOutReason, std::pair<std::string, std::string>>, 6> reasons = {{
+    const std::array<std::pair<LeftOutReason, std::pair<std::string, std::string>>, 7> reasons = {{
         {LeftOutReason::LinkOutside,
          {"link to a file outside the folder was", "links to files outside the folder were"}},
         {LeftOutReason::NotRegular,
@@ -66,6 +66,9 @@ std::string leftOutFilesMessage(const LeftOutFiles& files, long long maxPixels) 
          {"picture is" + limit + " and was", "pictures are" + limit + " and were"}},
         {LeftOutReason::NotClip,
          {"video clip could not be read and was", "video clips could not be read and were"}},
+        {LeftOutReason::ClipTooLarge,
+         {"video clip has frames too large to publish and was",
+          "video clips have frames too large to publish and were"}},
         {LeftOutReason::UnreadableFolder,
          {"folder could not be read and was", "folders could not be read and were"}},
     }};

@@ -5,6 +5,7 @@
 
 extern "C" {
 #include <libavcodec/avcodec.h>
+#include <libavcodec/bsf.h>
 #include <libavformat/avformat.h>
 #include <libavutil/audio_fifo.h>
 #include <libswresample/swresample.h>
@@ -45,6 +46,9 @@ struct ResamplerFreer {
 struct FifoFreer {
     void operator()(AVAudioFifo* fifo) const { av_audio_fifo_free(fifo); }
 };
+struct FilterFreer {
+    void operator()(AVBSFContext* context) const { av_bsf_free(&context); }
+};
 
 using InputFile = std::unique_ptr<AVFormatContext, InputCloser>;
 using OutputFile = std::unique_ptr<AVFormatContext, OutputCloser>;
@@ -54,6 +58,7 @@ using Packet = std::unique_ptr<AVPacket, PacketFreer>;
 using Scaler = std::unique_ptr<SwsContext, ScalerFreer>;
 using Resampler = std::unique_ptr<SwrContext, ResamplerFreer>;
 using AudioFifo = std::unique_ptr<AVAudioFifo, FifoFreer>;
+using PacketFilter = std::unique_ptr<AVBSFContext, FilterFreer>;
 
 inline std::string avErrorText(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
@@ -61,9 +66,11 @@ inline std::string avErrorText(int code) {
     return text;
 }
 
-// A clip that cannot be read or decoded: the clip is left out, the run goes on.
+// A clip that cannot be read or decoded, or whose frames are larger than the run allows: the
+// clip is left out, the run goes on.
 struct ClipUnreadable {
     std::string reason;
+    bool tooLarge = false;
 };
 
 inline Frame newFrame() {

@@ -1,8 +1,10 @@
 #include "clip_copy.h"
 
 #include "clip_frames.h"
+#include "clip_memory.h"
 #include "clip_sound.h"
 #include "run_error.h"
+#include "sei_remover.h"
 
 extern "C" {
 #include <libavutil/opt.h>
@@ -119,11 +121,21 @@ private:
     std::int64_t m_frames = 0;
 };
 
-// Sends a packet (null: the end) to the decoder and hands on every frame it gives.
+void checkBudget(const FrameBudget& budget) {
+    if (budget.exceeded()) {
+        throw ClipUnreadable{"its stream keeps more frames than a run may hold", true};
+    }
+}
+
+// Sends a packet (null: the end) to the decoder and hands on every frame it gives; throws
+// ClipUnreadable (too large) once the decoder's frames went over their budget.
 template <typename OnFrame>
-void decode(AVCodecContext* decoder, const AVPacket* packet, OnFrame onFrame) {
+void decode(AVCodecContext* decoder, const FrameBudget& budget, const AVPacket* packet,
+            OnFrame onFrame) {
     // A damaged packet is passed over, as players do; the frames around it still count.
-    if (avcodec_send_packet(decoder, packet) < 0 && packet != nullptr) {
+    const int sent = avcodec_send_packet(decoder, packet);
+    checkBudget(budget);
+    if (sent < 0 && packet != nullptr) {
         return;
     }
     Frame frame = newFrame();
@@ -131,55 +143,68 @@ void decode(AVCodecContext* decoder, const AVPacket* packet, OnFrame onFrame) {
         onFrame(frame.get());
         av_frame_unref(frame.get());
     }
+    checkBudget(budget);
 }
 
-ClipCopyResult remux(ClipSource& clip, CopyWriter& writer) {
+// The clip's video, freed of its SEI messages, and its sound, as they are; only they.
+ClipCopyResult remux(ClipSource& clip, CopyWriter& writer, std::int64_t frameBytes) {
+    const ClipMemoryPlan plan = clipMemoryPlan(
+        frameBytes, static_cast<long long>(clip.storedWidth) * clip.storedHeight, false);
     AVFormatContext* input = clip.input.get();
+    SeiRemover sei(clip.video());
     std::vector<int> outputIndex(input->nb_streams, -1);
     for (const int index : {clip.videoIndex, clip.audioIndex}) {
         if (index < 0) {
             continue;
         }
+        const bool video = index == clip.videoIndex;
         AVStream* stream = writer.newStream();
-        writer.check(avcodec_parameters_copy(stream->codecpar, input->streams[index]->codecpar));
+        writer.check(avcodec_parameters_copy(
+            stream->codecpar, video ? sei.parameters() : input->streams[index]->codecpar));
         stream->codecpar->codec_tag = 0;
-        stream->time_base = input->streams[index]->time_base;
+        stream->time_base = video ? sei.timeBase() : input->streams[index]->time_base;
         outputIndex[static_cast<std::size_t>(index)] = stream->index;
     }
     writer.start();
-    CodecContext decoder = openDecoder(clip.video());
+    FrameBudget budget(plan.decoderLimit);
+    CodecContext decoder = openDecoder(clip.video(), clip.maxPixels, &budget);
     FrameShaper shaper(0, clip.storedWidth, clip.storedHeight);
     const auto toPoster = [&](const AVFrame* frame) {
         writer.offerPosterFrame(shaper.shape(frame).get());
     };
+    const auto write = [&](AVPacket* packet, AVRational timeBase, int target) {
+        av_packet_rescale_ts(packet, timeBase, writer.output()->streams[target]->time_base);
+        packet->stream_index = target;
+        packet->pos = -1;
+        writer.write(packet);
+    };
+    const int videoTarget = outputIndex[static_cast<std::size_t>(clip.videoIndex)];
+    const auto writeVideo = [&](AVPacket* packet) { write(packet, sei.timeBase(), videoTarget); };
     Packet packet = newPacket();
     while (av_read_frame(input, packet.get()) >= 0) {
         const int index = packet->stream_index;
         const int target = outputIndex[static_cast<std::size_t>(index)];
-        if (target >= 0) {
-            if (index == clip.videoIndex) {
-                if (!writer.posterWritten()) {
-                    decode(decoder.get(), packet.get(), toPoster);
-                }
-                writer.frameDone();
+        if (index == clip.videoIndex) {
+            if (!writer.posterWritten()) {
+                decode(decoder.get(), budget, packet.get(), toPoster);
             }
-            av_packet_rescale_ts(packet.get(), input->streams[index]->time_base,
-                                 writer.output()->streams[target]->time_base);
-            packet->stream_index = target;
-            packet->pos = -1;
-            writer.write(packet.get());
+            writer.frameDone();
+            sei.filter(packet.get(), writeVideo);
+        } else if (target >= 0) {
+            write(packet.get(), input->streams[index]->time_base, target);
         }
         av_packet_unref(packet.get());
     }
+    sei.filter(nullptr, writeVideo);
     if (!writer.posterWritten()) {
-        decode(decoder.get(), nullptr, toPoster);
+        decode(decoder.get(), budget, nullptr, toPoster);
     }
     writer.finish();
     return {clip.storedWidth, clip.storedHeight, true};
 }
 
 CodecContext openVideoEncoder(const ClipSource& clip, const AVCodecContext* decoder, int width,
-                              int height, bool globalHeader) {
+                              int height, bool globalHeader, const EncoderPlan& plan) {
     const AVCodec* codec = avcodec_find_encoder_by_name("libx264");
     if (codec == nullptr) {
         codec = avcodec_find_encoder(AV_CODEC_ID_H264);
@@ -196,7 +221,7 @@ CodecContext openVideoEncoder(const ClipSource& clip, const AVCodecContext* deco
     encoder->color_primaries = decoder->color_primaries;
     encoder->color_trc = decoder->color_trc;
     encoder->colorspace = decoder->colorspace;
-    encoder->thread_count = 0;
+    encoder->thread_count = plan.threads;
     if (globalHeader) {
         encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     }
@@ -204,6 +229,13 @@ CodecContext openVideoEncoder(const ClipSource& clip, const AVCodecContext* deco
     // laptop with little loss of size against slower presets.
     av_opt_set(encoder->priv_data, "preset", "fast", 0);
     av_opt_set(encoder->priv_data, "crf", "23", 0);
+    // Within its share of the memory: the frames it looks ahead are the most of it, and the
+    // look-ahead threads' frames are left out.
+    av_opt_set_int(encoder->priv_data, "rc-lookahead", plan.lookahead, 0);
+    av_opt_set(encoder->priv_data, "x264-params", "sync-lookahead=0", 0);
+    // The clip's own user data and captions stay behind: only the pictures are encoded.
+    av_opt_set_int(encoder->priv_data, "udu_sei", 0, 0);
+    av_opt_set_int(encoder->priv_data, "a53cc", 0, 0);
     if (const int status = avcodec_open2(encoder.get(), codec, nullptr); status < 0) {
         throw RunError("The H.264 encoder cannot start: " + avErrorText(status), "",
                        avErrorText(status));
@@ -220,12 +252,17 @@ void drainEncoder(AVCodecContext* encoder, AVStream* stream, CopyWriter& writer)
     }
 }
 
-ClipCopyResult transcode(ClipSource& clip, CopyWriter& writer, int longEdge) {
-    const auto [width, height] = copySize(clip.info.width, clip.info.height, longEdge);
+ClipCopyResult transcode(ClipSource& clip, CopyWriter& writer, int longEdge,
+                         std::int64_t frameBytes) {
+    const auto [fittedWidth, fittedHeight] = copySize(clip.info.width, clip.info.height, longEdge);
+    const auto [width, height] = withinCopyPixels(fittedWidth, fittedHeight);
+    const ClipMemoryPlan plan =
+        clipMemoryPlan(frameBytes, static_cast<long long>(width) * height, true);
     const bool globalHeader = writer.output()->oformat->flags & AVFMT_GLOBALHEADER;
-    CodecContext videoDecoder = openDecoder(clip.video());
+    FrameBudget budget(plan.decoderLimit);
+    CodecContext videoDecoder = openDecoder(clip.video(), clip.maxPixels, &budget);
     CodecContext videoEncoder =
-        openVideoEncoder(clip, videoDecoder.get(), width, height, globalHeader);
+        openVideoEncoder(clip, videoDecoder.get(), width, height, globalHeader, plan.encoder);
     AVStream* videoStream = writer.newStream();
     writer.check(avcodec_parameters_from_context(videoStream->codecpar, videoEncoder.get()));
     videoStream->time_base = videoEncoder->time_base;
@@ -273,13 +310,13 @@ ClipCopyResult transcode(ClipSource& clip, CopyWriter& writer, int longEdge) {
     Packet packet = newPacket();
     while (av_read_frame(clip.input.get(), packet.get()) >= 0) {
         if (packet->stream_index == clip.videoIndex) {
-            decode(videoDecoder.get(), packet.get(), onVideoFrame);
+            decode(videoDecoder.get(), budget, packet.get(), onVideoFrame);
         } else if (sound && packet->stream_index == clip.audioIndex) {
             sound->add(packet.get(), audioStream, onSound);
         }
         av_packet_unref(packet.get());
     }
-    decode(videoDecoder.get(), nullptr, onVideoFrame);
+    decode(videoDecoder.get(), budget, nullptr, onVideoFrame);
     if (lastPts == std::numeric_limits<std::int64_t>::min()) {
         throw ClipUnreadable{"no frame of it could be decoded"};
     }
@@ -308,8 +345,15 @@ bool playsAsItIs(const ClipSource& clip, int longEdge) {
 ClipCopyResult makeClipCopy(ClipSource& clip, const std::string& copyPath,
                             const std::string& posterPath, int longEdge,
                             const FramesDone& framesDone) {
+    const AVCodecParameters* video = clip.video()->codecpar;
+    const std::int64_t frameBytes = frameCharge(video->width, video->height, video->format);
     CopyWriter writer(clip, copyPath, posterPath, framesDone);
-    return playsAsItIs(clip, longEdge) ? remux(clip, writer) : transcode(clip, writer, longEdge);
+    // Without the filter that takes out its SEI, a stream is encoded again, which leaves it;
+    // one whose posters of its own size would not fit is encoded into a smaller copy.
+    const long long pixels = static_cast<long long>(clip.storedWidth) * clip.storedHeight;
+    return playsAsItIs(clip, longEdge) && SeiRemover::available() && remuxFits(frameBytes, pixels)
+               ? remux(clip, writer, frameBytes)
+               : transcode(clip, writer, longEdge, frameBytes);
 }
 
 } // namespace vistrel

@@ -3,7 +3,9 @@
 #include "picture_metadata.h"
 
 extern "C" {
+#include <libavutil/avstring.h>
 #include <libavutil/display.h>
+#include <libavutil/opt.h>
 }
 
 #include <algorithm>
@@ -11,10 +13,84 @@ extern "C" {
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <limits>
+#include <vector>
 
 namespace vistrel {
 
 namespace {
+
+// The demuxers of the kinds a run collects (MP4, QuickTime and 3GP, Matroska and WebM, AVI,
+// MPEG-TS). Any other is refused, among them the playlists and lists that name other files.
+constexpr char kClipDemuxers[] = "mov,mp4,m4a,3gp,3g2,mj2,matroska,webm,avi,mpegts";
+
+// The clip's own file, by path alone: a name such as "http:x" is never taken for an address.
+std::string fileUrl(const std::string& path) {
+    return "file:" + path;
+}
+
+// The demuxer FFmpeg would pick for the file's content; throws ClipUnreadable when it is not
+// one of the clips' demuxers, naming what the file holds.
+const AVInputFormat* clipDemuxer(const std::string& url) {
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    AVIOContext* io = nullptr;
+    int status = avio_open2(&io, url.c_str(), AVIO_FLAG_READ, nullptr, &options);
+    av_dict_free(&options);
+    if (status < 0) {
+        throw ClipUnreadable{avErrorText(status)};
+    }
+    const AVInputFormat* format = nullptr;
+    status = av_probe_input_buffer2(io, &format, url.c_str(), nullptr, 0, 0);
+    avio_closep(&io);
+    if (status < 0) {
+        throw ClipUnreadable{avErrorText(status)};
+    }
+    if (av_match_list(format->name, kClipDemuxers, ',') <= 0) {
+        throw ClipUnreadable{std::string("it holds ") +
+                             (format->long_name != nullptr ? format->long_name : format->name) +
+                             ", not a video clip"};
+    }
+    return format;
+}
+
+// Lets a demuxer open the clip's own file and nothing more: a file that names others (an
+// external track, a segment) never has them read.
+int openOwnFileOnly(AVFormatContext* context, AVIOContext** io, const char* url, int flags,
+                    AVDictionary** options) {
+    auto* opening = static_cast<ClipOpening*>(context->opaque);
+    if (opening->opened) {
+        return AVERROR(EPERM);
+    }
+    opening->opened = true;
+    return opening->defaultOpen(context, io, url, flags, options);
+}
+
+// Refuses a clip whose video streams claim frames of more than limit pixels; a stream whose
+// header does not say yet is let by.
+void checkFrameSizes(const AVFormatContext* input, long long limit) {
+    if (limit <= 0) {
+        return;
+    }
+    for (unsigned i = 0; i < input->nb_streams; ++i) {
+        const AVCodecParameters* parameters = input->streams[i]->codecpar;
+        const long long pixels = static_cast<long long>(parameters->width) * parameters->height;
+        if (parameters->codec_type == AVMEDIA_TYPE_VIDEO && pixels > limit) {
+            throw ClipUnreadable{"its frames are " + std::to_string(parameters->width) + " x " +
+                                     std::to_string(parameters->height) +
+                                     " pixels, more than the " + std::to_string(limit) + " allowed",
+                                 true};
+        }
+    }
+}
+
+// Decoders that learn the streams decode no frame larger than the run's limit and than
+// kProbeDecodePixels.
+void limitProbeDecoder(AVDictionary** options, long long maxPixels) {
+    const long long limit =
+        maxPixels > 0 ? std::min(maxPixels, kProbeDecodePixels) : kProbeDecodePixels;
+    av_dict_set_int(options, "max_pixels", limit, 0);
+}
 
 // Clockwise degrees that turn the stored frames upright, from the stream's display matrix.
 int uprightRotation(const AVStream* stream) {
@@ -80,6 +156,22 @@ bool isPrivateKey(std::string key) {
     return false;
 }
 
+// A track beyond sound and moving pictures; a timecode track holds only a time.
+bool hasOtherTracks(const AVFormatContext* input) {
+    for (unsigned i = 0; i < input->nb_streams; ++i) {
+        const AVStream* stream = input->streams[i];
+        const AVCodecParameters* parameters = stream->codecpar;
+        const bool timecode = parameters->codec_type == AVMEDIA_TYPE_DATA &&
+                              parameters->codec_tag == MKTAG('t', 'm', 'c', 'd');
+        const bool moving = parameters->codec_type == AVMEDIA_TYPE_VIDEO &&
+                            !(stream->disposition & AV_DISPOSITION_ATTACHED_PIC);
+        if (!timecode && !moving && parameters->codec_type != AVMEDIA_TYPE_AUDIO) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool carriesPlace(const AVFormatContext* input) {
     const auto inDictionary = [](const AVDictionary* tags) {
         const AVDictionaryEntry* entry = nullptr;
@@ -113,7 +205,7 @@ std::int64_t frameCount(const AVStream* stream, double duration) {
 
 } // namespace
 
-CodecContext openDecoder(const AVStream* stream) {
+CodecContext openDecoder(const AVStream* stream, long long maxPixels, FrameBudget* budget) {
     const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
     if (codec == nullptr) {
         throw ClipUnreadable{std::string("no decoder for its ") +
@@ -126,23 +218,68 @@ CodecContext openDecoder(const AVStream* stream) {
     decoder->pkt_timebase = stream->time_base;
     decoder->thread_count = 0;
     decoder->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
+    if (maxPixels > 0) {
+        decoder->max_pixels = std::min<long long>(maxPixels, std::numeric_limits<int>::max());
+    }
+    if (budget != nullptr) {
+        const AVCodecParameters* parameters = stream->codecpar;
+        const std::int64_t frameBytes =
+            frameCharge(parameters->width, parameters->height, parameters->format);
+        if (budget->watch(decoder.get())) {
+            setDecoderThreads(decoder.get(), frameBytes, budget->limit());
+        } else {
+            // Frames out of the budget's sight: one thread, and room for the most frames
+            // such a decoder (AV1's dav1d) keeps.
+            constexpr std::int64_t kUnwatchedFrames = 10;
+            if (frameBytes * kUnwatchedFrames > budget->limit()) {
+                throw ClipUnreadable{"its frames take more memory to decode than a run may", true};
+            }
+            decoder->thread_count = 1;
+        }
+    }
     if (const int status = avcodec_open2(decoder.get(), codec, nullptr); status < 0) {
         throw ClipUnreadable{"its decoder cannot start: " + avErrorText(status)};
     }
     return decoder;
 }
 
-ClipSource openClip(const std::string& path) {
+ClipSource openClip(const std::string& path, long long maxPixels) {
     ClipSource clip;
-    AVFormatContext* opened = nullptr;
-    if (const int status = avformat_open_input(&opened, path.c_str(), nullptr, nullptr);
+    clip.maxPixels = maxPixels;
+    const std::string url = fileUrl(path);
+    const AVInputFormat* demuxer = clipDemuxer(url);
+    AVFormatContext* opened = avformat_alloc_context();
+    if (opened == nullptr) {
+        throw std::bad_alloc();
+    }
+    // The demuxer and the protocol are held to the clips' own even if the file changed
+    // since it was looked at.
+    av_opt_set(opened, "format_whitelist", kClipDemuxers, 0);
+    av_opt_set(opened, "protocol_whitelist", "file", 0);
+    clip.opening = std::make_unique<ClipOpening>();
+    clip.opening->defaultOpen = opened->io_open;
+    opened->opaque = clip.opening.get();
+    opened->io_open = openOwnFileOnly;
+    if (const int status = avformat_open_input(&opened, url.c_str(), demuxer, nullptr);
         status < 0) {
         throw ClipUnreadable{avErrorText(status)};
     }
     clip.input.reset(opened);
-    if (const int status = avformat_find_stream_info(opened, nullptr); status < 0) {
-        throw ClipUnreadable{avErrorText(status)};
+    // Before FFmpeg decodes any frame to learn more of the streams.
+    checkFrameSizes(opened, maxPixels);
+    std::vector<AVDictionary*> streamOptions(opened->nb_streams, nullptr);
+    for (AVDictionary*& options : streamOptions) {
+        limitProbeDecoder(&options, maxPixels);
     }
+    const int found = avformat_find_stream_info(opened, streamOptions.data());
+    for (AVDictionary*& options : streamOptions) {
+        av_dict_free(&options);
+    }
+    if (found < 0) {
+        throw ClipUnreadable{avErrorText(found)};
+    }
+    // A stream whose header left its size out (MPEG-TS has none) has it now.
+    checkFrameSizes(opened, maxPixels);
     clip.videoIndex = av_find_best_stream(opened, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     if (clip.videoIndex < 0 ||
         (opened->streams[clip.videoIndex]->disposition & AV_DISPOSITION_ATTACHED_PIC)) {
@@ -189,6 +326,7 @@ ClipSource openClip(const std::string& path) {
     info.recordedAt = recordingTime(opened);
     info.frames = frameCount(video, info.duration);
     info.carriesPlace = carriesPlace(opened);
+    info.otherTracks = hasOtherTracks(opened);
     return clip;
 }
 

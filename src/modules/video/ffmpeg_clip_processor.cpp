@@ -17,9 +17,10 @@ class FfmpegClipProcessor final : public ClipProcessor {
 public:
     FfmpegClipProcessor() { av_log_set_level(AV_LOG_QUIET); }
 
-    std::optional<ClipInfo> probe(const std::string& path, std::string* error) override {
+    std::optional<ClipInfo> probe(const std::string& path, long long maxPixels,
+                                  std::string* error) override {
         try {
-            return openClip(path).info;
+            return openClip(path, maxPixels).info;
         } catch (const ClipUnreadable& unreadable) {
             if (error != nullptr) {
                 *error = unreadable.reason;
@@ -51,7 +52,7 @@ private:
             std::remove(posterPath.c_str());
         };
         try {
-            ClipSource clip = openClip(job.sourcePath);
+            ClipSource clip = openClip(job.sourcePath, job.maxPixels);
             outcome.info = clip.info;
             const std::int64_t total = clip.info.frames;
             if (progress) {
@@ -79,6 +80,7 @@ private:
         } catch (const ClipUnreadable& unreadable) {
             removeOutputs();
             outcome.ok = false;
+            outcome.tooLarge = unreadable.tooLarge;
             outcome.error = unreadable.reason;
         } catch (...) {
             removeOutputs();
