@@ -7,6 +7,7 @@
 #include "site_address.h"
 
 #include <charconv>
+#include <climits>
 #include <sstream>
 
 namespace vistrel {
@@ -15,6 +16,9 @@ namespace {
 
 // Far more than every key ever written; a larger file is not an options file.
 constexpr std::size_t kMaxOptionsBytes = 64 * 1024;
+// A theme is a name or a folder's path, and no path is longer; a longer value could make the
+// file written back too large to read.
+constexpr std::size_t kMaxThemeBytes = PATH_MAX;
 
 std::string trimmed(const std::string& text) {
     const auto first = text.find_first_not_of(" \t\r");
@@ -132,7 +136,7 @@ GalleryOptions readGalleryOptions(const std::string& path) {
         } else if (key == "videos") {
             options.videos = yesNo();
         } else if (key == "theme") {
-            if (value.empty()) {
+            if (value.empty() || value.size() > kMaxThemeBytes) {
                 fail();
             }
             options.theme = value;
