@@ -11,6 +11,7 @@
 #include "test_support.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vistrel {
@@ -303,6 +304,27 @@ TEST_F(CommitJournalTest, ADamagedJournalStopsTheRunAndMovesNothing) {
         EXPECT_THROW(finishInterruptedRun(gallery()), RunError);
         EXPECT_EQ(galleryFiles(gallery()), oldFiles());
         EXPECT_EQ(readFile(staging / "journal"), journal);
+    }
+}
+
+// A received gallery can hold a staging folder whose journal, or list of files a run created,
+// is a FIFO: reading it must stop the run with a message at once, never wait for a writer
+// while the gallery's lock is held. A child process stands in, ended by an alarm if it
+// waits.
+TEST_F(CommitJournalTest, AJournalThatIsNoRegularFileStopsTheRunAtOnce) {
+    for (const char* name : {"journal", "created"}) {
+        SCOPED_TRACE(name);
+        makeOldGallery();
+        const fs::path staging = gallery() / StagingArea::kFolderName;
+        fs::create_directories(staging);
+        ASSERT_EQ(::mkfifo((staging / name).c_str(), 0600), 0);
+        const int status = runInChild([&] {
+            ::alarm(10);
+            finishInterruptedRun(gallery());
+        });
+        // 1: it threw RunError; 128 + SIGALRM: it waited.
+        EXPECT_EQ(status, 1);
+        EXPECT_EQ(galleryFiles(gallery()), oldFiles());
     }
 }
 

@@ -114,6 +114,39 @@ TEST_F(ProjectOpeningTest, AProjectThatCannotBeOpenedChangesNoSetting) {
     }
 }
 
+// Whatever the reader takes, written back as the program writes it, reads back the same: no
+// value it takes can swell the file past what is read.
+TEST_F(ProjectOpeningTest, OptionsReadAreWrittenBackReadable) {
+    struct Case {
+        const char* name;
+        std::string text;
+        bool accepted;
+    };
+    const std::string folder = "theme=/home/me/" + std::string(3900, 't');
+    const Case cases[] = {
+        {"a theme folder's path", folder + "\nper-page=6\nscale=0.5\n", true},
+        {"longer than a path can be", folder + std::string(300, 't') + "\n", false},
+        {"filling the file", folder + std::string(61500, 't') + "\n", false},
+    };
+    const std::string path = sitePath("trip.options");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(path, c.text);
+        GalleryOptions options;
+        try {
+            options = readGalleryOptions(path);
+        } catch (const RunError&) {
+            EXPECT_FALSE(c.accepted);
+            continue;
+        }
+        EXPECT_TRUE(c.accepted);
+        writeFile(path, formatGalleryOptions(options));
+        GalleryOptions again;
+        ASSERT_NO_THROW(again = readGalleryOptions(path));
+        EXPECT_EQ(again, options);
+    }
+}
+
 // A run keeps its layout beside the project when it is not the classic default, so that the
 // next opening finds it; a gallery of the defaults still gets no options file.
 TEST_F(ProjectOpeningTest, ARunKeepsItsLayoutForTheNextOpening) {

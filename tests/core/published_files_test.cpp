@@ -10,6 +10,7 @@
 #include "web_copy_cache.h"
 
 #include <chrono>
+#include <optional>
 #include <regex>
 
 namespace vistrel {
@@ -327,6 +328,45 @@ TEST_F(PublishedFilesTest, TheListGivesEveryFileItsSizeAndTime) {
         for (const auto& [name, identity] : *listed) {
             EXPECT_EQ(identityOf(sitePath(name)), identity) << name;
         }
+    }
+}
+
+// A received gallery's cache can say anything of a clip's length: a length no clip has drops
+// the clip's line, so that its copies are made again, and a length kept is written back as
+// it was read.
+TEST(WebCopyCache, AClipsLengthIsWrittenBackAsReadOrItsLineIsPassedOver) {
+    struct Case {
+        const char* name;
+        std::string milliseconds;
+        std::optional<double> seconds;
+    };
+    const Case cases[] = {
+        {"two seconds", "2000", 2.0},
+        {"ten hours", "36000000", 36000.0},
+        {"negative", "-5000", std::nullopt},
+        {"longer than any clip", "9223372036854775807", std::nullopt},
+    };
+    TempDir dir;
+    const std::string path = dir.str("cache");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(path, "# vistrel web copies 3\nb.mp4 1 2 3 1600 275 206 web%2Fb.jpg "
+                        "thumbs%2Fb.webp - 320 240 320 240 275 206 0 0 jpeg/webp/800,1600 0 "
+                        "web%2Fb.mp4 " +
+                            c.milliseconds + "\n");
+        WebCopyCache cache;
+        cache.load(path);
+        const WebCopyCache::Entry* entry = cache.find("b.mp4");
+        EXPECT_EQ(entry != nullptr, c.seconds.has_value());
+        if (entry == nullptr) {
+            continue;
+        }
+        EXPECT_EQ(entry->clipSeconds, c.seconds.value_or(entry->clipSeconds));
+        writeFile(path, cache.text());
+        WebCopyCache again;
+        again.load(path);
+        ASSERT_NE(again.find("b.mp4"), nullptr);
+        EXPECT_EQ(again.find("b.mp4")->clipSeconds, entry->clipSeconds);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "fake_picture_processor.h"
 #include "gallery_options.h"
 #include "html_text.h"
+#include "project_opening.h"
 #include "run_fixture.h"
 #include "site_address.h"
 
@@ -196,6 +197,40 @@ TEST_F(SharingRunTest, DetailsAreShownOnlyWhenAskedForAndOnlyWhereThePictureHasT
     EXPECT_THAT(site("test1.htm"), HasSubstr("vistrel-viewer-show"));
     EXPECT_THAT(site("a.jpg.htm"), HasSubstr(".details{"));
     EXPECT_TRUE(readGalleryOptions(sitePath("test.options")).pictureDetails);
+}
+
+// The address is kept in the gallery's options file, which the next opening reads: a run
+// refuses an address longer than a sitemap takes, which could also swell the file past what
+// is read back, and a gallery it makes opens again with its address.
+TEST_F(SharingRunTest, AGalleryOpensAgainWithTheAddressItWasMadeWith) {
+    struct Case {
+        const char* name;
+        std::string address;
+        bool accepted;
+    };
+    const std::string site = "https://example.org/";
+    const Case cases[] = {
+        {"long", site + std::string(1900, 'a') + "/", true},
+        {"longer than a sitemap takes", site + std::string(2100, 'a') + "/", false},
+        {"longer than an options file holds", site + std::string(70000, 'a') + "/", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_settings.setBaseUrl(c.address);
+        RunOutcome outcome{};
+        try {
+            outcome = runWith();
+        } catch (const SettingsError&) {
+            EXPECT_FALSE(c.accepted);
+            continue;
+        }
+        EXPECT_TRUE(c.accepted);
+        ASSERT_EQ(outcome, RunOutcome::Finished);
+        GenerationSettings reopened;
+        reopened.applyStartupDefaults(m_dir.str("app"));
+        ASSERT_NO_THROW(openProject(m_dir.str("site"), "test.pdx", reopened));
+        EXPECT_EQ(reopened.baseUrl(), c.address);
+    }
 }
 
 struct AddressCase {

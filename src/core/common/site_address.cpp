@@ -10,6 +10,10 @@ namespace vistrel {
 
 namespace {
 
+// Sitemaps take addresses of fewer than 2048 characters, and the gallery's own names come
+// after its address.
+constexpr std::size_t kMaxAddressLength = 2000;
+
 bool startsWithNoCase(std::string_view text, std::string_view start) {
     if (text.size() < start.size()) {
         return false;
@@ -87,6 +91,10 @@ std::string siteAddressProblem(std::string_view address) {
     }
     if (address.find_first_of("?#") != std::string_view::npos) {
         return std::string(expected) + ", without a query (?) or fragment (#)";
+    }
+    if (address.size() > kMaxAddressLength) {
+        return std::string(expected) + ", of at most " + std::to_string(kMaxAddressLength) +
+               " characters";
     }
     const std::string_view rest = address.substr(schemeEnd);
     // A host, perhaps with a port; a user name or password would be published on every page.

@@ -22,6 +22,9 @@ constexpr char kHeaderVersion2[] = "# vistrel web copies 2";
 // More narrower display copies than any run makes: a line that claims more is damaged.
 constexpr int kMaxNarrowerDisplays = 16;
 constexpr std::size_t kMaxBytes = 256 * 1024 * 1024;
+// No clip is a year long: a longer or negative length is a damaged line, and one far longer
+// would not survive the trip through seconds and back.
+constexpr long long kMaxClipMilliseconds = 366LL * 24 * 3600 * 1000;
 
 bool readNarrowerDisplays(std::istream& fields, int count, PictureOutcome& outcome) {
     if (count < 0 || count > kMaxNarrowerDisplays) {
@@ -120,7 +123,8 @@ void WebCopyCache::load(const std::string& path) {
         if (fields >> clip >> milliseconds) {
             entry.clipFile = decodeUrlName(clip);
             entry.clipSeconds = static_cast<double>(milliseconds) / 1000.0;
-            if (!isGalleryFileName(entry.clipFile)) {
+            if (!isGalleryFileName(entry.clipFile) || milliseconds < 0 ||
+                milliseconds > kMaxClipMilliseconds) {
                 continue;
             }
         }

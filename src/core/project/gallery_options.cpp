@@ -7,6 +7,7 @@
 #include "site_address.h"
 
 #include <charconv>
+#include <climits>
 #include <filesystem>
 #include <sstream>
 
@@ -16,6 +17,9 @@ namespace {
 
 // Far more than every key ever written; a larger file is not an options file.
 constexpr std::size_t kMaxOptionsBytes = 64 * 1024;
+// A theme is a name or a folder's path, and no path is longer; a longer value could make the
+// file written back too large to read.
+constexpr std::size_t kMaxThemeBytes = PATH_MAX;
 
 std::string trimmed(const std::string& text) {
     const auto first = text.find_first_not_of(" \t\r");
@@ -143,6 +147,9 @@ GalleryOptions readGalleryOptions(const std::string& path) {
                                 : (std::filesystem::path(path).parent_path() / value)
                                       .lexically_normal()
                                       .string();
+            if (options.theme.size() > kMaxThemeBytes) {
+                fail();
+            }
         } else if (key == "grid") {
             const auto grid = pictureGridFromText(value);
             if (!grid) {

@@ -258,9 +258,16 @@ bool sameFile(const std::string& left, const std::string& right) {
 
 std::optional<std::string> readFileAt(int folder, const std::string& name,
                                       const std::string& path) {
-    Descriptor file(::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    // O_NONBLOCK: a FIFO planted under the name would hold the run, and the gallery's lock,
+    // until something wrote to it.
+    Descriptor file(::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
     if (!file.isOpen() && errno == ENOENT) {
         return std::nullopt;
+    }
+    struct stat status {};
+    if (file.isOpen() && ::fstat(file.get(), &status) == 0 && !S_ISREG(status.st_mode)) {
+        const std::string reason = "not a regular file";
+        throw RunError("Cannot read \"" + path + "\": " + reason, path, reason);
     }
     std::string text;
     char buffer[1 << 14];

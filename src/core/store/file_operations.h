@@ -55,7 +55,8 @@ bool writeAllTo(int fd, std::string_view bytes);
 void writeNewFile(const std::string& path, const std::string& text);
 
 // The whole of the file `name` in the open folder `folder`, never read through a link;
-// nullopt when there is no such file. Throws RunError naming path, the file's full path.
+// nullopt when there is no such file. Throws RunError naming path, the file's full path,
+// also when it is no regular file (a FIFO is never waited on).
 std::optional<std::string> readFileAt(int folder, const std::string& name, const std::string& path);
 
 } // namespace vistrel
