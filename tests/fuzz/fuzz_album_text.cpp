@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     vistrel::writeScratch(source.text, text);
     std::vector<vistrel::AlbumFolder> albums;
     try {
-        albums = vistrel::listAlbumFolders(source.folder.path(), {"*.jpg"}, {});
+        albums = vistrel::listAlbumFolders(source.folder.path(), {"*.jpg"}, {}, "test").albums;
     } catch (const vistrel::RunError& error) {
         std::fprintf(stderr, "%s\n", error.what());
         vistrel::fuzzCheck(false, "a readable folder is walked whatever its album.txt");
