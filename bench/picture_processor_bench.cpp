@@ -4,7 +4,7 @@
 //
 //     picture_processor_bench SOURCE DEST [THREADS] [VIPS_THREADS]
 
-#include "picture_processor.h"
+#include "make/picture_processor.h"
 
 #include <algorithm>
 #include <filesystem>

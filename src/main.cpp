@@ -1,6 +1,6 @@
-#include "app_layout.h"
 #include "batch_command.h"
-#include "module_loader.h"
+#include "common/app_layout.h"
+#include "common/module_loader.h"
 #include "window_entry.h"
 
 #include <cstdlib>

@@ -3,7 +3,7 @@
 // What the executable and the window module agree on: the module's file name and entry point
 // (with the other modules', in the module loader), and the entry point's type.
 
-#include "module_loader.h"
+#include "common/module_loader.h"
 
 namespace vistrel {
 

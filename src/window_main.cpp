@@ -2,8 +2,8 @@
 // window, so that batch runs start without loading Qt.
 
 #include "dialog_service.h"
-#include "generation_settings.h"
 #include "main_window.h"
+#include "run/generation_settings.h"
 #include "window_entry.h"
 
 #include <QApplication>

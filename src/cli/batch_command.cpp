@@ -2,14 +2,14 @@
 
 #include "app_info.h"
 #include "batch_host.h"
-#include "gallery_run.h"
-#include "generation_settings.h"
-#include "name_list.h"
-#include "project_opening.h"
-#include "run_check.h"
-#include "run_error.h"
-#include "run_messages.h"
-#include "source_check.h"
+#include "collect/source_check.h"
+#include "common/name_list.h"
+#include "common/run_error.h"
+#include "project/project_opening.h"
+#include "run/gallery_run.h"
+#include "run/generation_settings.h"
+#include "run/run_check.h"
+#include "run/run_messages.h"
 
 #include <CLI/CLI.hpp>
 #include <filesystem>

@@ -1,6 +1,6 @@
 #include "batch_host.h"
 
-#include "run_messages.h"
+#include "run/run_messages.h"
 
 #include <ostream>
 #include <spawn.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "progress_steps.h"
-#include "run_host.h"
+#include "common/run_host.h"
+#include "run/progress_steps.h"
 
 #include <iosfwd>
 #include <string>

@@ -1,12 +1,12 @@
 #include "batch_options.h"
 
 #include "batch_command.h"
-#include "choice_words.h"
-#include "chosen_theme_folders.h"
-#include "clip_kind.h"
-#include "gallery_options.h"
-#include "generation_settings.h"
-#include "site_address.h"
+#include "collect/clip_kind.h"
+#include "common/choice_words.h"
+#include "common/chosen_theme_folders.h"
+#include "common/site_address.h"
+#include "project/gallery_options.h"
+#include "run/generation_settings.h"
 
 #include <CLI/CLI.hpp>
 #include <array>

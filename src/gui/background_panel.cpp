@@ -3,9 +3,9 @@
 #include "background_picker.h"
 #include "clickable_label.h"
 #include "dialog_service.h"
-#include "generation_settings.h"
 #include "main_window_form.h"
 #include "qt_text.h"
+#include "run/generation_settings.h"
 
 #include <QImageReader>
 #include <QLabel>

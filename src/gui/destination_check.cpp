@@ -1,7 +1,7 @@
 #include "destination_check.h"
 
 #include "qt_text.h"
-#include "run_check.h"
+#include "run/run_check.h"
 
 namespace vistrel {
 

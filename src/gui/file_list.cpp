@@ -1,8 +1,8 @@
 #include "file_list.h"
 
-#include "directory_listing.h"
+#include "collect/directory_listing.h"
+#include "common/run_error.h"
 #include "qt_text.h"
-#include "run_error.h"
 
 #include <QFileInfo>
 #include <QKeyEvent>

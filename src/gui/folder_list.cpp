@@ -1,6 +1,6 @@
 #include "folder_list.h"
 
-#include "directory_listing.h"
+#include "collect/directory_listing.h"
 #include "qt_text.h"
 
 #include <QDir>

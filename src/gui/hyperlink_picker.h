@@ -1,6 +1,6 @@
 #pragma once
 
-#include "run_host.h"
+#include "common/run_host.h"
 
 #include <QDialog>
 #include <functional>

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "background_panel.h"
-#include "generation_settings.h"
 #include "help_pane.h"
 #include "main_window_form.h"
 #include "picture_options_row.h"
+#include "run/generation_settings.h"
 #include "run_display.h"
 #include "settings_binding.h"
 

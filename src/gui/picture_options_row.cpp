@@ -1,6 +1,6 @@
 #include "picture_options_row.h"
 
-#include "choice_words.h"
+#include "common/choice_words.h"
 #include "control_names.h"
 #include "dialog_place.h"
 #include "help_pane.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "generation_settings.h"
+#include "run/generation_settings.h"
 
 #include <QObject>
 #include <QString>

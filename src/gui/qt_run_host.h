@@ -1,7 +1,7 @@
 #pragma once
 
+#include "common/run_host.h"
 #include "preview_loader.h"
-#include "run_host.h"
 
 #include <QObject>
 #include <atomic>

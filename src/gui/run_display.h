@@ -1,6 +1,6 @@
 #pragma once
 
-#include "progress_steps.h"
+#include "run/progress_steps.h"
 
 #include <QImage>
 #include <QSize>

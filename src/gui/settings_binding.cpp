@@ -4,8 +4,8 @@
 #include "file_list.h"
 #include "help_pane.h"
 #include "main_window_form.h"
-#include "page_layout.h"
 #include "qt_text.h"
+#include "render/page_layout.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

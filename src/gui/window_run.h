@@ -1,7 +1,7 @@
 #pragma once
 
-#include "gallery_run.h"
 #include "qt_run_host.h"
+#include "run/gallery_run.h"
 
 #include <QObject>
 #include <QString>

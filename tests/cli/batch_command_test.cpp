@@ -20,8 +20,7 @@ TEST_F(BatchCommandTest, DefaultsFillTheDefaultDestination) {
     EXPECT_EQ(test::fileNames(testweb()),
               (std::vector<std::string>{".test.published", "Image2.jpg", "homebutt.gif",
                                         "image2.jpg", "p2hnext.gif", "p2hprev.gif", "test.pdx",
-                                        "test0.htm", "test0001.jpg", "test0002.jpg",
-                                        "test1.htm"}));
+                                        "test0.htm", "test0001.jpg", "test0002.jpg", "test1.htm"}));
     EXPECT_EQ(readFile(testweb() / "test0001.jpg"), test::fakePicture("Lake.JPG"));
     EXPECT_NE(readFile(testweb() / "test0.htm").find("Enter Title for Web Pages Here"),
               std::string::npos);

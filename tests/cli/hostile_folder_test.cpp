@@ -2,8 +2,8 @@
 // modules: what is a picture is published, the rest is named and nothing hangs or leaks.
 
 #include "batch_fixture.h"
-#include "html_text.h"
-#include "picture_metadata.h"
+#include "collect/picture_metadata.h"
+#include "common/html_text.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

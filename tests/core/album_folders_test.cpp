@@ -2,11 +2,11 @@
 // gallery's own files, albums that go away or move, and folders below the top that cannot be
 // read.
 
+#include "common/gallery_files.h"
+#include "common/run_error.h"
 #include "fake_picture_processor.h"
-#include "gallery_files.h"
-#include "published_manifest.h"
-#include "run_error.h"
 #include "run_fixture.h"
+#include "store/published_manifest.h"
 
 #include <gmock/gmock.h>
 #include <sys/stat.h>

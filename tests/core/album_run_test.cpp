@@ -1,13 +1,13 @@
 // Albums from sub-folders: every picture of the tree published once, in its album's folder,
 // every album reachable from the top page, in both kinds of pages and after a new layout.
 
-#include "album_tree.h"
+#include "collect/album_tree.h"
+#include "common/html_text.h"
 #include "fake_picture_processor.h"
-#include "gallery_options.h"
-#include "html_text.h"
 #include "page_fixtures.h"
-#include "progress_steps.h"
-#include "project_file_reader.h"
+#include "project/gallery_options.h"
+#include "project/project_file_reader.h"
+#include "run/progress_steps.h"
 #include "run_fixture.h"
 
 #include <chrono>

@@ -2,13 +2,13 @@
 // destination the user may write: a wrong guess shows only once the program is installed.
 
 #include "app_info.h"
-#include "app_layout.h"
-#include "clip_processor.h"
-#include "generation_settings.h"
-#include "module_loader.h"
-#include "picture_metadata.h"
-#include "picture_processor.h"
-#include "run_error.h"
+#include "collect/picture_metadata.h"
+#include "common/app_layout.h"
+#include "common/module_loader.h"
+#include "common/run_error.h"
+#include "make/clip_processor.h"
+#include "make/picture_processor.h"
+#include "run/generation_settings.h"
 #include "test_support.h"
 
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // Every list of choices is one table: the words read back as their values, and the shell
 // completion offers exactly the table's words.
 
-#include "choice_words.h"
+#include "common/choice_words.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The FFmpeg clip maker: web copies every browser plays, upright, within the display size,
 // their index first and without the recording place, and a poster frame of each.
 
-#include "clip_processor.h"
-#include "run_error.h"
+#include "common/run_error.h"
+#include "make/clip_processor.h"
 #include "test_clips.h"
 #include "test_support.h"
 

@@ -1,12 +1,12 @@
 // Runs that publish video clips among the pictures, with the real picture and clip makers
 // over clips made by the ffmpeg program.
 
-#include "clip_processor.h"
+#include "common/run_error.h"
 #include "fake_picture_processor.h"
-#include "picture_processor.h"
-#include "run_error.h"
+#include "make/clip_processor.h"
+#include "make/picture_processor.h"
+#include "run/run_messages.h"
 #include "run_fixture.h"
-#include "run_messages.h"
 #include "test_clips.h"
 
 #include <algorithm>

@@ -2,12 +2,12 @@
 // run makes exactly the old one or exactly the new one; and its removals never reach past
 // the gallery.
 
-#include "commit_journal.h"
-#include "file_operations.h"
-#include "gallery_lock.h"
+#include "common/run_error.h"
 #include "interruption.h"
-#include "run_error.h"
-#include "staging_area.h"
+#include "store/commit_journal.h"
+#include "store/file_operations.h"
+#include "store/gallery_lock.h"
+#include "store/staging_area.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "directory_listing.h"
-#include "run_error.h"
+#include "collect/directory_listing.h"
+#include "common/run_error.h"
 #include "test_support.h"
 
 #include <algorithm>

@@ -2,10 +2,10 @@
 // kernel's copy, plain reads and writes), and one that cannot be made names the file at
 // fault. A file judged as a picture is copied from what the judgement read.
 
-#include "file_operations.h"
-#include "picture_signature.h"
-#include "regular_file.h"
+#include "collect/picture_signature.h"
+#include "common/regular_file.h"
 #include "run_fixture.h"
+#include "store/file_operations.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,7 +1,7 @@
-#include "gallery_run.h"
-#include "generation_settings.h"
+#include "common/run_error.h"
 #include "page_fixtures.h"
-#include "run_error.h"
+#include "run/gallery_run.h"
+#include "run/generation_settings.h"
 #include "run_fixture.h"
 #include "test_support.h"
 

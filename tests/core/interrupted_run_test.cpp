@@ -4,7 +4,7 @@
 
 #include "interruption.h"
 #include "run_fixture.h"
-#include "staging_area.h"
+#include "store/staging_area.h"
 
 #include <optional>
 #include <unistd.h>

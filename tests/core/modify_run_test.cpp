@@ -1,5 +1,5 @@
 #include "page_fixtures.h"
-#include "project_file_reader.h"
+#include "project/project_file_reader.h"
 #include "run_fixture.h"
 
 namespace vistrel {

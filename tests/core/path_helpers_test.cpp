@@ -1,5 +1,5 @@
-#include "file_query_error.h"
-#include "path_helpers.h"
+#include "common/file_query_error.h"
+#include "common/path_helpers.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>

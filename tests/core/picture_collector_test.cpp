@@ -1,8 +1,8 @@
-#include "generation_settings.h"
-#include "picture_collector.h"
-#include "run_error.h"
+#include "collect/picture_collector.h"
+#include "common/run_error.h"
+#include "run/generation_settings.h"
 #include "run_fixture.h"
-#include "staging_area.h"
+#include "store/staging_area.h"
 #include "test_support.h"
 
 #include <filesystem>

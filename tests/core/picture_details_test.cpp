@@ -2,10 +2,10 @@
 // lines, what the Exiv2 reader takes from files the exiv2 command tagged (never the place,
 // a serial number or the owner), and the list and album entry written from the lines.
 
-#include "picture_details.h"
-#include "picture_metadata.h"
+#include "collect/picture_details.h"
+#include "collect/picture_metadata.h"
+#include "render/web/web_details.h"
 #include "tagged_pictures.h"
-#include "web_details.h"
 
 #include <gmock/gmock.h>
 

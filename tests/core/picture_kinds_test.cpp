@@ -1,7 +1,7 @@
 // Which files a run takes for each picture kind, and what the copies are called.
 
-#include "picture_metadata.h"
-#include "picture_processor.h"
+#include "collect/picture_metadata.h"
+#include "make/picture_processor.h"
 #include "run_fixture.h"
 
 #include <gmock/gmock.h>

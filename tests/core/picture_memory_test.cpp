@@ -2,8 +2,8 @@
 // the budget that pictures made side by side share.
 
 #include "decode_cost.h"
+#include "make/picture_processor.h"
 #include "parallel_jobs.h"
-#include "picture_processor.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

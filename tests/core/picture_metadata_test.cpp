@@ -1,8 +1,8 @@
 // Captions and dates read from real pictures whose metadata exiv2 (the command) wrote, and
 // what a run makes of them.
 
+#include "collect/picture_metadata.h"
 #include "page_fixtures.h"
-#include "picture_metadata.h"
 #include "run_fixture.h"
 #include "tagged_pictures.h"
 

@@ -1,5 +1,5 @@
-#include "picture_catalog.h"
-#include "picture_order.h"
+#include "collect/picture_catalog.h"
+#include "collect/picture_order.h"
 #include "test_support.h"
 
 #include <algorithm>

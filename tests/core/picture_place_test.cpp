@@ -1,7 +1,7 @@
 // Originals that lose where they were taken and which camera took them, edited in place by
 // the metadata module, with fixtures written by the exiv2 command and libvips.
 
-#include "picture_metadata.h"
+#include "collect/picture_metadata.h"
 #include "tagged_pictures.h"
 
 #include <gmock/gmock.h>

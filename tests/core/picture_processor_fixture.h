@@ -3,7 +3,7 @@
 // What the tests of the libvips picture maker share: pictures made with libvips, a folder
 // for the copies and jobs that point into it.
 
-#include "picture_processor.h"
+#include "make/picture_processor.h"
 #include "test_support.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
+#include "common/run_error.h"
 #include "picture_processor_fixture.h"
-#include "run_error.h"
 
 #include <cerrno>
 #include <functional>

@@ -2,8 +2,8 @@
 // claims more than a run allows, and how libvips' complaints reach the outcome instead of
 // the terminal.
 
-#include "generation_settings.h"
 #include "picture_processor_fixture.h"
+#include "run/generation_settings.h"
 
 #include <cstdio>
 #include <fcntl.h>

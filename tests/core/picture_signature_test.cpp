@@ -1,7 +1,7 @@
 // A classic run publishes files as they are, so it leaves out those that are no picture:
 // told by their first bytes and, for a JPEG, by their last ones.
 
-#include "picture_signature.h"
+#include "collect/picture_signature.h"
 #include "run_fixture.h"
 
 #include <gmock/gmock.h>

@@ -1,5 +1,5 @@
-#include "project_file_reader.h"
-#include "project_file_writer.h"
+#include "project/project_file_reader.h"
+#include "project/project_file_writer.h"
 #include "test_support.h"
 
 #include <filesystem>

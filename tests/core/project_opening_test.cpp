@@ -2,10 +2,10 @@
 // regenerate` both do: what comes from the records, what from the options file, and which
 // wins where both speak of the layout.
 
-#include "gallery_options.h"
 #include "interruption.h"
-#include "project_file_reader.h"
-#include "project_opening.h"
+#include "project/gallery_options.h"
+#include "project/project_file_reader.h"
+#include "project/project_opening.h"
 #include "run_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,13 +1,13 @@
 // What a gallery holds after each run: every link of its pages leads to a file, the files it
 // no longer publishes are gone, and nothing of the user's is written over or removed.
 
+#include "common/gallery_files.h"
+#include "common/run_error.h"
 #include "fake_picture_processor.h"
-#include "gallery_files.h"
-#include "gallery_options.h"
-#include "published_manifest.h"
-#include "run_error.h"
+#include "make/web_copy_cache.h"
+#include "project/gallery_options.h"
 #include "run_fixture.h"
-#include "web_copy_cache.h"
+#include "store/published_manifest.h"
 
 #include <chrono>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "run_messages.h"
+#include "run/run_messages.h"
 
 #include <gtest/gtest.h>
 

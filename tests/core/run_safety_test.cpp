@@ -2,10 +2,10 @@
 // run fails or is killed, the user's source pictures, files that planted links point at, and
 // a gallery another run is writing.
 
-#include "gallery_lock.h"
 #include "page_fixtures.h"
 #include "run_fixture.h"
-#include "staging_area.h"
+#include "store/gallery_lock.h"
+#include "store/staging_area.h"
 
 #include <csignal>
 #include <sys/wait.h>

@@ -1,7 +1,7 @@
-#include "color_store.h"
-#include "generation_settings.h"
-#include "image_kind.h"
-#include "page_layout.h"
+#include "common/color_store.h"
+#include "common/image_kind.h"
+#include "render/page_layout.h"
+#include "run/generation_settings.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>

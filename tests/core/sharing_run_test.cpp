@@ -2,12 +2,12 @@
 // web address in every page and in the sitemap, and how each picture was taken. Around a
 // stand-in decoder and metadata reader; the Exiv2 reader has tests of its own.
 
+#include "common/html_text.h"
+#include "common/site_address.h"
 #include "fake_picture_processor.h"
-#include "gallery_options.h"
-#include "html_text.h"
-#include "project_opening.h"
+#include "project/gallery_options.h"
+#include "project/project_opening.h"
 #include "run_fixture.h"
-#include "site_address.h"
 
 #include <gmock/gmock.h>
 #include <regex>

@@ -1,11 +1,11 @@
 // The check before a new run, which the window and the batch command share: a source that
 // would give no gallery is refused with words that say why, before anything is written.
 
-#include "gallery_run.h"
-#include "generation_settings.h"
-#include "image_kind.h"
-#include "run_error.h"
-#include "source_check.h"
+#include "collect/source_check.h"
+#include "common/image_kind.h"
+#include "common/run_error.h"
+#include "run/gallery_run.h"
+#include "run/generation_settings.h"
 #include "test_support.h"
 
 #include <filesystem>

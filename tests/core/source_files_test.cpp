@@ -1,7 +1,7 @@
 // A source folder downloaded from someone else can carry links and special files: a run
 // reads only regular files from inside it, leaves the rest out and says so, and never waits.
 
-#include "directory_listing.h"
+#include "collect/directory_listing.h"
 #include "page_fixtures.h"
 #include "run_fixture.h"
 

@@ -1,9 +1,9 @@
 // The classic pages' writer keeps their bytes exactly, however many lines it holds back
 // before a write.
 
-#include "run_error.h"
+#include "common/run_error.h"
+#include "store/text_file_writer.h"
 #include "test_support.h"
-#include "text_file_writer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "html_text.h"
+#include "common/html_text.h"
+#include "render/web/web_page_style.h"
+#include "render/web/web_page_writer.h"
+#include "render/web/web_theme.h"
 #include "test_support.h"
-#include "web_page_style.h"
-#include "web_page_writer.h"
-#include "web_theme.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

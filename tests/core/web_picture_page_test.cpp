@@ -1,6 +1,6 @@
+#include "render/web/web_picture_page.h"
+#include "render/web/web_theme.h"
 #include "test_support.h"
-#include "web_picture_page.h"
-#include "web_theme.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

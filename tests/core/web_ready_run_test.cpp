@@ -2,8 +2,8 @@
 // next run. The real decoder has tests of its own.
 
 #include "fake_picture_processor.h"
-#include "gallery_options.h"
-#include "picture_processor.h"
+#include "make/picture_processor.h"
+#include "project/gallery_options.h"
 #include "run_fixture.h"
 
 #include <cstdio>

@@ -1,15 +1,15 @@
 // Web-ready runs with the libvips picture maker: the pages offer each copy by its true width,
 // and a change of format replaces the copies without leaving the old ones behind.
 
+#include "common/gallery_files.h"
+#include "common/html_text.h"
 #include "fake_picture_processor.h"
-#include "gallery_files.h"
-#include "html_text.h"
-#include "picture_processor.h"
+#include "make/picture_processor.h"
+#include "make/web_copies.h"
+#include "render/web/web_image_sources.h"
+#include "render/web/web_page_style.h"
+#include "render/web/web_theme.h"
 #include "run_fixture.h"
-#include "web_copies.h"
-#include "web_image_sources.h"
-#include "web_page_style.h"
-#include "web_theme.h"
 
 #include <map>
 #include <regex>

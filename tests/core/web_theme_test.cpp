@@ -1,7 +1,7 @@
-#include "run_error.h"
+#include "common/run_error.h"
+#include "render/web/web_page_writer.h"
+#include "render/web/web_theme.h"
 #include "test_support.h"
-#include "web_page_writer.h"
-#include "web_theme.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

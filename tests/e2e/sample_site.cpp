@@ -7,11 +7,11 @@
 // "sample<TAB>turn<TAB>width<TAB>height<TAB>file" (width 0: the sample at its own size,
 // turn 1: rotated to portrait), and make-site.sh makes them from the shipped samples.
 
-#include "html_text.h"
-#include "page_layout.h"
-#include "web_page_writer.h"
-#include "web_picture_page.h"
-#include "web_theme.h"
+#include "common/html_text.h"
+#include "render/page_layout.h"
+#include "render/web/web_page_writer.h"
+#include "render/web/web_picture_page.h"
+#include "render/web/web_theme.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,10 +2,10 @@
 // text itself reads, the title and cover are single trimmed lines, the description has no
 // blank lines around it, and the album's text written out as title, description and cover
 // reads back as the same album.
-#include "album_tree.h"
+#include "collect/album_tree.h"
+#include "common/run_error.h"
 #include "fuzz_check.h"
 #include "fuzz_files.h"
-#include "run_error.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,9 +1,9 @@
 // Any bytes as a caption field from a picture, a name to order, and an EXIF date: the
 // caption is valid UTF-8 with single inner spaces, the order is strict and total, and a
 // date is read or refused, never misread.
+#include "collect/picture_metadata.h"
+#include "collect/picture_order.h"
 #include "fuzz_check.h"
-#include "picture_metadata.h"
-#include "picture_order.h"
 
 #include <cstdint>
 #include <string>

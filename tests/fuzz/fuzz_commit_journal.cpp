@@ -1,11 +1,11 @@
 // Any bytes as the journal of a commit cut short, as a received gallery's staging folder can
 // hold: reading either gives a plan of names inside the gallery or throws RunError, and the
 // plan read, written out as a commit writes it, reads back as the same plan.
-#include "commit_journal.h"
+#include "common/run_error.h"
 #include "fuzz_check.h"
 #include "fuzz_files.h"
-#include "run_error.h"
-#include "staging_area.h"
+#include "store/commit_journal.h"
+#include "store/staging_area.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,11 +1,11 @@
 // Any bytes as a gallery's options file, as a received gallery can hold: reading either gives
 // options within the reader's limits or throws RunError, and the options read, written out
 // as the program writes them, read back as the same options.
+#include "common/run_error.h"
+#include "common/site_address.h"
 #include "fuzz_check.h"
 #include "fuzz_files.h"
-#include "gallery_options.h"
-#include "run_error.h"
-#include "site_address.h"
+#include "project/gallery_options.h"
 
 #include <cmath>
 #include <cstdint>

@@ -2,8 +2,8 @@
 // decode to the name, and the page-text form is printable ASCII that cannot open an element
 // and reads back as plain text that escapes to it again (written into an alt text, it is
 // escaped once).
+#include "common/html_text.h"
 #include "fuzz_check.h"
-#include "html_text.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,11 +1,11 @@
 // Any bytes as the list of the files a gallery published, as a received gallery can hold:
 // reading never throws for a regular file, lists only names inside the gallery, and the list
 // read, written out again, reads back as the same list.
-#include "commit_journal.h"
+#include "common/run_error.h"
 #include "fuzz_check.h"
 #include "fuzz_files.h"
-#include "published_manifest.h"
-#include "run_error.h"
+#include "store/commit_journal.h"
+#include "store/published_manifest.h"
 
 #include <cstdint>
 #include <cstdio>

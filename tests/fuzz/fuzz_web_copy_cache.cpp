@@ -1,12 +1,12 @@
 // Any bytes as the cache of what earlier runs made of each picture, as a received gallery can
 // hold: loading never throws for a regular file, every copy it names stays inside the gallery,
 // and the cache written out again loads as the same cache.
-#include "commit_journal.h"
+#include "common/html_text.h"
+#include "common/run_error.h"
 #include "fuzz_check.h"
 #include "fuzz_files.h"
-#include "html_text.h"
-#include "run_error.h"
-#include "web_copy_cache.h"
+#include "make/web_copy_cache.h"
+#include "store/commit_journal.h"
 
 #include <cmath>
 #include <cstdint>

@@ -2,10 +2,10 @@
 // theme either loads, keeping the template as written, or is refused with RunError; and a
 // template it takes is filled in one pass: every part's value goes in as it is, never read
 // for parts itself, and the text around the parts is kept byte for byte.
+#include "common/run_error.h"
 #include "fuzz_check.h"
 #include "fuzz_files.h"
-#include "run_error.h"
-#include "web_theme.h"
+#include "render/web/web_theme.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -7,10 +7,10 @@
 #include "control_names.h"
 #include "file_list.h"
 #include "folder_list.h"
-#include "generation_settings.h"
 #include "gui_test_support.h"
 #include "hyperlink_picker.h"
 #include "main_window.h"
+#include "run/generation_settings.h"
 #include "web_ready_dialog.h"
 #include "window_fixture.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "control_names.h"
-#include "generation_settings.h"
 #include "gui_test_support.h"
 #include "main_window.h"
+#include "run/generation_settings.h"
 
 #include <QFileInfo>
 #include <QLabel>

@@ -1,8 +1,8 @@
 // The executable opens the window through a module it loads by name; a renamed entry point
 // or a module that cannot load would only show when a user opens the window.
 
-#include "app_layout.h"
-#include "module_loader.h"
+#include "common/app_layout.h"
+#include "common/module_loader.h"
 #include "window_entry.h"
 
 #include <dlfcn.h>

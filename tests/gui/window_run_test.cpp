@@ -2,10 +2,10 @@
 
 #include "batch_command.h"
 #include "control_names.h"
-#include "generation_settings.h"
 #include "gui_test_support.h"
 #include "hyperlink_picker.h"
 #include "main_window.h"
+#include "run/generation_settings.h"
 #include "window_fixture.h"
 
 #include <QCheckBox>

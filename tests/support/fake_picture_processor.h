@@ -2,8 +2,8 @@
 
 // A stand-in for the libvips picture maker, for tests of the runs around it.
 
-#include "picture_metadata.h"
-#include "picture_processor.h"
+#include "collect/picture_metadata.h"
+#include "make/picture_processor.h"
 #include "test_support.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "interruption.h"
 
-#include "gallery_lock.h"
-#include "staging_area.h"
+#include "store/gallery_lock.h"
+#include "store/staging_area.h"
 #include "test_support.h"
 
 #include <sstream>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "gallery_run.h"
-#include "generation_settings.h"
+#include "run/gallery_run.h"
+#include "run/generation_settings.h"
 #include "test_support.h"
 
 #include <cstdio>

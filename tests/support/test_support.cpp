@@ -1,7 +1,7 @@
 #include "test_support.h"
 
-#include "html_text.h"
-#include "web_theme.h"
+#include "common/html_text.h"
+#include "render/web/web_theme.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,10 +1,10 @@
-#include "album_tree.h"
+#include "collect/album_tree.h"
 
-#include "directory_listing.h"
-#include "gallery_files.h"
-#include "path_helpers.h"
-#include "regular_file.h"
-#include "run_error.h"
+#include "collect/directory_listing.h"
+#include "common/gallery_files.h"
+#include "common/path_helpers.h"
+#include "common/regular_file.h"
+#include "common/run_error.h"
 
 #include <algorithm>
 #include <cerrno>

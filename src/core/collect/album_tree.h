@@ -1,6 +1,6 @@
 #pragma once
 
-#include "left_out_file.h"
+#include "collect/left_out_file.h"
 
 #include <string>
 #include <vector>

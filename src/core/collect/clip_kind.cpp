@@ -1,8 +1,8 @@
-#include "clip_kind.h"
+#include "collect/clip_kind.h"
 
-#include "directory_listing.h"
-#include "generation_settings.h"
-#include "image_kind.h"
+#include "collect/directory_listing.h"
+#include "common/image_kind.h"
+#include "run/generation_settings.h"
 
 #include <algorithm>
 #include <sstream>

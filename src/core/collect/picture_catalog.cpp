@@ -1,8 +1,8 @@
-#include "picture_catalog.h"
+#include "collect/picture_catalog.h"
 
-#include "clip_kind.h"
-#include "path_helpers.h"
-#include "regular_file.h"
+#include "collect/clip_kind.h"
+#include "common/path_helpers.h"
+#include "common/regular_file.h"
 
 #include <algorithm>
 #include <ctime>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "directory_listing.h"
-#include "picture_metadata.h"
-#include "picture_order.h"
+#include "collect/directory_listing.h"
+#include "collect/picture_metadata.h"
+#include "collect/picture_order.h"
 
 #include <cstdint>
 #include <functional>

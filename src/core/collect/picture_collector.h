@@ -1,10 +1,10 @@
 #pragma once
 
-#include "image_kind.h"
-#include "left_out_file.h"
-#include "picture_catalog.h"
-#include "picture_metadata.h"
-#include "regular_file.h"
+#include "collect/left_out_file.h"
+#include "collect/picture_catalog.h"
+#include "collect/picture_metadata.h"
+#include "common/image_kind.h"
+#include "common/regular_file.h"
 
 #include <functional>
 #include <set>

@@ -1,6 +1,6 @@
-#include "picture_details.h"
+#include "collect/picture_details.h"
 
-#include "picture_metadata.h"
+#include "collect/picture_metadata.h"
 
 #include <array>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "picture_metadata.h"
+#include "collect/picture_metadata.h"
 
 #include <array>
 #include <charconv>

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "picture_details.h"
+#include "collect/picture_details.h"
+#include "common/choices.h"
 
 #include <cstdint>
 #include <memory>
@@ -9,9 +10,6 @@
 #include <string_view>
 
 namespace vistrel {
-
-// Where a new run takes each picture's default caption from.
-enum class CaptionSource { FileName, Metadata };
 
 // What a picture says of itself.
 struct PictureMetadata {

@@ -1,6 +1,6 @@
-#include "picture_order.h"
+#include "collect/picture_order.h"
 
-#include "directory_listing.h"
+#include "collect/directory_listing.h"
 
 #include <algorithm>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/choices.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -8,16 +10,6 @@
 #include <vector>
 
 namespace vistrel {
-
-// The order in which a new run numbers and places the pictures.
-enum class PictureOrder {
-    // The listing's own order: letters compared without case, character by character.
-    Name,
-    // As people read numbers: "pic 2" before "pic 10".
-    Natural,
-    // By the time the picture was taken, earliest first.
-    DateTaken,
-};
 
 // Letters compared without case (ASCII), runs of digits compared as numbers; names equal
 // that way fall back to the listing order, so that the order is total.

@@ -1,6 +1,6 @@
-#include "picture_signature.h"
+#include "collect/picture_signature.h"
 
-#include "regular_file.h"
+#include "common/regular_file.h"
 
 #include <algorithm>
 #include <array>

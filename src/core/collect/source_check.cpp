@@ -1,10 +1,10 @@
-#include "source_check.h"
+#include "collect/source_check.h"
 
-#include "album_tree.h"
-#include "clip_kind.h"
-#include "directory_listing.h"
-#include "generation_settings.h"
-#include "image_kind.h"
+#include "collect/album_tree.h"
+#include "collect/clip_kind.h"
+#include "collect/directory_listing.h"
+#include "common/image_kind.h"
+#include "run/generation_settings.h"
 
 #include <filesystem>
 

@@ -1,8 +1,8 @@
-#include "app_layout.h"
+#include "common/app_layout.h"
 
 #include "app_info.h"
-#include "path_helpers.h"
-#include "picture_processor.h"
+#include "common/path_helpers.h"
+#include "make/picture_processor.h"
 
 #include <cstdlib>
 #include <filesystem>

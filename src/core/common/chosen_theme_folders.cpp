@@ -1,7 +1,7 @@
-#include "chosen_theme_folders.h"
+#include "common/chosen_theme_folders.h"
 
-#include "app_layout.h"
-#include "path_helpers.h"
+#include "common/app_layout.h"
+#include "common/path_helpers.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "color_store.h"
+#include "common/color_store.h"
 
 namespace vistrel {
 

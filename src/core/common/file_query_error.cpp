@@ -1,4 +1,4 @@
-#include "file_query_error.h"
+#include "common/file_query_error.h"
 
 namespace vistrel {
 

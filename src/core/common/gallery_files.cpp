@@ -1,4 +1,4 @@
-#include "gallery_files.h"
+#include "common/gallery_files.h"
 
 #include <algorithm>
 #include <cctype>

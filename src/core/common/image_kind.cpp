@@ -1,6 +1,6 @@
-#include "image_kind.h"
+#include "common/image_kind.h"
 
-#include "choice_words.h"
+#include "common/choice_words.h"
 
 #include <array>
 

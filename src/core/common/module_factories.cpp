@@ -1,8 +1,8 @@
-#include "app_layout.h"
-#include "clip_processor.h"
-#include "module_loader.h"
-#include "picture_metadata.h"
-#include "picture_processor.h"
+#include "collect/picture_metadata.h"
+#include "common/app_layout.h"
+#include "common/module_loader.h"
+#include "make/clip_processor.h"
+#include "make/picture_processor.h"
 
 namespace vistrel {
 

@@ -1,11 +1,11 @@
-#include "module_loader.h"
+#include "common/module_loader.h"
 
-#include "app_layout.h"
-#include "clip_processor.h"
-#include "path_helpers.h"
-#include "picture_metadata.h"
-#include "picture_processor.h"
-#include "run_error.h"
+#include "collect/picture_metadata.h"
+#include "common/app_layout.h"
+#include "common/path_helpers.h"
+#include "common/run_error.h"
+#include "make/clip_processor.h"
+#include "make/picture_processor.h"
 
 #include <dlfcn.h>
 

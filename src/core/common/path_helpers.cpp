@@ -1,6 +1,6 @@
-#include "path_helpers.h"
+#include "common/path_helpers.h"
 
-#include "file_query_error.h"
+#include "common/file_query_error.h"
 
 #include <filesystem>
 #include <system_error>

@@ -1,6 +1,6 @@
-#include "site_address.h"
+#include "common/site_address.h"
 
-#include "html_text.h"
+#include "common/html_text.h"
 
 #include <cctype>
 #include <charconv>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "web_format.h"
+#include "common/web_format.h"
 
 #include <cstdint>
 #include <functional>

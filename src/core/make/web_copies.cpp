@@ -1,14 +1,14 @@
-#include "web_copies.h"
+#include "make/web_copies.h"
 
-#include "choice_words.h"
-#include "file_operations.h"
-#include "gallery_files.h"
-#include "name_list.h"
-#include "path_helpers.h"
-#include "run_error.h"
-#include "run_host.h"
-#include "run_stop.h"
-#include "staging_area.h"
+#include "common/choice_words.h"
+#include "common/gallery_files.h"
+#include "common/name_list.h"
+#include "common/path_helpers.h"
+#include "common/run_error.h"
+#include "common/run_host.h"
+#include "common/run_stop.h"
+#include "store/file_operations.h"
+#include "store/staging_area.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "clip_processor.h"
-#include "left_out_file.h"
-#include "page_layout.h"
-#include "picture_processor.h"
-#include "web_copy_cache.h"
+#include "collect/left_out_file.h"
+#include "make/clip_processor.h"
+#include "make/picture_processor.h"
+#include "make/web_copy_cache.h"
+#include "render/page_layout.h"
 
 #include <functional>
 #include <optional>

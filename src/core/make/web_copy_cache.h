@@ -1,6 +1,6 @@
 #pragma once
 
-#include "picture_processor.h"
+#include "make/picture_processor.h"
 
 #include <cstdint>
 #include <map>

@@ -1,8 +1,8 @@
-#include "album_navigation.h"
+#include "plan/album_navigation.h"
 
-#include "gallery_files.h"
-#include "html_text.h"
-#include "path_helpers.h"
+#include "common/gallery_files.h"
+#include "common/html_text.h"
+#include "common/path_helpers.h"
 
 namespace vistrel {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "album_links.h"
-#include "album_work.h"
+#include "plan/album_links.h"
+#include "plan/album_work.h"
 
 #include <map>
 #include <string>

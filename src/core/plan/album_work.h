@@ -1,9 +1,9 @@
 #pragma once
 
-#include "album_tree.h"
-#include "project_record.h"
-#include "run_state.h"
-#include "web_copies.h"
+#include "collect/album_tree.h"
+#include "make/web_copies.h"
+#include "project/project_record.h"
+#include "run/run_state.h"
 
 #include <map>
 #include <set>

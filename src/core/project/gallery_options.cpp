@@ -1,10 +1,10 @@
-#include "gallery_options.h"
+#include "project/gallery_options.h"
 
-#include "choice_words.h"
-#include "generation_settings.h"
-#include "regular_file.h"
-#include "run_error.h"
-#include "site_address.h"
+#include "common/choice_words.h"
+#include "common/regular_file.h"
+#include "common/run_error.h"
+#include "common/site_address.h"
+#include "run/generation_settings.h"
 
 #include <charconv>
 #include <climits>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "page_layout.h"
-#include "picture_metadata.h"
-#include "picture_order.h"
-#include "web_format.h"
+#include "collect/picture_metadata.h"
+#include "collect/picture_order.h"
+#include "common/web_format.h"
+#include "render/page_layout.h"
 
 #include <optional>
 #include <string>

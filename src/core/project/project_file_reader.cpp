@@ -1,7 +1,7 @@
-#include "project_file_reader.h"
+#include "project/project_file_reader.h"
 
-#include "path_helpers.h"
-#include "regular_file.h"
+#include "common/path_helpers.h"
+#include "common/regular_file.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "project_record.h"
-#include "run_error.h"
+#include "common/run_error.h"
+#include "project/project_record.h"
 
 #include <optional>
 #include <sstream>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "project_record.h"
-#include "text_file_writer.h"
+#include "project/project_record.h"
+#include "store/text_file_writer.h"
 
 #include <string>
 

@@ -1,11 +1,11 @@
-#include "project_opening.h"
+#include "project/project_opening.h"
 
-#include "gallery_lock.h"
-#include "gallery_options.h"
-#include "generation_settings.h"
-#include "path_helpers.h"
-#include "project_file_reader.h"
-#include "staging_area.h"
+#include "common/path_helpers.h"
+#include "project/gallery_options.h"
+#include "project/project_file_reader.h"
+#include "run/generation_settings.h"
+#include "store/gallery_lock.h"
+#include "store/staging_area.h"
 
 namespace vistrel {
 

@@ -1,4 +1,4 @@
-#include "project_record.h"
+#include "project/project_record.h"
 
 namespace vistrel {
 

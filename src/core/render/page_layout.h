@@ -1,18 +1,13 @@
 #pragma once
 
+#include "common/choices.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace vistrel {
-
-// How many pictures a gallery page holds.
-enum class PageLayout { Two = 2, Six = 6, Twelve = 12 };
-
-// How web-ready pages lay out their pictures: in rows filled edge to edge at a common
-// height, or in a grid of equal boxes.
-enum class PictureGrid { Rows, Boxes };
 
 // "rows" or "boxes"; anything else gives nothing.
 std::optional<PictureGrid> pictureGridFromText(std::string_view text);

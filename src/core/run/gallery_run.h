@@ -1,16 +1,16 @@
 #pragma once
 
-#include "album_work.h"
-#include "gallery_lock.h"
-#include "generation_settings.h"
-#include "left_out_file.h"
-#include "page_layout.h"
-#include "picture_metadata.h"
-#include "picture_step.h"
-#include "published_manifest.h"
-#include "run_messages.h"
-#include "run_state.h"
-#include "web_theme.h"
+#include "collect/left_out_file.h"
+#include "collect/picture_metadata.h"
+#include "plan/album_work.h"
+#include "render/page_layout.h"
+#include "render/web/web_theme.h"
+#include "run/generation_settings.h"
+#include "run/picture_step.h"
+#include "run/run_messages.h"
+#include "run/run_state.h"
+#include "store/gallery_lock.h"
+#include "store/published_manifest.h"
 
 #include <map>
 #include <memory>

@@ -1,20 +1,20 @@
 // The run album by album: every stage goes through all albums before the next begins, so
 // that a parent's pages know which of the albums below it have pictures.
 
-#include "album_navigation.h"
-#include "clip_kind.h"
-#include "directory_listing.h"
-#include "file_operations.h"
-#include "gallery_files.h"
-#include "gallery_run.h"
-#include "html_text.h"
-#include "image_kind.h"
-#include "path_helpers.h"
-#include "regular_file.h"
-#include "run_host.h"
-#include "run_stop.h"
-#include "web_page_writer.h"
-#include "web_ready_output.h"
+#include "collect/clip_kind.h"
+#include "collect/directory_listing.h"
+#include "common/gallery_files.h"
+#include "common/html_text.h"
+#include "common/image_kind.h"
+#include "common/path_helpers.h"
+#include "common/regular_file.h"
+#include "common/run_host.h"
+#include "common/run_stop.h"
+#include "plan/album_navigation.h"
+#include "render/web/web_page_writer.h"
+#include "render/web/web_ready_output.h"
+#include "run/gallery_run.h"
+#include "store/file_operations.h"
 
 #include <algorithm>
 #include <filesystem>

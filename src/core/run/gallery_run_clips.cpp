@@ -1,8 +1,8 @@
 // The clip maker of a run: loaded only when a run meets a clip to publish.
 
-#include "clip_processor.h"
-#include "gallery_run.h"
-#include "staging_area.h"
+#include "make/clip_processor.h"
+#include "run/gallery_run.h"
+#include "store/staging_area.h"
 
 namespace vistrel {
 

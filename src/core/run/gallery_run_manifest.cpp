@@ -1,20 +1,20 @@
 // What a run leaves of itself in the gallery: the manifest of the files it published, from
 // which the next run takes away what that one no longer publishes.
 
-#include "commit_journal.h"
-#include "file_operations.h"
-#include "gallery_files.h"
-#include "gallery_page_writer.h"
-#include "gallery_run.h"
-#include "html_text.h"
-#include "path_helpers.h"
-#include "picture_collector.h"
-#include "project_file_reader.h"
-#include "published_manifest.h"
-#include "run_host.h"
-#include "run_messages.h"
-#include "run_error.h"
-#include "web_copy_cache.h"
+#include "collect/picture_collector.h"
+#include "common/gallery_files.h"
+#include "common/html_text.h"
+#include "common/path_helpers.h"
+#include "common/run_error.h"
+#include "common/run_host.h"
+#include "make/web_copy_cache.h"
+#include "project/project_file_reader.h"
+#include "render/classic/gallery_page_writer.h"
+#include "run/gallery_run.h"
+#include "run/run_messages.h"
+#include "store/commit_journal.h"
+#include "store/file_operations.h"
+#include "store/published_manifest.h"
 
 #include <algorithm>
 #include <fstream>

@@ -1,16 +1,16 @@
 // What a web-ready run shows of its pictures and of its pages beyond the pictures
 // themselves: how each picture was taken, and the sitemap that lists every page.
 
-#include "file_operations.h"
-#include "gallery_files.h"
-#include "gallery_run.h"
-#include "path_helpers.h"
-#include "picture_details.h"
-#include "regular_file.h"
-#include "run_host.h"
-#include "site_address.h"
-#include "web_copies.h"
-#include "web_sharing_tags.h"
+#include "collect/picture_details.h"
+#include "common/gallery_files.h"
+#include "common/path_helpers.h"
+#include "common/regular_file.h"
+#include "common/run_host.h"
+#include "common/site_address.h"
+#include "make/web_copies.h"
+#include "render/web/web_sharing_tags.h"
+#include "run/gallery_run.h"
+#include "store/file_operations.h"
 
 namespace vistrel {
 

@@ -1,9 +1,9 @@
-#include "generation_settings.h"
+#include "run/generation_settings.h"
 
-#include "app_layout.h"
-#include "gallery_files.h"
-#include "path_helpers.h"
-#include "project_record.h"
+#include "common/app_layout.h"
+#include "common/gallery_files.h"
+#include "common/path_helpers.h"
+#include "project/project_record.h"
 
 namespace vistrel {
 

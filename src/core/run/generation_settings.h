@@ -1,11 +1,11 @@
 #pragma once
 
-#include "color_store.h"
-#include "image_kind.h"
-#include "page_layout.h"
-#include "picture_metadata.h"
-#include "picture_order.h"
-#include "web_format.h"
+#include "collect/picture_metadata.h"
+#include "collect/picture_order.h"
+#include "common/color_store.h"
+#include "common/image_kind.h"
+#include "common/web_format.h"
+#include "render/page_layout.h"
 
 #include <cstdint>
 #include <functional>

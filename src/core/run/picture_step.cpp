@@ -1,15 +1,15 @@
-#include "picture_step.h"
+#include "run/picture_step.h"
 
-#include "file_operations.h"
-#include "generation_settings.h"
-#include "html_text.h"
-#include "path_helpers.h"
-#include "picture_collector.h"
-#include "run_error.h"
-#include "run_host.h"
-#include "run_state.h"
-#include "run_stop.h"
-#include "web_copy_cache.h"
+#include "collect/picture_collector.h"
+#include "common/html_text.h"
+#include "common/path_helpers.h"
+#include "common/run_error.h"
+#include "common/run_host.h"
+#include "common/run_stop.h"
+#include "make/web_copy_cache.h"
+#include "run/generation_settings.h"
+#include "run/run_state.h"
+#include "store/file_operations.h"
 
 #include <filesystem>
 

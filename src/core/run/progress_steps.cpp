@@ -1,4 +1,4 @@
-#include "progress_steps.h"
+#include "run/progress_steps.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
-#include "run_check.h"
+#include "run/run_check.h"
 
-#include "gallery_run.h"
-#include "generation_settings.h"
-#include "run_error.h"
-#include "source_check.h"
+#include "collect/source_check.h"
+#include "common/run_error.h"
+#include "run/gallery_run.h"
+#include "run/generation_settings.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,6 +1,6 @@
-#include "run_messages.h"
+#include "run/run_messages.h"
 
-#include "name_list.h"
+#include "common/name_list.h"
 
 #include <array>
 #include <charconv>

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "gallery_page_writer.h"
-#include "picture_details.h"
-#include "project_file_reader.h"
-#include "project_file_writer.h"
-#include "project_record.h"
-#include "staging_area.h"
-#include "toc_writer.h"
+#include "collect/picture_details.h"
+#include "project/project_file_reader.h"
+#include "project/project_file_writer.h"
+#include "project/project_record.h"
+#include "render/classic/gallery_page_writer.h"
+#include "render/classic/toc_writer.h"
+#include "store/staging_area.h"
 
 #include <cstddef>
 #include <optional>

@@ -1,9 +1,9 @@
-#include "commit_clearing.h"
+#include "store/commit_clearing.h"
 
-#include "descriptor.h"
-#include "name_list.h"
-#include "path_helpers.h"
-#include "run_error.h"
+#include "common/descriptor.h"
+#include "common/name_list.h"
+#include "common/path_helpers.h"
+#include "common/run_error.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commit_journal.h"
+#include "store/commit_journal.h"
 
 namespace vistrel {
 

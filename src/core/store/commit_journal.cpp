@@ -1,12 +1,12 @@
-#include "commit_journal.h"
+#include "store/commit_journal.h"
 
-#include "commit_clearing.h"
-#include "descriptor.h"
-#include "file_operations.h"
-#include "gallery_lock.h"
-#include "path_helpers.h"
-#include "run_error.h"
-#include "staging_area.h"
+#include "common/descriptor.h"
+#include "common/path_helpers.h"
+#include "common/run_error.h"
+#include "store/commit_clearing.h"
+#include "store/file_operations.h"
+#include "store/gallery_lock.h"
+#include "store/staging_area.h"
 
 #include <cstring>
 #include <fcntl.h>

@@ -1,7 +1,7 @@
-#include "file_operations.h"
+#include "store/file_operations.h"
 
-#include "descriptor.h"
-#include "run_error.h"
+#include "common/descriptor.h"
+#include "common/run_error.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "regular_file.h"
+#include "common/regular_file.h"
 
 #include <optional>
 #include <string>

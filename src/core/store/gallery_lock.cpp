@@ -1,6 +1,6 @@
-#include "gallery_lock.h"
+#include "store/gallery_lock.h"
 
-#include "path_helpers.h"
+#include "common/path_helpers.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "run_error.h"
+#include "common/run_error.h"
 
 #include <string>
 

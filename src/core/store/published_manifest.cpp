@@ -1,8 +1,8 @@
-#include "published_manifest.h"
+#include "store/published_manifest.h"
 
-#include "commit_journal.h"
-#include "html_text.h"
-#include "regular_file.h"
+#include "common/html_text.h"
+#include "common/regular_file.h"
+#include "store/commit_journal.h"
 
 #include <sstream>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "web_copy_cache.h"
+#include "make/web_copy_cache.h"
 
 #include <map>
 #include <optional>

@@ -1,11 +1,11 @@
-#include "staging_area.h"
+#include "store/staging_area.h"
 
-#include "commit_clearing.h"
-#include "commit_journal.h"
-#include "file_operations.h"
-#include "path_helpers.h"
-#include "run_error.h"
-#include "staging_area_layout.h"
+#include "common/path_helpers.h"
+#include "common/run_error.h"
+#include "store/commit_clearing.h"
+#include "store/commit_journal.h"
+#include "store/file_operations.h"
+#include "store/staging_area_layout.h"
 
 #include <algorithm>
 #include <cerrno>

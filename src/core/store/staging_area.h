@@ -1,7 +1,7 @@
 #pragma once
 
-#include "descriptor.h"
-#include "web_copy_cache.h"
+#include "common/descriptor.h"
+#include "make/web_copy_cache.h"
 
 #include <functional>
 #include <optional>

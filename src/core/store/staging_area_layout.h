@@ -3,8 +3,8 @@
 // What the staging area keeps inside its folder, shared by the area and the clean-up after a
 // killed run, which must read it as the area wrote it.
 
-#include "descriptor.h"
-#include "run_error.h"
+#include "common/descriptor.h"
+#include "common/run_error.h"
 
 #include <cstring>
 #include <fcntl.h>

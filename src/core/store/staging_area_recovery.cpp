@@ -1,11 +1,11 @@
 // Tidying up what a killed or failed run left in the gallery folder, before the next run.
 
-#include "commit_journal.h"
-#include "file_operations.h"
-#include "path_helpers.h"
-#include "run_error.h"
-#include "staging_area.h"
-#include "staging_area_layout.h"
+#include "common/path_helpers.h"
+#include "common/run_error.h"
+#include "store/commit_journal.h"
+#include "store/file_operations.h"
+#include "store/staging_area.h"
+#include "store/staging_area_layout.h"
 
 #include <cerrno>
 #include <cstring>

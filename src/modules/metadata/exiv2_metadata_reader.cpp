@@ -1,7 +1,7 @@
+#include "collect/picture_metadata.h"
 #include "exiv2_picture_details.h"
 #include "exiv2_place_removal.h"
 #include "exiv2_setup.h"
-#include "picture_metadata.h"
 
 // Exiv2 0.27 hands out its objects in std::auto_ptr, which C++17 deprecates.
 #pragma GCC diagnostic push

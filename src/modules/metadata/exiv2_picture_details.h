@@ -1,6 +1,6 @@
 #pragma once
 
-#include "picture_details.h"
+#include "collect/picture_details.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "picture_metadata.h"
+#include "collect/picture_metadata.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 // The metadata reader's entry, built as a module that runs load only when they read
 // captions or dates from the pictures, so that other runs start without loading Exiv2.
 
-#include "picture_metadata.h"
+#include "collect/picture_metadata.h"
 
 #include <type_traits>
 

@@ -1,7 +1,7 @@
 // The picture maker's entry, built as a module that web-ready runs load when they need it,
 // so that classic runs start without loading libvips.
 
-#include "picture_processor.h"
+#include "make/picture_processor.h"
 
 #include <type_traits>
 

@@ -1,10 +1,10 @@
+#include "common/run_error.h"
 #include "decode_cost.h"
 #include "encoded_copy.h"
+#include "make/picture_processor.h"
 #include "parallel_jobs.h"
 #include "picture_file.h"
 #include "picture_fit.h"
-#include "picture_processor.h"
-#include "run_error.h"
 #include "source_picture.h"
 #include "vips_warning_log.h"
 

@@ -3,7 +3,7 @@
 #include "clip_frames.h"
 #include "clip_memory.h"
 #include "clip_sound.h"
-#include "run_error.h"
+#include "common/run_error.h"
 #include "sei_remover.h"
 
 extern "C" {

@@ -1,6 +1,6 @@
 #include "clip_frames.h"
 
-#include "run_error.h"
+#include "common/run_error.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "clip_sound.h"
 
 #include "clip_source.h"
-#include "run_error.h"
+#include "common/run_error.h"
 
 namespace vistrel {
 

@@ -1,6 +1,6 @@
 #include "clip_source.h"
 
-#include "picture_metadata.h"
+#include "collect/picture_metadata.h"
 
 extern "C" {
 #include <libavutil/avstring.h>

@@ -2,7 +2,7 @@
 
 #include "av_handles.h"
 #include "clip_memory.h"
-#include "clip_processor.h"
+#include "make/clip_processor.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
 #include "clip_copy.h"
-#include "clip_processor.h"
 #include "clip_source.h"
+#include "make/clip_processor.h"
 
 #include <chrono>
 #include <cstdio>

@@ -1,7 +1,7 @@
 // The clip maker's entry, built as a module that runs publishing clips load when they need
 // it, so that other runs start without loading FFmpeg.
 
-#include "clip_processor.h"
+#include "make/clip_processor.h"
 
 #include <type_traits>
 

@@ -1,9 +1,9 @@
-#include "gallery_page_writer.h"
+#include "render/classic/gallery_page_writer.h"
 
-#include "color_store.h"
-#include "html_text.h"
-#include "regular_file.h"
-#include "web_page_writer.h"
+#include "common/color_store.h"
+#include "common/html_text.h"
+#include "common/regular_file.h"
+#include "render/web/web_page_writer.h"
 
 namespace vistrel {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "page_layout.h"
-#include "text_file_writer.h"
+#include "render/page_layout.h"
+#include "store/text_file_writer.h"
 
 #include <cstdint>
 #include <string>

@@ -1,8 +1,8 @@
-#include "grid_layout.h"
+#include "render/classic/grid_layout.h"
 
-#include "generation_settings.h"
-#include "picture_step.h"
-#include "run_state.h"
+#include "run/generation_settings.h"
+#include "run/picture_step.h"
+#include "run/run_state.h"
 
 #include <array>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "page_layout.h"
+#include "render/page_layout.h"
 
 namespace vistrel {
 

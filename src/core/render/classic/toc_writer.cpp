@@ -1,7 +1,7 @@
-#include "toc_writer.h"
+#include "render/classic/toc_writer.h"
 
-#include "color_store.h"
-#include "html_text.h"
+#include "common/color_store.h"
+#include "common/html_text.h"
 
 namespace vistrel {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "text_file_writer.h"
+#include "store/text_file_writer.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
-#include "web_album_parts.h"
+#include "render/web/web_album_parts.h"
 
-#include "html_text.h"
-#include "web_image_sources.h"
+#include "common/html_text.h"
+#include "render/web/web_image_sources.h"
 
 namespace vistrel {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "album_links.h"
-#include "web_page_style.h"
+#include "plan/album_links.h"
+#include "render/web/web_page_style.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
-#include "web_details.h"
+#include "render/web/web_details.h"
 
-#include "html_text.h"
-#include "web_picture_page.h"
+#include "common/html_text.h"
+#include "render/web/web_picture_page.h"
 
 namespace vistrel {
 

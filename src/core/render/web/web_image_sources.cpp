@@ -1,7 +1,7 @@
-#include "web_image_sources.h"
+#include "render/web/web_image_sources.h"
 
-#include "html_text.h"
-#include "web_page_frame.h"
+#include "common/html_text.h"
+#include "render/web/web_page_frame.h"
 
 #include <algorithm>
 #include <numeric>

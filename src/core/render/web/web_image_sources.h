@@ -1,6 +1,6 @@
 #pragma once
 
-#include "web_page_style.h"
+#include "render/web/web_page_style.h"
 
 #include <string>
 #include <vector>

@@ -1,8 +1,8 @@
-#include "web_page_frame.h"
+#include "render/web/web_page_frame.h"
 
-#include "html_text.h"
-#include "web_album_parts.h"
-#include "web_theme.h"
+#include "common/html_text.h"
+#include "render/web/web_album_parts.h"
+#include "render/web/web_theme.h"
 
 #include <stdexcept>
 

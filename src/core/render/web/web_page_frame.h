@@ -1,7 +1,7 @@
 #pragma once
 
-#include "web_page_style.h"
-#include "web_page_writer.h"
+#include "render/web/web_page_style.h"
+#include "render/web/web_page_writer.h"
 
 #include <cstddef>
 #include <string>

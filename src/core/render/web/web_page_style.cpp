@@ -1,7 +1,7 @@
-#include "web_page_style.h"
+#include "render/web/web_page_style.h"
 
-#include "color_store.h"
-#include "web_image_sources.h"
+#include "common/color_store.h"
+#include "render/web/web_image_sources.h"
 
 #include <algorithm>
 #include <cmath>

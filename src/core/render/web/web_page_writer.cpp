@@ -1,9 +1,9 @@
-#include "web_page_writer.h"
+#include "render/web/web_page_writer.h"
 
-#include "gallery_files.h"
-#include "html_text.h"
-#include "web_album_parts.h"
-#include "web_page_frame.h"
+#include "common/gallery_files.h"
+#include "common/html_text.h"
+#include "render/web/web_album_parts.h"
+#include "render/web/web_page_frame.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "album_links.h"
-#include "page_layout.h"
-#include "picture_details.h"
-#include "web_image_sources.h"
-#include "web_sharing_tags.h"
+#include "collect/picture_details.h"
+#include "plan/album_links.h"
+#include "render/page_layout.h"
+#include "render/web/web_image_sources.h"
+#include "render/web/web_sharing_tags.h"
 
 #include <cstdint>
 #include <string>

@@ -1,9 +1,9 @@
-#include "web_picture_page.h"
+#include "render/web/web_picture_page.h"
 
-#include "html_text.h"
-#include "web_details.h"
-#include "web_image_sources.h"
-#include "web_page_frame.h"
+#include "common/html_text.h"
+#include "render/web/web_details.h"
+#include "render/web/web_image_sources.h"
+#include "render/web/web_page_frame.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "web_page_writer.h"
+#include "render/web/web_page_writer.h"
 
 #include <cstddef>
 #include <string>

@@ -1,14 +1,14 @@
-#include "web_ready_output.h"
+#include "render/web/web_ready_output.h"
 
-#include "file_operations.h"
-#include "gallery_files.h"
-#include "generation_settings.h"
-#include "page_layout.h"
-#include "run_state.h"
-#include "site_address.h"
-#include "web_copies.h"
-#include "web_page_writer.h"
-#include "web_picture_page.h"
+#include "common/gallery_files.h"
+#include "common/site_address.h"
+#include "make/web_copies.h"
+#include "render/page_layout.h"
+#include "render/web/web_page_writer.h"
+#include "render/web/web_picture_page.h"
+#include "run/generation_settings.h"
+#include "run/run_state.h"
+#include "store/file_operations.h"
 
 #include <algorithm>
 #include <cmath>

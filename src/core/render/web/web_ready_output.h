@@ -1,6 +1,6 @@
 #pragma once
 
-#include "album_links.h"
+#include "plan/album_links.h"
 
 #include <map>
 #include <string>

@@ -1,6 +1,6 @@
-#include "web_sharing_tags.h"
+#include "render/web/web_sharing_tags.h"
 
-#include "site_address.h"
+#include "common/site_address.h"
 
 namespace vistrel {
 

@@ -1,8 +1,8 @@
-#include "web_theme.h"
+#include "render/web/web_theme.h"
 
-#include "path_helpers.h"
-#include "regular_file.h"
-#include "run_error.h"
+#include "common/path_helpers.h"
+#include "common/regular_file.h"
+#include "common/run_error.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,5 +1,5 @@
-#include "html_text.h"
-#include "web_page_writer.h"
+#include "common/html_text.h"
+#include "render/web/web_page_writer.h"
 
 #include <cctype>
 

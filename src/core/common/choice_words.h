@@ -1,10 +1,8 @@
 #pragma once
 
-#include "image_kind.h"
-#include "page_layout.h"
-#include "picture_metadata.h"
-#include "picture_order.h"
-#include "web_format.h"
+#include "common/choices.h"
+#include "common/image_kind.h"
+#include "common/web_format.h"
 
 #include <array>
 #include <optional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "descriptor.h"
+#include "common/descriptor.h"
 
 #include <string>
 #include <string_view>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "run_error.h"
-#include "run_host.h"
+#include "common/run_error.h"
+#include "common/run_host.h"
 
 namespace vistrel {
 
