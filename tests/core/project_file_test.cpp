@@ -61,23 +61,32 @@ TEST(ProjectRecordFormat, AbsentLinkEndsWithTheCommaAndQuotesAreDoubled) {
     EXPECT_NE(line.find(",\"the \"\"old\"\" pier\","), std::string::npos);
 }
 
+// A picture decided with the values a record carries.
+DecidedPicture decidedFrom(const ProjectRecord& record) {
+    DecidedPicture picture;
+    picture.number = record.pictureNumber;
+    picture.name = record.pictureName;
+    picture.caption = record.caption;
+    picture.linkTarget = record.hyperlinkTarget;
+    picture.values = std::make_shared<const PictureValues>(PictureValues{
+        record.sourceFolder, record.destinationFolder, record.manualCaptions, record.captionLinks,
+        record.perPage, record.prefix, record.title, record.backgroundName, record.textColor});
+    return picture;
+}
+
 TEST_F(ProjectFileTest, WrittenRecordsReadBackWhole) {
     ProjectRecord first = sampleRecord();
     ProjectRecord second = sampleRecord();
     second.pictureNumber = 8;
     second.caption = "a \"quoted\", comma'd caption";
     second.hyperlinkTarget.reset();
-    const std::string path = m_dir.str("site.pdx");
-    {
-        ProjectFileWriter writer;
-        writer.open(path);
-        writer.writeRecord(first);
-        writer.writeRecord(second);
-        writer.close();
-    }
-    EXPECT_EQ(readFile(path),
-              formatProjectRecord(first) + "\r\n" + formatProjectRecord(second) + "\r\n");
-    const auto records = readAll(readFile(path));
+    GalleryPlan plan;
+    plan.albums.emplace_back().pictures = {decidedFrom(first), decidedFrom(second)};
+    MemorySink sink;
+    renderProjectFile(plan, sink, "site.pdx");
+    const std::string& text = sink.files.at("site.pdx");
+    EXPECT_EQ(text, formatProjectRecord(first) + "\r\n" + formatProjectRecord(second) + "\r\n");
+    const auto records = readAll(text);
     ASSERT_EQ(records.size(), 2U);
     EXPECT_EQ(records[0], first);
     // An absent link reads back as an empty one.
@@ -159,15 +168,6 @@ TEST_F(ProjectFileTest, DamagedRecordsNameTheFileAndTheRecord) {
             EXPECT_NE(std::string(error.what()).find("record 2"), std::string::npos) << what;
         }
     }
-}
-
-TEST_F(ProjectFileTest, WriterNeverWritesThroughAnExistingFileOrLink) {
-    const std::string target = m_dir.str("elsewhere.txt");
-    writeFile(target, "user's file");
-    std::filesystem::create_symlink(target, m_dir.path() / "test.pdx");
-    ProjectFileWriter writer;
-    EXPECT_THROW(writer.open(m_dir.str("test.pdx")), RunError);
-    EXPECT_EQ(readFile(target), "user's file");
 }
 
 } // namespace

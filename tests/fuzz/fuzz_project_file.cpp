@@ -4,7 +4,7 @@
 #include "fuzz_check.h"
 #include "fuzz_files.h"
 #include "project/project_file_reader.h"
-#include "project/project_record.h"
+#include "common/project_record.h"
 
 #include <cstdint>
 #include <cstdio>

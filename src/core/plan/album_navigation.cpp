@@ -44,9 +44,7 @@ std::string coverName(const AlbumFolder& folder, const std::vector<std::string>&
 // linking page's folder to the album's.
 void findCover(const std::vector<AlbumWork>& albums, const AlbumWork& album,
                const std::string& path, AlbumLink& link) {
-    const std::vector<std::string>& names =
-        album.recordPictures.empty() ? album.cursor.pictures : album.recordPictures;
-    const std::string cover = coverName(album.folder, names, album.cursor.pictureSources);
+    const std::string cover = coverName(album.folder, album.names(), album.sources);
     if (!cover.empty()) {
         const auto copies = album.webCopies.find(cover);
         if (copies == album.webCopies.end()) {

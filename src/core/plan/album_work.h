@@ -1,9 +1,9 @@
 #pragma once
 
 #include "collect/album_tree.h"
+#include "collect/picture_details.h"
+#include "common/project_record.h"
 #include "make/web_copies.h"
-#include "project/project_record.h"
-#include "run/run_state.h"
 
 #include <map>
 #include <set>
@@ -13,29 +13,41 @@
 namespace vistrel {
 
 // What a run keeps of one album between its stages: the pictures collected (or the records
-// read), the copies made of them, and what its pages published. A gallery without albums is
-// one album, the top one.
+// read) and the copies made of them. A gallery without albums is one album, the top one.
 struct AlbumWork {
     AlbumFolder folder;
-    // The per-album part of the run's state, swapped in while the run is at this album.
-    PictureCursor cursor;
-    // Modify run: the pictures its records name, in file order.
+    // New run: the pictures' names in the gallery, in the order they are placed, the files
+    // they were copied from and the captions they give themselves (plain text; empty: their
+    // file name).
+    std::vector<std::string> pictures;
+    std::vector<std::string> sources;
+    std::vector<std::string> captions;
+    // Modify run: its records in file order, and the pictures they name.
+    std::vector<ProjectRecord> records;
     std::vector<std::string> recordPictures;
     std::map<std::string, WebCopySet> webCopies;
     std::set<std::string> publishedCopies;
+    // Files of the source folder that lie in the gallery folder: never written over.
     std::set<std::string> protectedNames;
-    std::set<std::string> linkedNames;
-    std::vector<PlacedPicture> placed;
-    int pagesWritten = 0;
+    // How each picture was taken, for galleries that show it.
+    std::map<std::string, std::vector<PictureDetail>> details;
     // Its own pictures, once collected and copied.
     int pictureCount = 0;
     // True when it or an album below it has a picture: only those get pages.
     bool shown = false;
+
+    // The names of its pictures: the records' in a modify run, else the collected ones.
+    const std::vector<std::string>& names() const {
+        return recordPictures.empty() ? pictures : recordPictures;
+    }
 };
 
 // The album's folder name joined to a name in it, relative to the gallery folder.
+inline std::string inAlbum(const AlbumFolder& folder, const std::string& name) {
+    return folder.galleryPath.empty() ? name : folder.galleryPath + "/" + name;
+}
 inline std::string inAlbum(const AlbumWork& album, const std::string& name) {
-    return album.folder.galleryPath.empty() ? name : album.folder.galleryPath + "/" + name;
+    return inAlbum(album.folder, name);
 }
 
 } // namespace vistrel

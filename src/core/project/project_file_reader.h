@@ -1,7 +1,7 @@
 #pragma once
 
+#include "common/project_record.h"
 #include "common/run_error.h"
-#include "project/project_record.h"
 
 #include <optional>
 #include <sstream>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "project/project_record.h"
+#include "common/project_record.h"
 
 #include <optional>
 #include <string>

@@ -12,10 +12,7 @@
 #include "make/picture_processor.h"
 #include "make/web_copies.h"
 #include "project/gallery_options.h"
-#include "render/classic/grid_layout.h"
-#include "render/web/web_ready_output.h"
 #include "run/generation_settings.h"
-#include "run/picture_step.h"
 #include "run/run_messages.h"
 #include "store/file_operations.h"
 
@@ -72,14 +69,14 @@ bool holdsNoFile(const std::string& folder) {
 } // namespace
 
 GalleryRun::GalleryRun(const GenerationSettings& settings, RunHost& host, std::string appFolder)
-    : m_host(host), m_appFolder(std::move(appFolder)), m_step(m_state, m_settings, host) {
+    : m_host(host), m_appFolder(std::move(appFolder)) {
     m_settings.assignValues(settings);
 }
 
 GalleryRun::~GalleryRun() = default;
 
 std::string GalleryRun::tocPath() const {
-    return joinPath(m_settings.destinationFolder(), m_state.out.tocPageName);
+    return joinPath(m_settings.destinationFolder(), m_tocPageName);
 }
 
 void GalleryRun::validateSettings(const GenerationSettings& settings) {
@@ -134,27 +131,18 @@ RunOutcome GalleryRun::run() {
 }
 
 RunOutcome GalleryRun::runCourse() {
-    m_state.modifyRun = m_settings.modifyExisting() == Choice::On;
-    const bool modify = m_state.modifyRun;
+    m_modifyRun = m_settings.modifyExisting() == Choice::On;
+    const bool modify = m_modifyRun;
     // Taken before the window gives way to the run, so that a busy gallery leaves it as it
     // was. A modify run's folder is the one that holds its project.
-    m_state.out.galleryFolder = m_settings.destinationFolder();
-    m_lock.acquire(m_state.out.galleryFolder);
+    m_galleryFolder = m_settings.destinationFolder();
+    m_lock.acquire(m_galleryFolder);
     // A commit a killed or failed run left is finished before anything reads the gallery.
-    StagingArea::finishInterrupted(m_state.out.galleryFolder);
-
+    StagingArea::finishInterrupted(m_galleryFolder);
     m_host.runStarted(m_settings.sourceFolder());
 
-    if (modify) {
-        const auto ask = [this](QuestionId id, const char* text) {
-            return m_host.askYesNo({id, text, "", ""}) ? Answer::Yes : Answer::No;
-        };
-        m_state.caption.reuseStored = ask(QuestionId::UseDefaultCaptions, "Use default captions?");
-        m_state.link.reuseStored = ask(QuestionId::UseDefaultHyperlinks, "Use default hyperlinks?");
-    }
-
     const std::string projectPath =
-        joinPath(m_settings.destinationFolder(), galleryFiles::project(m_settings.filePrefix()));
+        joinPath(m_galleryFolder, galleryFiles::project(m_settings.filePrefix()));
     if (!modify && fileExists(projectPath) &&
         !m_host.askYesNo({QuestionId::OverwriteProject, "Overwrite Existing Project File?", "Alert",
                           projectPath})) {
@@ -169,35 +157,37 @@ RunOutcome GalleryRun::runCourse() {
         m_host.runEnded("");
         return RunOutcome::NoProject;
     }
-
-    m_state.sourceFolder = m_settings.sourceFolder();
+    m_sourceFolder = m_settings.sourceFolder();
     // A gallery folder with nothing in it yet has no earlier file to keep: the run writes
     // straight into it (the web-ready copies are made aside, so those runs always stage).
-    m_state.out.staging.open(m_state.out.galleryFolder, !modify && !m_settings.webReady() &&
-                                                            holdsNoFile(m_state.out.galleryFolder));
+    m_staging.open(m_galleryFolder,
+                   !modify && !m_settings.webReady() && holdsNoFile(m_galleryFolder));
     m_host.previewsBegin();
-    // Collect: the albums and their pictures, or the project's records.
+
+    // Collect, make, decide, plan, render, commit.
     if (modify) {
-        countRecords();
+        readProject();
     } else {
         collectAlbums();
     }
     if (m_settings.webReady()) {
         m_theme = loadWebTheme(m_settings.theme(), m_appFolder);
     }
-    // Make: the copies every page will show.
     makeAlbumCopies();
     checkSomethingToPublish();
-
-    // In a modify run the prefix is now the project's own, from its records.
-    m_state.out.projectFile.open(
-        m_state.out.staging.stage(galleryFiles::project(m_settings.filePrefix())));
-    writeAlbumPages();
+    decidePictures();
+    planPages();
+    renderPages();
     finishRun();
     return RunOutcome::Finished;
 }
 
 bool GalleryRun::prepareModifyRun() {
+    const auto ask = [this](QuestionId id, const char* text) {
+        return m_host.askYesNo({id, text, "", ""});
+    };
+    m_reuseCaptions = ask(QuestionId::UseDefaultCaptions, "Use default captions?");
+    m_reuseLinks = ask(QuestionId::UseDefaultHyperlinks, "Use default hyperlinks?");
     if (m_settings.selectedProject().empty()) {
         return false;
     }
@@ -207,158 +197,8 @@ bool GalleryRun::prepareModifyRun() {
     if (!fileExists(selected) || std::filesystem::is_directory(selected, error)) {
         return false;
     }
-    m_state.out.selectedProjectPath = selected;
+    m_selectedProjectPath = selected;
     return true;
-}
-
-void GalleryRun::collectPictures() {
-    PictureCollector collector(m_settings, m_host, m_appFolder, m_state.out.staging);
-    collector.setMetadataReader([this]() -> MetadataReader& { return metadataReader(); });
-    collector.setProgressSpan(m_progressBefore, m_progressTotal);
-    if (!m_state.out.albumPath.empty()) {
-        collector.setSharedFixedImage([this](const std::string& name) {
-            return m_state.out.staging.currentPathInGallery(name);
-        });
-    }
-    collector.setClipRecordedAt([this](const std::string& path) {
-        const auto info = clipProcessor().probe(path, m_settings.maxPixels(), nullptr);
-        return info ? info->recordedAt : std::nullopt;
-    });
-    CollectionResult collection = collector.collectPictures();
-    m_state.cursor.pictureCaptions = std::move(collection.captions);
-    m_metadataFallbacks += collection.metadataFallbacks;
-    m_state.cursor.nextNumber = collection.nextNumber;
-    m_state.cursor.pictures = std::move(collection.copiedPictures);
-    m_state.cursor.pictureSources = std::move(collection.sourcePaths);
-    m_state.out.protectedNames = std::move(collection.protectedNames);
-    const std::string& album = m_state.out.albumPath;
-    const std::string& sourceAlbum = m_state.out.albumSourcePath;
-    for (auto& [own, published] : collection.renamedPictures) {
-        m_renamedPictures.emplace_back(sourceAlbum.empty() ? own : sourceAlbum + "/" + own,
-                                       album.empty() ? published : album + "/" + published);
-    }
-    for (LeftOutFile& file : collection.leftOut) {
-        file.name = sourceAlbum.empty() ? file.name : sourceAlbum + "/" + file.name;
-        m_leftOut.push_back(std::move(file));
-    }
-}
-
-void GalleryRun::countRecords() {
-    // The run reads a copy of its own, so the user's project is only ever read.
-    m_state.out.workingCopyPath = m_state.out.staging.scratch(kWorkingCopyName);
-    copyToNewFile(m_state.out.selectedProjectPath, m_state.out.workingCopyPath);
-    // Reading every record here checks the whole project before any output is written.
-    std::vector<ProjectRecord> records;
-    m_state.out.workingCopy.open(m_state.out.workingCopyPath, m_state.out.selectedProjectPath);
-    records.reserve(m_state.out.workingCopy.recordsAtMost());
-    while (!m_state.out.workingCopy.atEnd()) {
-        records.push_back(m_state.out.workingCopy.readRecord());
-    }
-    m_state.out.workingCopy.close();
-    if (records.empty()) {
-        throw RunError("The project file \"" + m_state.out.selectedProjectPath +
-                           "\" has no pictures. Choose the project of a gallery.",
-                       m_state.out.selectedProjectPath, "has no pictures");
-    }
-    // Each record's values reach the settings in turn, as they will again while it is placed.
-    m_state.out.albumFolder = m_state.out.galleryFolder;
-    m_state.cursor.records = std::move(records);
-    m_state.cursor.nextRecord = 0;
-    while (m_step.readNextRecord()) {
-    }
-    records = std::move(m_state.cursor.records);
-    m_state.cursor.records.clear();
-    groupRecordsIntoAlbums(std::move(records));
-}
-
-bool GalleryRun::takeFirstRecordOrEnd() {
-    m_state.cursor.nextRecord = 0;
-    return m_step.readNextRecord();
-}
-
-bool GalleryRun::writeGalleryPages() {
-    GridLayout grid(m_state, m_step, m_settings);
-    for (;;) {
-        ++m_state.out.pageNumber;
-        const std::string& prefix = m_settings.filePrefix();
-        m_state.out.pageFileName = galleryFiles::page(prefix, m_state.out.pageNumber);
-        const PageNavigation navigation{galleryFiles::page(prefix, m_state.out.pageNumber - 1),
-                                        m_state.out.tocPageName,
-                                        galleryFiles::page(prefix, m_state.out.pageNumber + 1)};
-        if (m_state.cursor.placedNumber >= m_state.cursor.pictureCount) {
-            return false;
-        }
-        expectClassicPages();
-        // Web-ready pages are written from the placed pictures instead.
-        m_state.out.page.open(m_settings.webReady()
-                                  ? std::string()
-                                  : m_state.out.staging.stage(m_state.out.pageFileName),
-                              m_settings.pageTitle(), m_settings.textColor(), navigation);
-        ++m_state.out.pagesWritten;
-
-        const PageLayout layout = currentLayout(m_settings);
-        const PictureBox box = currentPictureBox(m_settings, layout);
-        if (layout == PageLayout::Two) {
-            writeTwoPictureBody(box);
-        } else if (grid.writeBody(layout, box) == GridLayout::Outcome::CloseRun) {
-            return true;
-        }
-        m_state.out.page.writePageEnd();
-        if (m_state.cursor.pictureNumber > m_state.cursor.pictureCount) {
-            return true;
-        }
-    }
-}
-
-void GalleryRun::writeTwoPictureBody(PictureBox box) {
-    const auto writePicture = [&] {
-        const std::string caption = m_step.pageCaption();
-        m_state.out.page.writePictureLine(extractFileName(m_state.link.pictureLink),
-                                          m_state.cursor.currentPicture, box, caption);
-        m_step.finishLink();
-        m_state.out.page.writeCaptionLine(m_state.link.captionAnchor, caption,
-                                          m_settings.textColor());
-    };
-    // A position the step could not fill ends the body, as if the pictures had run out.
-    if (!m_step.placePicture()) {
-        return;
-    }
-    writePicture();
-    if (m_state.cursor.pictureNumber >= m_state.cursor.pictureCount) {
-        return;
-    }
-    m_step.advancePicture();
-    if (!m_step.placePicture()) {
-        return;
-    }
-    writePicture();
-    if (m_state.cursor.pictureNumber < m_state.cursor.pictureCount) {
-        m_step.advancePicture();
-    }
-}
-
-void GalleryRun::writeClosingSequence() {
-    m_state.out.toc.writeEnd();
-    if (m_state.modifyRun && m_state.out.page.isOpen()) {
-        m_state.out.page.writeRowClose();
-        m_state.out.page.writeRowClose();
-    }
-}
-
-void GalleryRun::finishRun() {
-    m_state.out.projectFile.close();
-    writeGalleryOptions();
-    // Pages and small files the gallery already holds as they are stay untouched; the
-    // project is always written, as the file a reader takes the gallery from.
-    const std::string project = galleryFiles::project(m_settings.filePrefix());
-    m_keptUnchanged = m_state.out.staging.dropUnchanged(
-        [&project](const std::string& name) { return name != project; });
-    std::vector<std::string> removals = commitPublished();
-    addStalePages(removals);
-    m_state.out.staging.commit(galleryFiles::project(m_settings.filePrefix()), removals);
-    m_lock.release();
-    showClosingMessages();
-    m_host.runEnded(tocPath());
 }
 
 MetadataReader& GalleryRun::metadataReader() {
@@ -377,21 +217,7 @@ void GalleryRun::setPictureProcessor(std::unique_ptr<PictureProcessor> processor
 }
 
 void GalleryRun::cleanUpAfterFailure() noexcept {
-    try {
-        m_state.out.projectFile.close();
-    } catch (...) {
-        // Already failing: the first failure is the one reported.
-    }
-    try {
-        m_state.out.toc.close();
-    } catch (...) {
-    }
-    try {
-        m_state.out.page.close();
-    } catch (...) {
-    }
-    m_state.out.workingCopy.close();
-    m_state.out.staging.discard();
+    m_staging.discard();
 }
 
 } // namespace vistrel

@@ -3,17 +3,17 @@
 #include "collect/left_out_file.h"
 #include "collect/picture_metadata.h"
 #include "plan/album_work.h"
-#include "render/page_layout.h"
+#include "plan/gallery_plan.h"
 #include "render/web/web_theme.h"
 #include "run/generation_settings.h"
-#include "run/picture_step.h"
 #include "run/run_messages.h"
-#include "run/run_state.h"
 #include "store/gallery_lock.h"
 #include "store/published_manifest.h"
+#include "store/staging_area.h"
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -22,9 +22,9 @@
 namespace vistrel {
 
 class ClipProcessor;
+class PictureDecider;
 class PictureProcessor;
 class RunHost;
-struct WebCopySet;
 
 // How a run ended. Every way ends the program through the host.
 enum class RunOutcome {
@@ -38,15 +38,17 @@ enum class RunOutcome {
 
 // One press of "Generate Web Site". A new run collects the pictures of the source folder;
 // a modify run ("Modify Existing Project" on) lays out the records of the selected project
-// again. Both write the table of contents, the project file and the gallery pages.
-// The run works on a copy of the settings it is given, taken when it is made; a modify run
-// writes each record's values into that copy, which settings() hands back. With albums on,
-// every folder of the source tree that holds pictures is an album of its own, laid out in
-// the same folder of the gallery; one project at the top holds every album's records. Every file is
-// written in a staging area and moved into place only when all are written, so failing file
-// operations (RunError) leave the gallery exactly as it was; settings that cannot give a run throw
-// SettingsError before anything is touched, and a gallery another run is writing throws
-// GalleryBusyError.
+// again. The run goes through its stages in order: collect the albums and their pictures
+// (or the project's records), make the copies, decide each picture with the host, plan the
+// pages, render them with the project file, and commit the gallery.
+// The run works on a copy of the settings it is given, taken when it is made; what the run
+// decided that the window shows afterwards (a project's values, a choice turned off) is in
+// settings() when it ends. With albums on, every folder of the source tree that holds
+// pictures is an album of its own; one project at the top holds every album's records.
+// Every file is written in a staging area and moved into place only when all are written, so
+// failing file operations (RunError) leave the gallery exactly as it was; settings that
+// cannot give a run throw SettingsError before anything is touched, and a gallery another
+// run is writing throws GalleryBusyError.
 class GalleryRun {
 public:
     GalleryRun(const GenerationSettings& settings, RunHost& host, std::string appFolder);
@@ -97,55 +99,60 @@ public:
 private:
     RunOutcome runCourse();
     bool prepareModifyRun();
-    void collectPictures();
-    void countRecords();
-    bool takeFirstRecordOrEnd();
-    // Returns true when the pages ended through the closing sequence.
-    bool writeGalleryPages();
-    // A run into an empty gallery lists the next classic pages ahead of writing them.
-    void expectClassicPages();
-    void writeTwoPictureBody(PictureBox box);
-    void writeClosingSequence();
-    void finishRun();
-    void showClosingMessages();
-    void writeGalleryOptions();
-    void addStalePages(std::vector<std::string>& removals) const;
-    // The albums, stage by stage (gallery_run_albums.cpp).
+    // Collect (gallery_run_collect.cpp): the albums and their pictures, or the project's
+    // records grouped into their albums.
     void collectAlbums();
+    void collectPictures(AlbumWork& album);
+    void readProject();
     void groupRecordsIntoAlbums(std::vector<ProjectRecord> records);
-    void makeAlbumCopies();
-    void writeAlbumPages();
-    void placeClassicPageImages();
-    void writeAlbumPagesOf(AlbumWork& album);
-    void enterAlbum(AlbumWork& album);
-    void leaveAlbum(AlbumWork& album);
-    void swapAlbumState(AlbumWork& album);
     std::vector<std::string> albumSkippedFolders() const;
-    // What a run publishes besides its pages (gallery_run_publish.cpp).
-    void makeWebCopies();
-    void dropLeftOutPictures(const std::set<std::string>& names);
-    void putOriginalsInPlace(const std::map<std::string, std::string>& originalSources);
+    void enterAlbum(const AlbumWork& album);
+    void leaveAlbum();
+    // Make (gallery_run_make.cpp): the copies every page shows.
+    void makeAlbumCopies();
+    void makeWebCopies(AlbumWork& album);
+    void dropLeftOutPictures(AlbumWork& album, const std::set<std::string>& names);
+    void putOriginalsInPlace(AlbumWork& album,
+                             const std::map<std::string, std::string>& originalSources);
+    void cleanOriginals(AlbumWork& album);
+    bool settleClipOriginal(const std::string& name);
     void checkSomethingToPublish() const;
-    void cleanOriginals(const std::vector<std::string>& names);
+    void readPictureDetails(AlbumWork& album);
     MetadataReader& metadataReader();
     ClipProcessor& clipProcessor();
-    // What web-ready pages show of the pictures and of themselves (gallery_run_sharing.cpp):
-    // each placed picture's details, and the sitemap of every page.
-    void readPictureDetails();
+    // Decide, plan and render (gallery_run_pages.cpp).
+    void decidePictures();
+    void planPages();
+    void renderPages();
+    void renderClassicAlbum(const AlbumWork& work, const AlbumPlan& album);
+    void placeClassicPageImages();
     void writeSitemap();
-    // Publishes a clip's original as it is only when it names no place, or the place is kept
-    // on request; false when it was withheld.
-    bool settleClipOriginal(const std::string& name);
+    void writeGalleryOptions();
+    // Commit (gallery_run_manifest.cpp).
+    void finishRun();
     std::vector<std::string> commitPublished();
     std::optional<PublishedManifest::Files> publishedBeforeManifests() const;
+    void addStalePages(std::vector<std::string>& removals) const;
+    void showClosingMessages();
     void cleanUpAfterFailure() noexcept;
 
     GenerationSettings m_settings;
     RunHost& m_host;
     std::string m_appFolder;
-    RunState m_state;
-    PictureStep m_step;
     GalleryLock m_lock;
+    StagingArea m_staging;
+    bool m_modifyRun = false;
+    // Modify run: the answers to "Use default captions?" and "Use default hyperlinks?".
+    bool m_reuseCaptions = false;
+    bool m_reuseLinks = false;
+    // The folder the run writes (a modify run's is the one that holds its project), and the
+    // top folder of the pictures the project records.
+    std::string m_galleryFolder;
+    std::string m_sourceFolder;
+    std::string m_tocPageName;
+    // Modify run: the project selected, and the run's own copy of it that it reads.
+    std::string m_selectedProjectPath;
+    std::string m_workingCopyPath;
     std::vector<std::pair<std::string, std::string>> m_renamedPictures;
     std::unique_ptr<PictureProcessor> m_processor;
     std::unique_ptr<MetadataReader> m_metadataReader;
@@ -156,20 +163,15 @@ private:
     std::vector<std::string> m_originalsWithheld;
     // Every album of the run, the top one first, each before those below it.
     std::vector<AlbumWork> m_albums;
-    // The album the run is at, or null between albums.
-    AlbumWork* m_album = nullptr;
+    // The pages of every album, once its pictures are decided.
+    GalleryPlan m_plan;
     int m_picturesPlaced = 0;
     // Progress across albums: the pictures of the albums before the current one, and of all.
     int m_progressBefore = 0;
     int m_progressTotal = 0;
     int m_pagesWritten = 0;
-    // Modify run: the records' pictures in file order.
-    std::vector<std::string> m_recordPictures;
-    // Web-ready run: each published picture's copies.
-    std::map<std::string, WebCopySet> m_webCopies;
     // The look of web-ready pages, read once before any copy is made.
     std::optional<WebTheme> m_theme;
-    std::set<std::string> m_publishedCopies;
     // Files the run wrote as the gallery already held them: kept there, still published.
     std::set<std::string> m_keptUnchanged;
 };

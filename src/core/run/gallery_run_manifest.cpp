@@ -57,7 +57,7 @@ std::vector<std::string> copiesNamedByCache(const std::string& path) {
 // are the program's own files, taken as they are now. In a folder that is also the source
 // the project's pictures may be the user's, so none of them is counted.
 std::optional<PublishedManifest::Files> GalleryRun::publishedBeforeManifests() const {
-    const std::string& folder = m_state.out.galleryFolder;
+    const std::string& folder = m_galleryFolder;
     const std::string project = joinPath(folder, galleryFiles::project(m_settings.filePrefix()));
     if (!fileExists(project)) {
         return std::nullopt;
@@ -89,9 +89,9 @@ std::optional<PublishedManifest::Files> GalleryRun::publishedBeforeManifests() c
 }
 
 std::vector<std::string> GalleryRun::commitPublished() {
-    StagingArea& staging = m_state.out.staging;
+    StagingArea& staging = m_staging;
     const std::string manifestName = galleryFiles::manifest(m_settings.filePrefix());
-    const std::string& folder = m_state.out.galleryFolder;
+    const std::string& folder = m_galleryFolder;
     auto earlier = PublishedManifest::read(joinPath(folder, manifestName));
     if (!earlier) {
         earlier = publishedBeforeManifests();
@@ -101,9 +101,17 @@ std::vector<std::string> GalleryRun::commitPublished() {
     // kept, and the originals it shows that are its own copies, never a file of the source
     // folder. Names are relative to the gallery folder, each album's with its folder.
     std::set<std::string> published(staging.stagedNames().begin(), staging.stagedNames().end());
+    // The files the captions link to, by their names beside the pages.
+    std::set<std::string> linkedNames;
+    for (const AlbumPlan& album : m_plan.albums) {
+        for (const DecidedPicture& picture : album.pictures) {
+            if (picture.captionLinked) {
+                linkedNames.insert(inAlbum(album.folder, picture.captionLinkName));
+            }
+        }
+    }
     published.insert(m_keptUnchanged.begin(), m_keptUnchanged.end());
     std::set<std::string> protectedNames;
-    std::set<std::string> linkedNames;
     std::set<std::string> pictures;
     const bool showsOriginals = !m_settings.webReady() || m_settings.publishOriginals();
     for (const AlbumWork& album : m_albums) {
@@ -113,15 +121,10 @@ std::vector<std::string> GalleryRun::commitPublished() {
         for (const std::string& name : album.protectedNames) {
             protectedNames.insert(inAlbum(album, name));
         }
-        for (const std::string& name : album.linkedNames) {
-            linkedNames.insert(inAlbum(album, name));
-        }
-        const std::vector<std::string>& names =
-            m_state.modifyRun ? album.recordPictures : album.cursor.pictures;
-        for (const std::string& name : names) {
+        for (const std::string& name : album.names()) {
             const std::string full = inAlbum(album, name);
             // Kept only to tell a linked file from a picture, which few galleries need.
-            if (!album.linkedNames.empty()) {
+            if (!linkedNames.empty()) {
                 pictures.insert(full);
             }
             if (!showsOriginals) {
@@ -131,8 +134,8 @@ std::vector<std::string> GalleryRun::commitPublished() {
             if (copies != album.webCopies.end() && !copies->second.originalPublished) {
                 continue;
             }
-            const bool ours = m_state.modifyRun ? (earlier && earlier->contains(full))
-                                                : !album.protectedNames.contains(name);
+            const bool ours = m_modifyRun ? (earlier && earlier->contains(full))
+                                          : !album.protectedNames.contains(name);
             if (ours) {
                 published.insert(full);
             }
@@ -193,18 +196,18 @@ void GalleryRun::addStalePages(std::vector<std::string>& removals) const {
     // A gallery made before manifests were kept lists no page: pages past the new last one go
     // when this program wrote them, any other file of that name stays.
     std::set<std::string> removed(removals.begin(), removals.end());
-    for (const AlbumWork& album : m_albums) {
-        const std::string folder =
-            album.folder.galleryPath.empty()
-                ? m_state.out.galleryFolder
-                : joinPath(m_state.out.galleryFolder, album.folder.galleryPath);
-        for (int number = album.pagesWritten + 1;; ++number) {
+    for (const AlbumPlan& album : m_plan.albums) {
+        const std::string folder = album.folder.galleryPath.empty()
+                                       ? m_galleryFolder
+                                       : joinPath(m_galleryFolder, album.folder.galleryPath);
+        const int written = static_cast<int>(album.classic.pages.size() + album.web.pages.size());
+        for (int number = written + 1;; ++number) {
             const std::string page = galleryFiles::page(m_settings.filePrefix(), number);
             const std::string path = joinPath(folder, page);
             if (!fileExists(path)) {
                 break;
             }
-            std::string name = inAlbum(album, page);
+            std::string name = inAlbum(album.folder, page);
             if (!removed.contains(name) && isGeneratedGalleryPage(path)) {
                 removed.insert(name);
                 removals.push_back(std::move(name));
@@ -214,6 +217,21 @@ void GalleryRun::addStalePages(std::vector<std::string>& removals) const {
 }
 
 // What the run did besides its pages, said once the gallery is in place.
+void GalleryRun::finishRun() {
+    writeGalleryOptions();
+    // Pages and small files the gallery already holds as they are stay untouched; the
+    // project is always written, as the file a reader takes the gallery from.
+    const std::string project = galleryFiles::project(m_settings.filePrefix());
+    m_keptUnchanged =
+        m_staging.dropUnchanged([&project](const std::string& name) { return name != project; });
+    std::vector<std::string> removals = commitPublished();
+    addStalePages(removals);
+    m_staging.commit(project, removals);
+    m_lock.release();
+    showClosingMessages();
+    m_host.runEnded(tocPath());
+}
+
 void GalleryRun::showClosingMessages() {
     if (!m_renamedPictures.empty()) {
         m_host.showMessage(renamedPicturesMessage(m_renamedPictures), "Pictures renamed");

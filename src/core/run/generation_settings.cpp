@@ -3,7 +3,7 @@
 #include "common/app_layout.h"
 #include "common/gallery_files.h"
 #include "common/path_helpers.h"
-#include "project/project_record.h"
+#include "common/project_record.h"
 
 namespace vistrel {
 

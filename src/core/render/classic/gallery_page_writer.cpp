@@ -26,9 +26,9 @@ std::string sizeAndAlt(PictureBox box, const std::string& caption) {
 
 } // namespace
 
-void GalleryPageWriter::open(const std::string& path, const std::string& title, std::int32_t color,
-                             const PageNavigation& navigation) {
-    m_file.open(path);
+void GalleryPageWriter::open(OutputSink& sink, const std::string& name, const std::string& title,
+                             std::int32_t color, const PageNavigation& navigation) {
+    m_file.open(sink, name);
     const std::string previous = encodeUrlName(navigation.previousPage);
     const std::string toc = encodeUrlName(navigation.tocPage);
     const std::string next = encodeUrlName(navigation.nextPage);

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "render/output_sink.h"
 #include "render/page_layout.h"
-#include "store/text_file_writer.h"
 
 #include <cstdint>
 #include <string>
@@ -21,9 +21,9 @@ struct PageNavigation {
 // captions and the title arrive as page text (see PictureStep).
 class GalleryPageWriter {
 public:
-    // Creates the page file (replacing one of that name) and writes its head.
-    void open(const std::string& path, const std::string& title, std::int32_t color,
-              const PageNavigation& navigation);
+    // Starts the page `name` in the sink and writes its head.
+    void open(OutputSink& sink, const std::string& name, const std::string& title,
+              std::int32_t color, const PageNavigation& navigation);
     bool isOpen() const { return m_file.isOpen(); }
     void close() { m_file.close(); }
 
@@ -45,7 +45,7 @@ public:
     void writePageEnd();
 
 private:
-    TextFileWriter m_file;
+    SinkLines m_file;
 };
 
 // True for a gallery page this program wrote, classic or web-ready: its head names this

@@ -5,8 +5,9 @@
 
 namespace vistrel {
 
-void TocWriter::open(const std::string& path, const std::string& title, std::int32_t color) {
-    m_file.open(path);
+void TocWriter::open(OutputSink& sink, const std::string& name, const std::string& title,
+                     std::int32_t color) {
+    m_file.open(sink, name);
     m_file.writeLine("<html>");
     m_file.writeLine("<head>");
     m_file.writeLine("<meta name=\"GENERATOR content Tolvarine Plenograph\">");

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/text_file_writer.h"
+#include "render/output_sink.h"
 
 #include <cstdint>
 #include <string>
@@ -11,8 +11,9 @@ namespace vistrel {
 // lines that only some runs write.
 class TocWriter {
 public:
-    // Creates the page and writes its eight head lines.
-    void open(const std::string& path, const std::string& title, std::int32_t color);
+    // Starts the page `name` in the sink and writes its eight head lines.
+    void open(OutputSink& sink, const std::string& name, const std::string& title,
+              std::int32_t color);
     // One entry linking the caption to the gallery page that shows the picture.
     void writeEntry(const std::string& page, const std::string& caption, std::int32_t color);
     void writeEnd();
@@ -23,7 +24,7 @@ public:
     bool isOpen() const { return m_file.isOpen(); }
 
 private:
-    TextFileWriter m_file;
+    SinkLines m_file;
 };
 
 } // namespace vistrel

@@ -2,13 +2,9 @@
 
 #include "common/gallery_files.h"
 #include "common/site_address.h"
-#include "make/web_copies.h"
 #include "render/page_layout.h"
 #include "render/web/web_page_writer.h"
 #include "render/web/web_picture_page.h"
-#include "run/generation_settings.h"
-#include "run/run_state.h"
-#include "store/file_operations.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,96 +25,85 @@ std::pair<int, int> fittedSize(int width, int height, PictureBox box) {
             std::max(1, static_cast<int>(std::lround(height * factor)))};
 }
 
+WebPicture webPicture(const DecidedPicture& picture, const WebCopySet& copies, PictureBox box,
+                      const PictureDetailsByName& details) {
+    const PictureOutcome& outcome = copies.outcome;
+    WebPicture web;
+    web.thumb = outcome.thumbFile;
+    web.thumb2x = outcome.thumb2xFile;
+    web.display = outcome.displayFile;
+    std::tie(web.width, web.height) = fittedSize(outcome.width, outcome.height, box);
+    if (copies.originalPublished) {
+        web.original = picture.name;
+    }
+    web.captionHtml = picture.pageCaption();
+    web.altText = picture.plainCaption();
+    web.link = picture.otherLink();
+    web.page = galleryFiles::picturePage(picture.name);
+    web.name = picture.name;
+    web.displayWidth = outcome.displayWidth;
+    web.displayHeight = outcome.displayHeight;
+    web.thumbFileWidth = outcome.thumbWidth;
+    web.thumb2xFileWidth = outcome.thumb2xWidth;
+    for (const SizedCopy& copy : outcome.narrowerDisplays) {
+        web.narrowerDisplays.push_back({copy.file, copy.width});
+    }
+    web.clip = copies.clipFile;
+    web.clipSeconds = copies.clipSeconds;
+    if (const auto found = details.find(picture.name); found != details.end()) {
+        web.details = found->second;
+    }
+    return web;
+}
+
 } // namespace
 
-WebReadyOutput::WebReadyOutput(const GenerationSettings& settings, const WebTheme& theme,
-                               RunOutputs& outputs, const std::map<std::string, WebCopySet>& copies,
-                               AlbumNavigation albums)
-    : m_settings(settings), m_theme(theme), m_outputs(outputs), m_copies(copies),
-      m_albums(std::move(albums)) {}
-
-int WebReadyOutput::write() {
-    const PageLayout layout = m_settings.picturesPerPage().value_or(PageLayout::Two);
-    const PictureBox box = thumbnailBox(layout, m_settings.scale().value_or(1.0),
-                                        m_settings.pictureGrid(), m_settings.displaySize());
-    StagingArea& staging = m_outputs.staging;
+int renderWebAlbum(const AlbumPlan& album, const WebGalleryLook& look,
+                   const PictureDetailsByName& details, OutputSink& sink) {
+    const PictureBox box = thumbnailBox(look.layout, look.scale, look.grid, look.displaySize);
+    const std::string& folder = album.folder.galleryPath;
+    const auto inFolder = [&folder](const std::string& name) {
+        return folder.empty() ? name : folder + "/" + name;
+    };
 
     std::vector<WebPicture> pictures;
     std::vector<WebTocEntry> entries;
-    const int perPage = static_cast<int>(layout);
-    for (std::size_t i = 0; i < m_outputs.placed.size(); ++i) {
-        const PlacedPicture& picture = m_outputs.placed[i];
-        // Every placed picture has copies: the run left out those it could not make.
-        const WebCopySet& copies = m_copies.at(picture.name);
-        const PictureOutcome& outcome = copies.outcome;
-        WebPicture web;
-        web.thumb = outcome.thumbFile;
-        web.thumb2x = outcome.thumb2xFile;
-        web.display = outcome.displayFile;
-        std::tie(web.width, web.height) = fittedSize(outcome.width, outcome.height, box);
-        if (copies.originalPublished) {
-            web.original = picture.name;
-        }
-        web.captionHtml = picture.captionHtml;
-        web.altText = picture.captionText;
-        web.link = picture.link;
-        web.page = galleryFiles::picturePage(picture.name);
-        web.name = picture.name;
-        web.displayWidth = outcome.displayWidth;
-        web.displayHeight = outcome.displayHeight;
-        web.thumbFileWidth = outcome.thumbWidth;
-        web.thumb2xFileWidth = outcome.thumb2xWidth;
-        for (const SizedCopy& copy : outcome.narrowerDisplays) {
-            web.narrowerDisplays.push_back({copy.file, copy.width});
-        }
-        web.clip = copies.clipFile;
-        web.clipSeconds = copies.clipSeconds;
-        web.details = picture.details;
+    for (std::size_t i = 0; i < album.pictures.size(); ++i) {
+        const DecidedPicture& picture = album.pictures[i];
+        // Every decided picture has copies: the run left out those it could not make.
+        WebPicture web = webPicture(picture, album.copies->at(picture.name), box, details);
         entries.push_back({web.thumb, web.thumb2x, web.width, web.height, web.captionHtml,
-                           web.altText, static_cast<int>(i) / perPage + 1, !web.clip.empty(),
-                           web.clipSeconds, web.thumbFileWidth, web.thumb2xFileWidth});
+                           web.altText, album.web.pageOf[i] + 1, !web.clip.empty(), web.clipSeconds,
+                           web.thumbFileWidth, web.thumb2xFileWidth});
         pictures.push_back(std::move(web));
     }
 
-    const int pageCount = (static_cast<int>(pictures.size()) + perPage - 1) / perPage;
-    WebPageInfo info{m_settings.pageTitle(),
-                     m_settings.textColor(),
-                     galleryFiles::kBackground,
-                     0,
-                     pageCount,
-                     m_settings.filePrefix(),
-                     layout,
-                     m_albums,
-                     galleryFiles::albumScript(m_settings.filePrefix()),
-                     &m_theme,
-                     m_settings.pictureGrid(),
-                     {},
-                     m_settings.pictureDetails()};
-    if (!m_settings.baseUrl().empty()) {
-        info.sharing = {siteFolderAddress(m_settings.baseUrl()), m_outputs.albumPath, "",
-                        m_albums.coverDisplay};
+    const int pageCount = static_cast<int>(album.web.pages.size());
+    WebPageInfo info{look.title,  look.textColor,   galleryFiles::kBackground,
+                     0,           pageCount,        look.prefix,
+                     look.layout, album.navigation, galleryFiles::albumScript(look.prefix),
+                     look.theme,  look.grid,        {},
+                     look.details};
+    if (!look.baseUrl.empty()) {
+        info.sharing = {siteFolderAddress(look.baseUrl), folder, "", album.navigation.coverDisplay};
     }
-    const std::string albumCover = m_albums.coverDisplay;
-    for (int page = 1; page <= pageCount; ++page) {
-        const auto first = pictures.begin() + (page - 1) * perPage;
-        const auto last =
-            pictures.begin() +
-            std::min<std::ptrdiff_t>(page * perPage, static_cast<std::ptrdiff_t>(pictures.size()));
-        info.pageNumber = page;
-        info.sharing.pageName = webPageFileName(info.prefix, page);
-        writeNewFile(staging.stage(webPageFileName(info.prefix, page)),
-                     webGalleryPage(info, std::vector<WebPicture>(first, last)));
+    for (const WebPage& page : album.web.pages) {
+        const auto first = pictures.begin() + page.first;
+        info.pageNumber = page.number;
+        info.sharing.pageName = webPageFileName(info.prefix, page.number);
+        sink.write(inFolder(webPageFileName(info.prefix, page.number)),
+                   webGalleryPage(info, std::vector<WebPicture>(first, first + page.count)));
     }
     for (std::size_t i = 0; i < pictures.size(); ++i) {
         info.sharing.pageName = pictures[i].page;
         info.sharing.image = pictures[i].display;
-        writeNewFile(staging.stage(pictures[i].page), webPicturePage(info, pictures, i));
+        sink.write(inFolder(pictures[i].page), webPicturePage(info, pictures, i));
     }
-    writeNewFile(staging.stage(info.albumScript), webAlbumScript(pictures));
+    sink.write(inFolder(info.albumScript), webAlbumScript(pictures));
     info.pageNumber = 0;
     info.sharing.pageName = webPageFileName(info.prefix, 0);
-    info.sharing.image = albumCover;
-    writeNewFile(staging.stage(webPageFileName(info.prefix, 0)), webTocPage(info, entries));
+    info.sharing.image = album.navigation.coverDisplay;
+    sink.write(inFolder(webPageFileName(info.prefix, 0)), webTocPage(info, entries));
     return pageCount;
 }
 

@@ -1,34 +1,43 @@
 #pragma once
 
-#include "plan/album_links.h"
+#include "collect/picture_details.h"
+#include "common/choices.h"
+#include "plan/gallery_plan.h"
+#include "render/output_sink.h"
 
+#include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace vistrel {
 
-class GenerationSettings;
-struct RunOutputs;
-struct WebCopySet;
 struct WebTheme;
 
-// Writes the web-ready pages and table of contents of the pictures a run placed in one
-// album, from the copies made of them. Everything goes into the run's staging
-// area like the rest of the run.
-class WebReadyOutput {
-public:
-    WebReadyOutput(const GenerationSettings& settings, const WebTheme& theme, RunOutputs& outputs,
-                   const std::map<std::string, WebCopySet>& copies, AlbumNavigation albums = {});
-
-    // Writes it all; returns the number of gallery pages.
-    int write();
-
-private:
-    const GenerationSettings& m_settings;
-    const WebTheme& m_theme;
-    RunOutputs& m_outputs;
-    const std::map<std::string, WebCopySet>& m_copies;
-    AlbumNavigation m_albums;
+// What every web-ready page of a gallery shares.
+struct WebGalleryLook {
+    // Page text, as typed.
+    std::string title;
+    std::int32_t textColor = 0;
+    std::string prefix;
+    PageLayout layout = PageLayout::Two;
+    double scale = 1.0;
+    PictureGrid grid = PictureGrid::Rows;
+    int displaySize = 1600;
+    // The gallery's web address; empty: none.
+    std::string baseUrl;
+    // Whether pages show how each picture was taken.
+    bool details = false;
+    const WebTheme* theme = nullptr;
 };
+
+// How each picture was taken, by its name, for galleries that show it.
+using PictureDetailsByName = std::map<std::string, std::vector<PictureDetail>>;
+
+// The web-ready pages of one album (gallery pages, each picture's page, the viewer's list and
+// the table of contents) into the sink under the album's folder; returns the number of
+// gallery pages.
+int renderWebAlbum(const AlbumPlan& album, const WebGalleryLook& look,
+                   const PictureDetailsByName& details, OutputSink& sink);
 
 } // namespace vistrel

@@ -1,4 +1,4 @@
-#include "project/project_record.h"
+#include "common/project_record.h"
 
 namespace vistrel {
 
