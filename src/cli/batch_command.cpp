@@ -5,9 +5,9 @@
 #include "collect/source_check.h"
 #include "common/name_list.h"
 #include "common/run_error.h"
-#include "project/project_opening.h"
 #include "run/gallery_run.h"
 #include "run/generation_settings.h"
+#include "run/project_opening.h"
 #include "run/run_check.h"
 #include "run/run_messages.h"
 

@@ -1,11 +1,11 @@
 #include "settings_binding.h"
 
 #include "background_panel.h"
+#include "common/page_layout.h"
 #include "file_list.h"
 #include "help_pane.h"
 #include "main_window_form.h"
 #include "qt_text.h"
-#include "render/page_layout.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

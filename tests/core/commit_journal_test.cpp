@@ -2,10 +2,10 @@
 // run makes exactly the old one or exactly the new one; and its removals never reach past
 // the gallery.
 
+#include "common/file_operations.h"
 #include "common/run_error.h"
 #include "interruption.h"
 #include "store/commit_journal.h"
-#include "store/file_operations.h"
 #include "store/gallery_lock.h"
 #include "store/staging_area.h"
 #include "test_support.h"
@@ -94,9 +94,9 @@ protected:
 
 TEST_F(CommitJournalTest, ACommitPutsTheNewFilesInPlaceAndTakesTheRemovalsAway) {
     makeOldGallery();
-    ASSERT_EQ(galleryFiles(gallery()), oldFiles());
+    ASSERT_EQ(galleryFilesIn(gallery()), oldFiles());
     commitNewFiles();
-    EXPECT_EQ(galleryFiles(gallery()), newFiles());
+    EXPECT_EQ(galleryFilesIn(gallery()), newFiles());
     EXPECT_FALSE(hasStaging());
     // The planted link itself went; what it pointed at is the user's.
     EXPECT_FALSE(fs::is_symlink(gallery() / "stale-link.htm"));
@@ -138,7 +138,7 @@ TEST_F(CommitJournalTest, AKilledCommitLeavesTheOldOrTheNewGalleryAfterTheNextRu
             EXPECT_EQ(readFile(gallery() / "test.pdx"),
                       projectMoved ? "new project" : "old project");
             finishInterruptedRun(gallery());
-            EXPECT_EQ(galleryFiles(gallery()), row.becomesNew ? newFiles() : oldFiles());
+            EXPECT_EQ(galleryFilesIn(gallery()), row.becomesNew ? newFiles() : oldFiles());
             EXPECT_FALSE(hasStaging());
             EXPECT_EQ(readFile(m_dir.path() / "outside" / "secret"), "precious");
         }
@@ -197,7 +197,7 @@ TEST_F(CommitJournalTest, AKilledDirectRunLeavesNothingOrTheWholeGallery) {
             EXPECT_FALSE(fs::exists(gallery() / "test.pdx"));
         }
         finishInterruptedRun(gallery());
-        EXPECT_EQ(galleryFiles(gallery()), row.becomesNew ? made : Files());
+        EXPECT_EQ(galleryFilesIn(gallery()), row.becomesNew ? made : Files());
         const std::vector<std::string> names =
             row.becomesNew
                 ? std::vector<std::string>{"test.pdx", "test0001.jpg", "test1.htm", "web"}
@@ -243,7 +243,7 @@ TEST_F(CommitJournalTest, AFailedRenameIsFinishedByTheNextRun) {
             }
             EXPECT_TRUE(hasStaging());
             finishInterruptedRun(gallery());
-            EXPECT_EQ(galleryFiles(gallery()), expected);
+            EXPECT_EQ(galleryFilesIn(gallery()), expected);
             EXPECT_FALSE(hasStaging());
         }
     }
@@ -302,7 +302,7 @@ TEST_F(CommitJournalTest, ADamagedJournalStopsTheRunAndMovesNothing) {
         writeFile(staging / "files" / "test1.htm", "new page 1");
         writeFile(staging / "journal", journal);
         EXPECT_THROW(finishInterruptedRun(gallery()), RunError);
-        EXPECT_EQ(galleryFiles(gallery()), oldFiles());
+        EXPECT_EQ(galleryFilesIn(gallery()), oldFiles());
         EXPECT_EQ(readFile(staging / "journal"), journal);
     }
 }
@@ -324,7 +324,7 @@ TEST_F(CommitJournalTest, AJournalThatIsNoRegularFileStopsTheRunAtOnce) {
         });
         // 1: it threw RunError; 128 + SIGALRM: it waited.
         EXPECT_EQ(status, 1);
-        EXPECT_EQ(galleryFiles(gallery()), oldFiles());
+        EXPECT_EQ(galleryFilesIn(gallery()), oldFiles());
     }
 }
 

@@ -3,9 +3,9 @@
 // fault. A file judged as a picture is copied from what the judgement read.
 
 #include "collect/picture_signature.h"
+#include "common/file_operations.h"
 #include "common/regular_file.h"
 #include "run_fixture.h"
-#include "store/file_operations.h"
 
 #include <cerrno>
 #include <cstring>

@@ -74,7 +74,7 @@ protected:
             m_settings.setPicturesPerPage(PageLayout::Two);
             break;
         }
-        return galleryFiles(siteFolder());
+        return galleryFilesIn(siteFolder());
     }
 
     // Starts the new run over the old gallery in a child process ended at the kill point;
@@ -98,7 +98,7 @@ class DirectRunKillTest : public RunFixture {};
 TEST_P(InterruptedRunTest, KilledAnywhereTheNextRunFindsTheOldOrTheNewGallery) {
     const auto old = prepare();
     ASSERT_EQ(run(), RunOutcome::Finished);
-    const auto made = galleryFiles(siteFolder());
+    const auto made = galleryFilesIn(siteFolder());
     ASSERT_NE(made, old);
 
     // Each kind of kill point in turn, numbered until the run gets past the last of them.
@@ -122,14 +122,14 @@ TEST_P(InterruptedRunTest, KilledAnywhereTheNextRunFindsTheOldOrTheNewGallery) {
             const bool committed = point.step && *point.step != CommitStep::JournalDrafted;
             ++(committed ? killsInCommit : killsBeforeCommit);
             finishInterruptedRun(siteFolder());
-            EXPECT_EQ(galleryFiles(siteFolder()), committed ? made : old);
+            EXPECT_EQ(galleryFilesIn(siteFolder()), committed ? made : old);
             EXPECT_FALSE(hasStaging());
 
             // The next run itself tidies up first, then makes the new gallery.
             ASSERT_EQ(runKilledAt(old, point), kInterrupted);
             m_host = ScriptedHost();
             ASSERT_EQ(run(), RunOutcome::Finished);
-            EXPECT_EQ(galleryFiles(siteFolder()), made);
+            EXPECT_EQ(galleryFilesIn(siteFolder()), made);
             EXPECT_FALSE(hasStaging());
             if (point.step == std::nullopt || point.step == CommitStep::Moved) {
                 continue;
@@ -159,7 +159,7 @@ TEST_F(DirectRunKillTest, KilledAroundABlockOfListedNamesLeavesNothing) {
         });
         ASSERT_EQ(status, kInterrupted);
         finishInterruptedRun(site);
-        EXPECT_TRUE(galleryFiles(site).empty());
+        EXPECT_TRUE(galleryFilesIn(site).empty());
         EXPECT_FALSE(fs::exists(site / StagingArea::kFolderName));
     }
 }
@@ -167,7 +167,7 @@ TEST_F(DirectRunKillTest, KilledAroundABlockOfListedNamesLeavesNothing) {
 TEST_P(InterruptedRunTest, ARenameThatFailsIsFinishedByTheNextRun) {
     const auto old = prepare();
     ASSERT_EQ(run(), RunOutcome::Finished);
-    const auto made = galleryFiles(siteFolder());
+    const auto made = galleryFilesIn(siteFolder());
     int failures = 0;
     for (int failing = 1;; ++failing) {
         SCOPED_TRACE(testing::Message() << "move " << failing);
@@ -187,7 +187,7 @@ TEST_P(InterruptedRunTest, ARenameThatFailsIsFinishedByTheNextRun) {
                 }
             }
             if (!failure) {
-                EXPECT_EQ(galleryFiles(siteFolder()), made);
+                EXPECT_EQ(galleryFilesIn(siteFolder()), made);
                 EXPECT_GE(failures, 2);
                 return;
             }
@@ -205,7 +205,7 @@ TEST_P(InterruptedRunTest, ARenameThatFailsIsFinishedByTheNextRun) {
             } else {
                 finishInterruptedRun(siteFolder());
             }
-            EXPECT_EQ(galleryFiles(siteFolder()), made);
+            EXPECT_EQ(galleryFilesIn(siteFolder()), made);
             EXPECT_FALSE(hasStaging());
         }
     }

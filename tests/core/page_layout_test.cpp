@@ -1,4 +1,4 @@
-#include "render/page_layout.h"
+#include "common/page_layout.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "interruption.h"
 #include "project/gallery_options.h"
 #include "project/project_file_reader.h"
-#include "project/project_opening.h"
+#include "run/project_opening.h"
 #include "run_fixture.h"
 
 #include <gtest/gtest.h>
@@ -175,7 +175,7 @@ TEST_F(ProjectOpeningTest, ARunKeepsItsLayoutForTheNextOpening) {
 TEST_F(ProjectOpeningTest, AnOpeningAfterAKilledCommitReadsTheNewGallery) {
     addPictures(3);
     ASSERT_EQ(run(), RunOutcome::Finished);
-    const auto old = galleryFiles(m_dir.path() / "site");
+    const auto old = galleryFilesIn(m_dir.path() / "site");
     m_settings.setPicturesPerPage(PageLayout::Six);
     m_settings.setScale(0.5);
     for (int move = 1;; ++move) {

@@ -1,11 +1,11 @@
 // Files are read only when they are what they claim to be: regular files, reached through a
 // link only as the file's place allows; nothing ever waits on a FIFO.
 
+#include "common/file_operations.h"
 #include "common/regular_file.h"
 #include "project/gallery_options.h"
 #include "project/project_file_reader.h"
 #include "run_fixture.h"
-#include "store/file_operations.h"
 
 #include <gmock/gmock.h>
 

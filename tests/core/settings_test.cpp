@@ -1,6 +1,6 @@
 #include "common/color_store.h"
 #include "common/image_kind.h"
-#include "render/page_layout.h"
+#include "common/page_layout.h"
 #include "run/generation_settings.h"
 #include "test_support.h"
 

@@ -6,7 +6,7 @@
 #include "common/site_address.h"
 #include "fake_picture_processor.h"
 #include "project/gallery_options.h"
-#include "project/project_opening.h"
+#include "run/project_opening.h"
 #include "run_fixture.h"
 
 #include <gmock/gmock.h>

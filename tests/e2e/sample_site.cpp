@@ -8,7 +8,7 @@
 // turn 1: rotated to portrait), and make-site.sh makes them from the shipped samples.
 
 #include "common/html_text.h"
-#include "render/page_layout.h"
+#include "common/page_layout.h"
 #include "render/web/web_page_writer.h"
 #include "render/web/web_picture_page.h"
 #include "render/web/web_theme.h"

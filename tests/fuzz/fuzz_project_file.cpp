@@ -1,10 +1,10 @@
 // Any bytes as a project file: reading either gives records or throws RunError, and every
 // record read, written out again, reads back as the same record.
+#include "common/project_record.h"
 #include "common/run_error.h"
 #include "fuzz_check.h"
 #include "fuzz_files.h"
 #include "project/project_file_reader.h"
-#include "common/project_record.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,7 +1,7 @@
 // Any text as a scale: it is accepted only as a plain decimal number, and a scaled box is
 // given exactly when both rounded sides fit a signed 16-bit integer.
+#include "common/page_layout.h"
 #include "fuzz_check.h"
-#include "render/page_layout.h"
 
 #include <cmath>
 #include <cstdint>

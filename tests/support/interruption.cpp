@@ -43,7 +43,7 @@ void interruptAfter(CommitStep step, int number) {
     setCommitFaults(std::move(faults));
 }
 
-std::map<std::string, std::string> galleryFiles(const fs::path& folder) {
+std::map<std::string, std::string> galleryFilesIn(const fs::path& folder) {
     std::map<std::string, std::string> files;
     const std::string staging = StagingArea::kFolderName;
     for (auto entry = fs::recursive_directory_iterator(folder);

@@ -32,7 +32,7 @@ public:
 // The files of a gallery with their content, keyed by their path in it, as snapshot gives
 // them, but a link as "link to TARGET" and without the run's own lock file and staging
 // folder.
-std::map<std::string, std::string> galleryFiles(const std::filesystem::path& folder);
+std::map<std::string, std::string> galleryFilesIn(const std::filesystem::path& folder);
 
 // Empties folder and writes files into it (as snapshot gives them).
 void restoreFolder(const std::filesystem::path& folder,

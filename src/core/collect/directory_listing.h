@@ -1,6 +1,6 @@
 #pragma once
 
-#include "collect/left_out_file.h"
+#include "common/left_out_file.h"
 
 #include <string>
 #include <string_view>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "collect/left_out_file.h"
 #include "collect/picture_catalog.h"
 #include "collect/picture_metadata.h"
 #include "common/image_kind.h"
+#include "common/left_out_file.h"
 #include "common/regular_file.h"
 
 #include <functional>

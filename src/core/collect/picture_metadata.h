@@ -71,8 +71,6 @@ std::unique_ptr<MetadataReader> makeExiv2MetadataReader();
 // runs which read no metadata never load Exiv2. Throws RunError when it cannot be loaded.
 std::unique_ptr<MetadataReader> loadMetadataReader(const std::string& appFolder);
 
-inline constexpr char kMetadataModuleName[] = "vistrel_metadata.so";
-
 // A caption field's bytes as caption text: UTF-8 kept, anything else read as Latin-1;
 // runs of white space (line breaks too) and NULs made one space, trimmed. Empty for
 // nothing but white space and for the placeholders cameras write ("OLYMPUS DIGITAL

@@ -1,8 +1,8 @@
 #include "common/app_layout.h"
 
 #include "app_info.h"
+#include "common/module_loader.h"
 #include "common/path_helpers.h"
-#include "make/picture_processor.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -101,3 +101,29 @@ std::string unsuffixedAlbumName(std::string_view published) {
 }
 
 } // namespace vistrel::galleryFiles
+
+namespace vistrel {
+
+bool isGalleryFileName(const std::string& name) {
+    if (name.empty() || name.find('\0') != std::string::npos) {
+        return false;
+    }
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t slash = name.find('/', start);
+        const std::string part = name.substr(start, slash - start);
+        if (part.empty() || part == "." || part == "..") {
+            return false;
+        }
+        if (start == 0 &&
+            (part == galleryFiles::kStagingFolder || part == galleryFiles::kLockFile)) {
+            return false;
+        }
+        if (slash == std::string::npos) {
+            return true;
+        }
+        start = slash + 1;
+    }
+}
+
+} // namespace vistrel

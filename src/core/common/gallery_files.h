@@ -53,6 +53,11 @@ inline constexpr std::array<const char*, 5> kFixedImages = {
 // address.
 inline constexpr char kSitemap[] = "sitemap.xml";
 
+// The run's own: the lock a run holds on its gallery, and the folder it writes in until it
+// has written everything.
+inline constexpr char kLockFile[] = ".vistrel.lock";
+inline constexpr char kStagingFolder[] = ".vistrel-staging";
+
 // The folders of the web-ready copies.
 inline constexpr char kDisplayFolder[] = "web";
 inline constexpr char kThumbFolder[] = "thumbs";
@@ -77,3 +82,11 @@ std::string albumFolderName(const std::string& name, std::string_view prefix,
 std::string unsuffixedAlbumName(std::string_view published);
 
 } // namespace vistrel::galleryFiles
+
+namespace vistrel {
+
+// True for the name of a file inside the gallery ("test1.htm", "web/a.jpg"): relative,
+// without "." or ".." parts, and not the run's own lock or staging folder.
+bool isGalleryFileName(const std::string& name);
+
+} // namespace vistrel

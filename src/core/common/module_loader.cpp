@@ -1,11 +1,8 @@
 #include "common/module_loader.h"
 
-#include "collect/picture_metadata.h"
 #include "common/app_layout.h"
 #include "common/path_helpers.h"
 #include "common/run_error.h"
-#include "make/clip_processor.h"
-#include "make/picture_processor.h"
 
 #include <dlfcn.h>
 

@@ -17,6 +17,11 @@ enum class AppModule { Window, Pictures, Metadata, Video };
 // on (window_entry.h gives the entry's type).
 inline constexpr char kWindowModuleName[] = "vistrel_window.so";
 inline constexpr char kWindowEntryName[] = "vistrelRunWindow";
+// The modules of the picture maker (libvips), the metadata reader (Exiv2) and the clip maker
+// (FFmpeg).
+inline constexpr char kPicturesModuleName[] = "vistrel_pictures.so";
+inline constexpr char kMetadataModuleName[] = "vistrel_metadata.so";
+inline constexpr char kVideoModuleName[] = "vistrel_video.so";
 
 // Where the module lies in the layout.
 std::string modulePath(const AppLayout& layout, AppModule module);

@@ -101,10 +101,7 @@ public:
 // the module below.
 std::unique_ptr<ClipProcessor> makeFfmpegClipProcessor();
 
-// The module that holds it, in the program's module folder.
-inline constexpr char kVideoModuleName[] = "vistrel_video.so";
-
-// Loads that module from the module folder of the data folder appFolder and makes its
+// Loads the clip module from the module folder of the data folder appFolder and makes its
 // processor; throws RunError when it cannot.
 std::unique_ptr<ClipProcessor> loadClipProcessor(const std::string& appFolder);
 

@@ -121,10 +121,7 @@ inline constexpr std::uint64_t kPictureMemoryBudget = 350'000'000;
 std::unique_ptr<PictureProcessor>
 makeVipsPictureProcessor(int threads = 0, std::uint64_t memoryBudget = kPictureMemoryBudget);
 
-// The module that holds the libvips processor, in the program's module folder.
-inline constexpr char kPicturesModuleName[] = "vistrel_pictures.so";
-
-// Loads that module from the module folder of the data folder appFolder and makes its
+// Loads the pictures module from the module folder of the data folder appFolder and makes its
 // processor; throws RunError when it cannot.
 std::unique_ptr<PictureProcessor> loadPictureProcessor(const std::string& appFolder);
 

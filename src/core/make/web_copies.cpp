@@ -1,13 +1,13 @@
 #include "make/web_copies.h"
 
 #include "common/choice_words.h"
+#include "common/file_operations.h"
 #include "common/gallery_files.h"
 #include "common/name_list.h"
 #include "common/path_helpers.h"
 #include "common/run_error.h"
 #include "common/run_host.h"
 #include "common/run_stop.h"
-#include "store/file_operations.h"
 #include "store/staging_area.h"
 
 #include <algorithm>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "collect/left_out_file.h"
+#include "common/left_out_file.h"
+#include "common/page_layout.h"
 #include "make/clip_processor.h"
 #include "make/picture_processor.h"
 #include "make/web_copy_cache.h"
-#include "render/page_layout.h"
 
 #include <functional>
 #include <optional>

@@ -1,8 +1,8 @@
 #include "make/web_copy_cache.h"
 
+#include "common/gallery_files.h"
 #include "common/html_text.h"
 #include "common/regular_file.h"
-#include "store/commit_journal.h"
 
 #include <algorithm>
 #include <cmath>
@@ -43,18 +43,6 @@ bool readNarrowerDisplays(std::istream& fields, int count, PictureOutcome& outco
 }
 
 } // namespace
-
-std::optional<FileIdentity> identityOf(const std::string& path) {
-    struct stat status {};
-    if (::lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
-        return std::nullopt;
-    }
-    return identityOf(status);
-}
-
-FileIdentity identityOf(const struct stat& status) {
-    return {status.st_size, status.st_mtim.tv_sec, status.st_mtim.tv_nsec};
-}
 
 std::string PictureFolderIndex::find(const FileIdentity& identity) {
     if (!m_listed && !m_folder.empty()) {

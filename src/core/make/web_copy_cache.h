@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/file_identity.h"
 #include "make/picture_processor.h"
 
 #include <cstdint>
@@ -11,22 +12,6 @@
 #include <vector>
 
 namespace vistrel {
-
-// Which file a picture's copies were made from: its size and modification time. A published
-// original keeps both of its source file, so the original in the gallery and the picture in
-// the source folder answer alike.
-struct FileIdentity {
-    std::int64_t size = 0;
-    std::int64_t seconds = 0;
-    std::int64_t nanoseconds = 0;
-
-    bool operator==(const FileIdentity&) const = default;
-};
-
-// The identity of a regular file (a link is not followed); empty when there is none.
-std::optional<FileIdentity> identityOf(const std::string& path);
-// The identity a file's status gives.
-FileIdentity identityOf(const struct stat& status);
 
 // The regular files of a folder by identity, listed once: where a picture that left the
 // gallery can be found again when its source is still where it was.

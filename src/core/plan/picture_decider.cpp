@@ -1,13 +1,13 @@
 #include "plan/picture_decider.h"
 
 #include "collect/picture_collector.h"
+#include "common/file_operations.h"
 #include "common/html_text.h"
 #include "common/path_helpers.h"
 #include "common/run_error.h"
 #include "common/run_host.h"
 #include "common/run_stop.h"
 #include "make/web_copy_cache.h"
-#include "store/file_operations.h"
 
 #include <filesystem>
 

@@ -2,8 +2,8 @@
 
 #include "collect/picture_metadata.h"
 #include "collect/picture_order.h"
+#include "common/page_layout.h"
 #include "common/web_format.h"
-#include "render/page_layout.h"
 
 #include <optional>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "common/output_sink.h"
 #include "plan/gallery_plan.h"
-#include "render/output_sink.h"
 
 #include <string>
 

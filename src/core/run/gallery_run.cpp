@@ -2,6 +2,7 @@
 
 #include "collect/picture_collector.h"
 #include "common/chosen_theme_folders.h"
+#include "common/file_operations.h"
 #include "common/gallery_files.h"
 #include "common/image_kind.h"
 #include "common/path_helpers.h"
@@ -14,7 +15,6 @@
 #include "project/gallery_options.h"
 #include "run/generation_settings.h"
 #include "run/run_messages.h"
-#include "store/file_operations.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "collect/left_out_file.h"
 #include "collect/picture_metadata.h"
+#include "common/left_out_file.h"
 #include "plan/album_work.h"
 #include "plan/gallery_plan.h"
 #include "render/web/web_theme.h"

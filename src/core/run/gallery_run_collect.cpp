@@ -4,6 +4,7 @@
 #include "collect/album_tree.h"
 #include "collect/clip_kind.h"
 #include "collect/picture_collector.h"
+#include "common/file_operations.h"
 #include "common/gallery_files.h"
 #include "common/path_helpers.h"
 #include "common/regular_file.h"
@@ -13,7 +14,6 @@
 #include "make/clip_processor.h"
 #include "project/project_file_reader.h"
 #include "run/gallery_run.h"
-#include "store/file_operations.h"
 
 #include <algorithm>
 #include <filesystem>

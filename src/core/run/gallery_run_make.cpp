@@ -3,6 +3,7 @@
 // place; a classic modify run puts back originals the gallery lacks.
 
 #include "collect/picture_collector.h"
+#include "common/file_operations.h"
 #include "common/gallery_files.h"
 #include "common/name_list.h"
 #include "common/path_helpers.h"
@@ -15,7 +16,6 @@
 #include "make/web_copy_cache.h"
 #include "run/gallery_run.h"
 #include "run/run_messages.h"
-#include "store/file_operations.h"
 
 #include <algorithm>
 

@@ -2,6 +2,7 @@
 // which the next run takes away what that one no longer publishes.
 
 #include "collect/picture_collector.h"
+#include "common/file_operations.h"
 #include "common/gallery_files.h"
 #include "common/html_text.h"
 #include "common/path_helpers.h"
@@ -13,7 +14,6 @@
 #include "run/gallery_run.h"
 #include "run/run_messages.h"
 #include "store/commit_journal.h"
-#include "store/file_operations.h"
 #include "store/published_manifest.h"
 
 #include <algorithm>

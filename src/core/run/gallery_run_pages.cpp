@@ -2,6 +2,7 @@
 // out from the decided pictures, and the pages, project file and sitemap made from that plan.
 
 #include "collect/picture_collector.h"
+#include "common/file_operations.h"
 #include "common/gallery_files.h"
 #include "common/path_helpers.h"
 #include "common/regular_file.h"
@@ -17,7 +18,6 @@
 #include "render/web/web_sharing_tags.h"
 #include "run/gallery_run.h"
 #include "run/staging_sink.h"
-#include "store/file_operations.h"
 
 #include <filesystem>
 #include <sys/stat.h>

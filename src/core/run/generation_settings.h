@@ -4,8 +4,8 @@
 #include "collect/picture_order.h"
 #include "common/color_store.h"
 #include "common/image_kind.h"
+#include "common/page_layout.h"
 #include "common/web_format.h"
-#include "render/page_layout.h"
 
 #include <cstdint>
 #include <functional>

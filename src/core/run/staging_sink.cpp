@@ -1,7 +1,7 @@
 #include "run/staging_sink.h"
 
+#include "common/file_operations.h"
 #include "common/run_error.h"
-#include "store/file_operations.h"
 #include "store/staging_area.h"
 
 #include <cerrno>

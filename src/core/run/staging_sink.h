@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/descriptor.h"
-#include "render/output_sink.h"
+#include "common/output_sink.h"
 
 #include <string>
 

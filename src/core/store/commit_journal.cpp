@@ -1,10 +1,10 @@
 #include "store/commit_journal.h"
 
 #include "common/descriptor.h"
+#include "common/file_operations.h"
 #include "common/path_helpers.h"
 #include "common/run_error.h"
 #include "store/commit_clearing.h"
-#include "store/file_operations.h"
 #include "store/gallery_lock.h"
 #include "store/staging_area.h"
 
@@ -291,27 +291,6 @@ void carryOutCommit(const CommitFolders& folders, const CommitPlan& plan, bool r
 
 void dropCommitJournal(const CommitFolders& folders) noexcept {
     ::unlinkat(folders.staging, kJournalName, 0);
-}
-
-bool isGalleryFileName(const std::string& name) {
-    if (name.empty() || name.find('\0') != std::string::npos) {
-        return false;
-    }
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t slash = name.find('/', start);
-        const std::string part = name.substr(start, slash - start);
-        if (part.empty() || part == "." || part == "..") {
-            return false;
-        }
-        if (start == 0 && (part == StagingArea::kFolderName || part == GalleryLock::kFileName)) {
-            return false;
-        }
-        if (slash == std::string::npos) {
-            return true;
-        }
-        start = slash + 1;
-    }
 }
 
 void setCommitFaults(CommitFaults faults) {

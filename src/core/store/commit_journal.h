@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/gallery_files.h"
+
 #include <cerrno>
 #include <functional>
 #include <optional>
@@ -60,10 +62,6 @@ void removeGalleryFile(const CommitFolders& folders, const std::string& name);
 // Takes away the journal of a commit carried out in full; what is left of the staging
 // folder is then only leftovers.
 void dropCommitJournal(const CommitFolders& folders) noexcept;
-
-// True for the name of a file inside the gallery ("test1.htm", "web/a.jpg"): relative,
-// without "." or ".." parts, and not the run's own lock or staging folder.
-bool isGalleryFileName(const std::string& name);
 
 // What a commit has just done, as a test's fault hook is told.
 enum class CommitStep {

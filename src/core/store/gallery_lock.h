@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/gallery_files.h"
 #include "common/run_error.h"
 
 #include <string>
@@ -27,7 +28,7 @@ public:
     void release() noexcept;
     bool isHeld() const { return m_fd >= 0; }
 
-    static constexpr const char* kFileName = ".vistrel.lock";
+    static constexpr const char* kFileName = galleryFiles::kLockFile;
 
 private:
     int m_fd = -1;

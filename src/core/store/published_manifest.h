@@ -1,6 +1,6 @@
 #pragma once
 
-#include "make/web_copy_cache.h"
+#include "common/file_identity.h"
 
 #include <map>
 #include <optional>

@@ -1,10 +1,10 @@
 #include "store/staging_area.h"
 
+#include "common/file_operations.h"
 #include "common/path_helpers.h"
 #include "common/run_error.h"
 #include "store/commit_clearing.h"
 #include "store/commit_journal.h"
-#include "store/file_operations.h"
 #include "store/staging_area_layout.h"
 
 #include <algorithm>

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "common/descriptor.h"
-#include "make/web_copy_cache.h"
+#include "common/file_identity.h"
+#include "common/gallery_files.h"
 
 #include <functional>
 #include <optional>
@@ -114,7 +115,7 @@ public:
     // RunError when that cannot be done; the gallery is then left for a later try.
     static void finishInterrupted(const std::string& galleryFolder);
 
-    static constexpr const char* kFolderName = ".vistrel-staging";
+    static constexpr const char* kFolderName = galleryFiles::kStagingFolder;
 
 private:
     // True for a name whose file waits in the staging folder until the commit.

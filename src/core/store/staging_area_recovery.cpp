@@ -1,9 +1,9 @@
 // Tidying up what a killed or failed run left in the gallery folder, before the next run.
 
+#include "common/file_operations.h"
 #include "common/path_helpers.h"
 #include "common/run_error.h"
 #include "store/commit_journal.h"
-#include "store/file_operations.h"
 #include "store/staging_area.h"
 #include "store/staging_area_layout.h"
 

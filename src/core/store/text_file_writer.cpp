@@ -1,7 +1,7 @@
 #include "store/text_file_writer.h"
 
+#include "common/file_operations.h"
 #include "common/run_error.h"
-#include "store/file_operations.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "encoded_copy.h"
 
+#include "common/file_operations.h"
 #include "common/run_error.h"
-#include "store/file_operations.h"
 
 #include <cerrno>
 #include <cstring>

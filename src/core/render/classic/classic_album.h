@@ -1,10 +1,10 @@
 #pragma once
 
+#include "common/output_sink.h"
+#include "common/page_layout.h"
 #include "plan/album_links.h"
 #include "plan/classic_pages.h"
 #include "plan/decided_picture.h"
-#include "render/output_sink.h"
-#include "render/page_layout.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "render/output_sink.h"
-#include "render/page_layout.h"
+#include "common/output_sink.h"
+#include "common/page_layout.h"
 
 #include <cstdint>
 #include <string>

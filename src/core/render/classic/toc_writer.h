@@ -1,6 +1,6 @@
 #pragma once
 
-#include "render/output_sink.h"
+#include "common/output_sink.h"
 
 #include <cstdint>
 #include <string>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "collect/picture_details.h"
+#include "common/page_layout.h"
 #include "plan/album_links.h"
-#include "render/page_layout.h"
 #include "render/web/web_image_sources.h"
 #include "render/web/web_sharing_tags.h"
 

@@ -2,8 +2,8 @@
 
 #include "collect/picture_details.h"
 #include "common/choices.h"
+#include "common/output_sink.h"
 #include "plan/gallery_plan.h"
-#include "render/output_sink.h"
 
 #include <cstdint>
 #include <map>

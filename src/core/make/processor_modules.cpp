@@ -1,4 +1,5 @@
-#include "collect/picture_metadata.h"
+// The makers of copies live in modules of their own, loaded only by the runs that need them.
+
 #include "common/app_layout.h"
 #include "common/module_loader.h"
 #include "make/clip_processor.h"
@@ -18,13 +19,6 @@ std::unique_ptr<ClipProcessor> loadClipProcessor(const std::string& appFolder) {
     const auto factory =
         reinterpret_cast<Factory>(loadModuleEntry(layoutOfDataFolder(appFolder), AppModule::Video));
     return std::unique_ptr<ClipProcessor>(factory());
-}
-
-std::unique_ptr<MetadataReader> loadMetadataReader(const std::string& appFolder) {
-    using Factory = MetadataReader* (*)();
-    const auto factory = reinterpret_cast<Factory>(
-        loadModuleEntry(layoutOfDataFolder(appFolder), AppModule::Metadata));
-    return std::unique_ptr<MetadataReader>(factory());
 }
 
 } // namespace vistrel

@@ -1,4 +1,4 @@
-#include "project/project_opening.h"
+#include "run/project_opening.h"
 
 #include "common/path_helpers.h"
 #include "project/gallery_options.h"

@@ -1,4 +1,4 @@
-#include "store/file_operations.h"
+#include "common/file_operations.h"
 
 #include "common/descriptor.h"
 #include "common/run_error.h"
