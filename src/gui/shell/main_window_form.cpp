@@ -1,12 +1,12 @@
-#include "main_window_form.h"
+#include "shell/main_window_form.h"
 
-#include "clickable_label.h"
-#include "control_names.h"
-#include "drive_list.h"
-#include "file_list.h"
-#include "folder_list.h"
-#include "skin.h"
-#include "twips.h"
+#include "pickers/drive_list.h"
+#include "pickers/file_list.h"
+#include "pickers/folder_list.h"
+#include "shell/clickable_label.h"
+#include "shell/control_names.h"
+#include "shell/skin.h"
+#include "shell/twips.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,9 +1,9 @@
-#include "dialog_service.h"
+#include "pickers/dialog_service.h"
 
 #include "app_info.h"
-#include "dialog_place.h"
-#include "hyperlink_picker.h"
-#include "qt_text.h"
+#include "bridge/qt_text.h"
+#include "pickers/dialog_place.h"
+#include "pickers/hyperlink_picker.h"
 
 #include <QColorDialog>
 #include <QFileDialog>

@@ -1,14 +1,14 @@
-#include "web_ready_dialog.h"
+#include "settings/web_ready_dialog.h"
 
-#include "accessible_names.h"
 #include "common/choice_words.h"
 #include "common/chosen_theme_folders.h"
 #include "common/run_error.h"
 #include "common/site_address.h"
-#include "control_names.h"
-#include "dialog_service.h"
+#include "pickers/dialog_service.h"
 #include "render/web/web_theme.h"
 #include "run/generation_settings.h"
+#include "shell/accessible_names.h"
+#include "shell/control_names.h"
 
 #include <QCheckBox>
 #include <QComboBox>

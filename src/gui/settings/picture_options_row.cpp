@@ -1,14 +1,14 @@
-#include "picture_options_row.h"
+#include "settings/picture_options_row.h"
 
+#include "bridge/qt_text.h"
 #include "common/choice_words.h"
-#include "control_names.h"
-#include "dialog_place.h"
-#include "help_pane.h"
-#include "main_window_form.h"
-#include "qt_text.h"
-#include "skin.h"
-#include "twips.h"
-#include "web_ready_dialog.h"
+#include "pickers/dialog_place.h"
+#include "settings/web_ready_dialog.h"
+#include "shell/control_names.h"
+#include "shell/help_pane.h"
+#include "shell/main_window_form.h"
+#include "shell/skin.h"
+#include "shell/twips.h"
 
 #include <QCheckBox>
 #include <QComboBox>
