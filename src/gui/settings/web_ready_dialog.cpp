@@ -26,11 +26,6 @@ namespace vistrel {
 
 namespace {
 
-// A theme of one's own is named by its folder's path; a shipped one by its name alone.
-bool isThemeFolder(const QString& theme) {
-    return theme.contains('/');
-}
-
 QString shippedThemeLabel(const std::string& name) {
     QString label = QString::fromStdString(name);
     if (!label.isEmpty()) {
@@ -240,8 +235,9 @@ void WebReadyDialog::showTheme(const QString& theme) {
 
 void WebReadyDialog::chooseThemeFolder() {
     const QString current = m_theme->currentData().toString();
-    const QString folder = m_dialogs.chooseFolder(
-        this, "Choose a theme folder", isThemeFolder(current) ? current : QDir::homePath());
+    const QString folder =
+        m_dialogs.chooseFolder(this, "Choose a theme folder",
+                               isThemeFolder(current.toStdString()) ? current : QDir::homePath());
     if (folder.isEmpty()) {
         return;
     }

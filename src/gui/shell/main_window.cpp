@@ -4,8 +4,8 @@
 #include "bridge/qt_run_host.h"
 #include "bridge/qt_text.h"
 #include "bridge/window_run.h"
-#include "collect/source_check.h"
 #include "common/file_query_error.h"
+#include "common/gallery_files.h"
 #include "common/path_helpers.h"
 #include "common/run_error.h"
 #include "pickers/dialog_service.h"
@@ -97,7 +97,7 @@ void MainWindow::connectFolderLists() {
                     m_settings.setDestinationFolder(folder.toStdString());
                 }
                 FileList* projects = m_form.projectList();
-                projects->setPattern("*.pdx");
+                projects->setPattern(fromStd(galleryFiles::projectWildcard()));
                 projects->setFolder(folder);
                 projects->refresh();
             });
