@@ -1,9 +1,9 @@
 // The window's entry, built as a module that the executable loads only when it opens the
 // window, so that batch runs start without loading Qt.
 
-#include "dialog_service.h"
-#include "main_window.h"
+#include "pickers/dialog_service.h"
 #include "run/generation_settings.h"
+#include "shell/main_window.h"
 #include "window_entry.h"
 
 #include <QApplication>

@@ -2,7 +2,8 @@
 
 #include "app_info.h"
 #include "batch_host.h"
-#include "collect/source_check.h"
+#include "common/color_store.h"
+#include "common/gallery_files.h"
 #include "common/name_list.h"
 #include "common/run_error.h"
 #include "run/gallery_run.h"
@@ -37,11 +38,8 @@ std::optional<std::int32_t> parseTextColor(const std::string& text) {
         digits.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) {
         return std::nullopt;
     }
-    const auto rgb = static_cast<std::int32_t>(std::stol(digits, nullptr, 16));
-    const std::int32_t red = (rgb >> 16) & 0xFF;
-    const std::int32_t green = (rgb >> 8) & 0xFF;
-    const std::int32_t blue = rgb & 0xFF;
-    return red | (green << 8) | (blue << 16);
+    const auto rgb = static_cast<int>(std::stol(digits, nullptr, 16));
+    return colorValue({(rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF});
 }
 
 BatchCommand::BatchCommand(std::string appFolder, std::ostream& out, std::ostream& err,
@@ -52,7 +50,9 @@ std::string BatchCommand::usage() {
     return "Usage:\n"
            "  vistrel                                 open the window\n"
            "  vistrel generate [options]              make a gallery from a folder of pictures\n"
-           "  vistrel regenerate PROJECT.pdx [opts]   lay a gallery out again from its project\n"
+           "  vistrel regenerate " +
+           galleryFiles::project("PROJECT") +
+           " [opts]   lay a gallery out again from its project\n"
            "  vistrel --help | --version\n"
            "Run 'vistrel generate --help' or 'vistrel regenerate --help' for the options.\n";
 }
@@ -113,7 +113,8 @@ int BatchCommand::run(const std::vector<std::string>& arguments) {
 
 int BatchCommand::runRegenerate(const RegenerateOptions& again) {
     if (again.project.empty()) {
-        m_err << "vistrel: regenerate needs the path of a gallery's .pdx project file\n";
+        m_err << "vistrel: regenerate needs the path of a gallery's "
+              << galleryFiles::kProjectExtension << " project file\n";
         return kUsage;
     }
     GenerationSettings settings;
@@ -121,8 +122,8 @@ int BatchCommand::runRegenerate(const RegenerateOptions& again) {
     const std::string project = fs::absolute(again.project).lexically_normal().string();
     std::error_code error;
     if (fs::is_directory(project, error)) {
-        m_err << "vistrel: \"" << project
-              << "\" is a folder; give the gallery's .pdx project file inside it\n";
+        m_err << "vistrel: \"" << project << "\" is a folder; give the gallery's "
+              << galleryFiles::kProjectExtension << " project file inside it\n";
         return kFailed;
     }
     if (!fs::is_regular_file(project, error)) {

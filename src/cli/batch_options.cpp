@@ -4,6 +4,7 @@
 #include "collect/clip_kind.h"
 #include "common/choice_words.h"
 #include "common/chosen_theme_folders.h"
+#include "common/gallery_files.h"
 #include "common/site_address.h"
 #include "project/gallery_options.h"
 #include "run/generation_settings.h"
@@ -12,6 +13,7 @@
 #include <array>
 #include <charconv>
 #include <filesystem>
+#include <type_traits>
 
 namespace vistrel {
 
@@ -19,8 +21,24 @@ namespace fs = std::filesystem;
 
 namespace {
 
-ImageKind pictureKindFromWord(const std::string& word) {
-    return valueOf(kKindWords, word).value_or(ImageKind::Jpg);
+// " (default 1600)": a default as the core's settings start with it.
+template <typename Value> std::string defaultNote(const Value& value) {
+    if constexpr (std::is_arithmetic_v<Value>) {
+        return " (default " + std::to_string(value) + ")";
+    } else {
+        return " (default " + std::string(value) + ")";
+    }
+}
+
+// "bmp and heic": the kinds only web-ready copies publish.
+std::string webReadyOnlyKindWords() {
+    std::string words;
+    for (const ChoiceWord<ImageKind>& kind : kKindWords) {
+        if (needsWebReady(kind.value)) {
+            words += (words.empty() ? "" : " and ") + std::string(kind.word);
+        }
+    }
+    return words;
 }
 
 // The options only web-ready output has a use for, as both commands take them: Options has
@@ -30,17 +48,19 @@ ImageKind pictureKindFromWord(const std::string& word) {
 template <typename Options>
 void addWebReadyOptions(CLI::App& command, Options& choices, bool regenerating) {
     const std::string kept = regenerating ? " (default: the gallery's own)" : "";
+    const GenerationSettings defaults;
     command
         .add_option("--display-size", choices.displaySize,
                     "Web-ready: long edge of a display copy in pixels" +
-                        (regenerating ? kept : " (default 1600)"))
+                        (regenerating ? kept : defaultNote(defaults.displaySize())))
         ->type_name("PX")
         ->check(CLI::Range(16, 16384));
     command
-        .add_option("--web-format", choices.webFormat,
-                    "Web-ready: format of the display copies; transparency and animation are "
-                    "kept" +
-                        (regenerating ? kept : " (default jpeg)"))
+        .add_option(
+            "--web-format", choices.webFormat,
+            "Web-ready: format of the display copies; transparency and animation are "
+            "kept" +
+                (regenerating ? kept : defaultNote(wordOf(kWebFormatWords, defaults.webFormat()))))
         ->check(CLI::IsMember(wordsOf(kWebFormatWords)));
     auto* originals = command.add_flag(
         "--originals", choices.originals,
@@ -58,8 +78,8 @@ void addWebReadyOptions(CLI::App& command, Options& choices, bool regenerating) 
                          kept);
     command
         .add_option("--max-pixels", choices.maxPixels,
-                    "Web-ready: leave out pictures whose header claims more pixels than N "
-                    "(default 200000000)")
+                    "Web-ready: leave out pictures whose header claims more pixels than N" +
+                        defaultNote(defaults.maxPixels()))
         ->type_name("N")
         ->check(CLI::Validator(
             [](const std::string& value) {
@@ -75,12 +95,13 @@ void addWebReadyOptions(CLI::App& command, Options& choices, bool regenerating) 
         .add_option("--theme", choices.theme,
                     "Web-ready: the pages' look, a shipped theme (classic, dark) or the folder "
                     "of one's own" +
-                        (regenerating ? kept : " (default classic)"))
+                        (regenerating ? kept : defaultNote(defaults.theme())))
         ->type_name("NAME|DIR");
     command
-        .add_option("--grid", choices.grid,
-                    "Web-ready: pictures in rows of one height, or in a grid of equal boxes" +
-                        (regenerating ? kept : " (default rows)"))
+        .add_option(
+            "--grid", choices.grid,
+            "Web-ready: pictures in rows of one height, or in a grid of equal boxes" +
+                (regenerating ? kept : defaultNote(wordOf(kGridWords, defaults.pictureGrid()))))
         ->type_name("rows|boxes")
         ->check(CLI::IsMember(wordsOf(kGridWords)));
     const std::string off = regenerating ? kept : " (the default)";
@@ -108,7 +129,7 @@ void addWebReadyOptions(CLI::App& command, Options& choices, bool regenerating) 
 // A theme given as a folder is remembered by its full path, so that a later run finds it.
 template <typename Options> void applyLook(const Options& options, GenerationSettings& settings) {
     if (options.theme) {
-        const bool folder = options.theme->find('/') != std::string::npos;
+        const bool folder = isThemeFolder(*options.theme);
         settings.setTheme(folder ? fs::absolute(*options.theme).lexically_normal().string()
                                  : *options.theme);
         // Given on the command line, the folder is the user's choice from now on.
@@ -117,7 +138,8 @@ template <typename Options> void applyLook(const Options& options, GenerationSet
         }
     }
     if (options.grid) {
-        settings.setPictureGrid(pictureGridFromText(*options.grid).value_or(PictureGrid::Rows));
+        settings.setPictureGrid(
+            pictureGridFromText(*options.grid).value_or(settings.pictureGrid()));
     }
 }
 
@@ -180,7 +202,8 @@ void addGenerateOptions(CLI::App& command, GenerateOptions& options) {
         ->type_name("DIR");
     command
         .add_option("--kind", options.kind,
-                    "Picture type; bmp and heic need --web-ready, all takes every type")
+                    "Picture type; " + webReadyOnlyKindWords() +
+                        " need --web-ready, all takes every type")
         ->check(CLI::IsMember(wordsOf(kKindWords)));
     command
         .add_option("--captions", options.captions,
@@ -220,9 +243,12 @@ void addGenerateOptions(CLI::App& command, GenerateOptions& options) {
 }
 
 void addRegenerateOptions(CLI::App& command, RegenerateOptions& options) {
-    command.add_option("project", options.project, "The gallery's .pdx project file")
+    command
+        .add_option("project", options.project,
+                    "The gallery's " + std::string(galleryFiles::kProjectExtension) +
+                        " project file")
         ->required()
-        ->type_name("PROJECT.pdx");
+        ->type_name(galleryFiles::project("PROJECT"));
     command
         .add_option("--per-page", options.perPage,
                     "Pictures per gallery page (default: the gallery's own)")
@@ -246,8 +272,8 @@ void applyGenerateOptions(const GenerateOptions& options, GenerationSettings& se
     if (options.dest) {
         settings.setDestinationFolder(absoluteFolder(*options.dest));
     }
-    if (options.kind) {
-        settings.setPictureKind(pictureKindFromWord(*options.kind));
+    if (const auto kind = options.kind ? valueOf(kKindWords, *options.kind) : std::nullopt) {
+        settings.setPictureKind(*kind);
     }
     if (options.perPage) {
         settings.setPicturesPerPage(pageLayoutFromText(*options.perPage));
@@ -273,21 +299,22 @@ void applyGenerateOptions(const GenerateOptions& options, GenerationSettings& se
     }
     if (options.webFormat) {
         settings.setWebFormat(
-            valueOf(kWebFormatWords, *options.webFormat).value_or(WebFormat::Jpeg));
+            valueOf(kWebFormatWords, *options.webFormat).value_or(settings.webFormat()));
     }
     if (options.maxPixels) {
         settings.setMaxPixels(*options.maxPixels);
     }
     applyLook(options, settings);
-    settings.setPublishOriginals(false);
-    settings.setKeepLocation(false);
     applyOriginals(options.originals, options.noOriginals, options.keepLocation, settings);
-    settings.setPictureDetails(false);
-    settings.setBaseUrl("");
     applySharing(options, settings);
-    settings.setCaptionSource(
-        captionSourceFromWord(options.captions).value_or(CaptionSource::FileName));
-    settings.setPictureOrder(pictureOrderFromWord(options.order).value_or(PictureOrder::Name));
+    if (options.captions) {
+        settings.setCaptionSource(
+            captionSourceFromWord(*options.captions).value_or(settings.captionSource()));
+    }
+    if (options.order) {
+        settings.setPictureOrder(
+            pictureOrderFromWord(*options.order).value_or(settings.pictureOrder()));
+    }
     if (options.textColor) {
         settings.setTextColor(parseTextColor(*options.textColor).value_or(0));
     }

@@ -11,7 +11,8 @@ namespace vistrel {
 
 class GenerationSettings;
 
-// The options of `vistrel generate`; an option not given keeps the program's default.
+// The options of `vistrel generate`; an option not given keeps the program's default, as the
+// settings' startup defaults give it.
 struct GenerateOptions {
     std::optional<std::string> source;
     std::optional<std::string> dest;
@@ -40,8 +41,8 @@ struct GenerateOptions {
     bool noDetails = false;
     std::optional<std::string> baseUrl;
     bool noBaseUrl = false;
-    std::string captions = "name";
-    std::string order = "name";
+    std::optional<std::string> captions;
+    std::optional<std::string> order;
 };
 
 // The options of `vistrel regenerate`; an option not given keeps the gallery's own choice.

@@ -1,6 +1,6 @@
 #include "contrast_probe.h"
 
-#include "control_names.h"
+#include "shell/control_names.h"
 
 #include <QAbstractButton>
 #include <QImage>

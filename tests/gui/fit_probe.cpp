@@ -1,8 +1,8 @@
 #include "fit_probe.h"
 
-#include "drive_list.h"
-#include "file_list.h"
-#include "folder_list.h"
+#include "pickers/drive_list.h"
+#include "pickers/file_list.h"
+#include "pickers/folder_list.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "gui_test_support.h"
 
-#include "hyperlink_picker.h"
+#include "pickers/hyperlink_picker.h"
 
 #include <QImage>
 #include <stdexcept>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dialog_service.h"
+#include "pickers/dialog_service.h"
 #include "test_support.h"
 
 #include <QString>

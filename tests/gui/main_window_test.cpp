@@ -1,10 +1,10 @@
-#include "control_names.h"
-#include "file_list.h"
-#include "folder_list.h"
 #include "gui_test_support.h"
-#include "main_window.h"
+#include "pickers/file_list.h"
+#include "pickers/folder_list.h"
 #include "run/generation_settings.h"
-#include "web_ready_dialog.h"
+#include "settings/web_ready_dialog.h"
+#include "shell/control_names.h"
+#include "shell/main_window.h"
 #include "window_fixture.h"
 
 #include <QCheckBox>

@@ -2,8 +2,8 @@
 // own, and what acts on a click is announced as a button.
 
 #include "access_probe.h"
-#include "clickable_label.h"
-#include "hyperlink_picker.h"
+#include "pickers/hyperlink_picker.h"
+#include "shell/clickable_label.h"
 #include "window_fixture.h"
 
 #include <QAccessible>

@@ -1,15 +1,15 @@
 // The window as a user drives it during runs, by keyboard, and as it reads: stopping a
 // run, the checks before a run, keys, pickers, places and contrast.
 
-#include "background_picker.h"
 #include "batch_command.h"
+#include "bridge/preview_loader.h"
 #include "contrast_probe.h"
-#include "dialog_place.h"
-#include "file_list.h"
-#include "focus_ring.h"
-#include "folder_list.h"
-#include "hyperlink_picker.h"
-#include "preview_loader.h"
+#include "pickers/background_picker.h"
+#include "pickers/dialog_place.h"
+#include "pickers/file_list.h"
+#include "pickers/folder_list.h"
+#include "pickers/hyperlink_picker.h"
+#include "shell/focus_ring.h"
 #include "window_fixture.h"
 
 #include <QApplication>

@@ -1,17 +1,17 @@
 // The window's dialogs and pickers: colour, background, hyperlink, web-ready settings (with
 // the theme and the pictures' layout) and About.
 
-#include "about_dialog.h"
 #include "access_probe.h"
-#include "background_picker.h"
-#include "control_names.h"
-#include "file_list.h"
-#include "folder_list.h"
 #include "gui_test_support.h"
-#include "hyperlink_picker.h"
-#include "main_window.h"
+#include "pickers/background_picker.h"
+#include "pickers/file_list.h"
+#include "pickers/folder_list.h"
+#include "pickers/hyperlink_picker.h"
 #include "run/generation_settings.h"
-#include "web_ready_dialog.h"
+#include "settings/web_ready_dialog.h"
+#include "shell/about_dialog.h"
+#include "shell/control_names.h"
+#include "shell/main_window.h"
 #include "window_fixture.h"
 
 #include <QApplication>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "control_names.h"
 #include "gui_test_support.h"
-#include "main_window.h"
 #include "run/generation_settings.h"
+#include "shell/control_names.h"
+#include "shell/main_window.h"
 
 #include <QFileInfo>
 #include <QLabel>

@@ -1,10 +1,10 @@
 // The window's folders: a destination it cannot write into, one that does not exist yet,
 // a new folder, and paths typed into the boxes.
 
-#include "background_panel.h"
-#include "destination_check.h"
-#include "drive_list.h"
-#include "folder_list.h"
+#include "bridge/destination_check.h"
+#include "pickers/drive_list.h"
+#include "pickers/folder_list.h"
+#include "settings/background_panel.h"
 #include "window_fixture.h"
 
 #include <QLineEdit>

@@ -2,8 +2,8 @@
 // short list showing all its entries, and Tab going through the controls as they are read.
 
 #include "fit_probe.h"
-#include "picture_options_row.h"
-#include "web_ready_dialog.h"
+#include "settings/picture_options_row.h"
+#include "settings/web_ready_dialog.h"
 #include "window_fixture.h"
 
 #include <QApplication>

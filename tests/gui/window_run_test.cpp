@@ -1,11 +1,11 @@
 // Runs started from the window: what they ask, report and write.
 
 #include "batch_command.h"
-#include "control_names.h"
 #include "gui_test_support.h"
-#include "hyperlink_picker.h"
-#include "main_window.h"
+#include "pickers/hyperlink_picker.h"
 #include "run/generation_settings.h"
+#include "shell/control_names.h"
+#include "shell/main_window.h"
 #include "window_fixture.h"
 
 #include <QCheckBox>

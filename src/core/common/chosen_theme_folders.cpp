@@ -29,6 +29,10 @@ std::string resolved(const std::string& folder) {
 
 } // namespace
 
+bool isThemeFolder(std::string_view theme) {
+    return theme.find('/') != std::string_view::npos;
+}
+
 bool isChosenThemeFolder(const std::string& folder) {
     const std::string wanted = resolved(folder);
     std::error_code error;

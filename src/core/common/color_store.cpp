@@ -12,14 +12,26 @@ void ColorStore::setColor(std::int32_t color) {
     }
 }
 
+std::int32_t colorValue(const ColorChannels& channels) {
+    const auto byte = [](int channel) { return static_cast<std::int32_t>(channel & 0xFF); };
+    return byte(channels.red) | (byte(channels.green) << 8) | (byte(channels.blue) << 16);
+}
+
+ColorChannels colorChannels(std::int32_t color) {
+    const auto value = static_cast<std::uint32_t>(color);
+    const auto byte = [value](unsigned shift) {
+        return static_cast<int>((value >> shift) & 0xFFU);
+    };
+    return {byte(0), byte(8), byte(16)};
+}
+
 std::string colorHex(std::int32_t color) {
     static constexpr char kDigits[] = "0123456789ABCDEF";
-    const auto value = static_cast<std::uint32_t>(color);
+    const ColorChannels channels = colorChannels(color);
     std::string hex;
-    for (const int shift : {0, 8, 16}) {
-        const std::uint32_t channel = (value >> shift) & 0xFFU;
-        hex.push_back(kDigits[channel >> 4U]);
-        hex.push_back(kDigits[channel & 0xFU]);
+    for (const int channel : {channels.red, channels.green, channels.blue}) {
+        hex.push_back(kDigits[channel >> 4]);
+        hex.push_back(kDigits[channel & 0xF]);
     }
     return hex;
 }

@@ -22,6 +22,17 @@ private:
     std::function<void()> m_observer;
 };
 
+// A colour's three channels, 0 to 255 each.
+struct ColorChannels {
+    int red = 0;
+    int green = 0;
+    int blue = 0;
+};
+
+// The value of the channels, and the channels of a value (bits above 23 are not read).
+std::int32_t colorValue(const ColorChannels& channels);
+ColorChannels colorChannels(std::int32_t color);
+
 // Six upper-case hexadecimal digits, red, green, blue: 255 gives "FF0000".
 std::string colorHex(std::int32_t color);
 

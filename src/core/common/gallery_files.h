@@ -8,9 +8,15 @@
 // Every file a gallery holds, named in one place. PREFIX is the gallery's file prefix.
 namespace vistrel::galleryFiles {
 
+// The ending of a project's name, which the batch command's help names.
+inline constexpr char kProjectExtension[] = ".pdx";
 // PREFIX.pdx: the project, whose records lay the gallery out again.
 inline std::string project(std::string_view prefix) {
-    return std::string(prefix) + ".pdx";
+    return std::string(prefix) + kProjectExtension;
+}
+// The wildcard that lists a folder's projects, whatever their prefix.
+inline std::string projectWildcard() {
+    return project("*");
 }
 // PREFIX.options: the choices the records do not hold; absent for a gallery of the defaults.
 inline std::string options(std::string_view prefix) {

@@ -47,10 +47,14 @@ bool needsWebReady(ImageKind kind) {
     return kind == ImageKind::Bmp || kind == ImageKind::Heic;
 }
 
-std::string webReadyOnlyMessage(const std::string& kindLabel) {
+std::string webReadyOnlyReason(const std::string& kindLabel) {
     return kindLabel + " pictures are not shown by every browser, so they are published only "
-                       "as web-ready copies. Turn on web-ready pictures, or choose another "
-                       "picture type.";
+                       "as web-ready copies.";
+}
+
+std::string webReadyOnlyMessage(const std::string& kindLabel) {
+    return webReadyOnlyReason(kindLabel) +
+           " Turn on web-ready pictures, or choose another picture type.";
 }
 
 std::vector<std::string> imageKindWildcards(ImageKind kind, bool webReady) {

@@ -24,8 +24,9 @@ std::string imageKindLabel(ImageKind kind);
 // copies, which are converted.
 bool needsWebReady(ImageKind kind);
 
-// Why pictures of kindLabel ("BMP", "HEIC/HEIF") are not taken without web-ready copies,
-// and what to do.
+// Why pictures of kindLabel ("BMP", "HEIC/HEIF") are not taken without web-ready copies.
+std::string webReadyOnlyReason(const std::string& kindLabel);
+// The same, and what to do.
 std::string webReadyOnlyMessage(const std::string& kindLabel);
 
 // The wildcards of the source listing. The jpg kind also takes ".jpeg", which cameras and

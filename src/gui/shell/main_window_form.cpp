@@ -1,12 +1,15 @@
-#include "main_window_form.h"
+#include "shell/main_window_form.h"
 
-#include "clickable_label.h"
-#include "control_names.h"
-#include "drive_list.h"
-#include "file_list.h"
-#include "folder_list.h"
-#include "skin.h"
-#include "twips.h"
+#include "bridge/qt_text.h"
+#include "common/choice_words.h"
+#include "common/gallery_files.h"
+#include "pickers/drive_list.h"
+#include "pickers/file_list.h"
+#include "pickers/folder_list.h"
+#include "shell/clickable_label.h"
+#include "shell/control_names.h"
+#include "shell/skin.h"
+#include "shell/twips.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -119,7 +122,9 @@ void MainWindowForm::buildSourceSide() {
 
     m_picturesPerPageList =
         place(new QListWidget(w), controls::kPicturesPerPage, twipsRect(3120, 1560, 615, 450));
-    m_picturesPerPageList->addItems({"2", "6", "12"});
+    for (const ChoiceWord<PageLayout>& layout : kLayoutWords) {
+        m_picturesPerPageList->addItem(layout.label);
+    }
     showEveryRow(m_picturesPerPageList);
     m_picturesPerPageList->setToolTip("The number of images to be placed on each web page");
     m_picturesPerPageLabel =
@@ -213,7 +218,7 @@ void MainWindowForm::buildDestinationSide() {
                            "Publish thumbnails and sized display copies with pages that fit any "
                            "screen, instead of the full-size originals",
                            twipsRect(5160, 6660, 2520, 285));
-    m_projectList->setPattern("*.pdx");
+    m_projectList->setPattern(fromStd(galleryFiles::projectWildcard()));
 }
 
 void MainWindowForm::buildAppearance() {

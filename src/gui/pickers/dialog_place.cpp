@@ -1,6 +1,6 @@
-#include "dialog_place.h"
+#include "pickers/dialog_place.h"
 
-#include "control_names.h"
+#include "shell/control_names.h"
 
 #include <QDialog>
 #include <QScreen>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "bridge/preview_loader.h"
 #include "common/run_host.h"
-#include "preview_loader.h"
 
 #include <QObject>
 #include <atomic>

@@ -1,7 +1,7 @@
-#include "folder_list.h"
+#include "pickers/folder_list.h"
 
+#include "bridge/qt_text.h"
 #include "collect/directory_listing.h"
-#include "qt_text.h"
 
 #include <QDir>
 #include <QFileInfo>

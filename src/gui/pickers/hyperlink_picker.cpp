@@ -1,12 +1,12 @@
-#include "hyperlink_picker.h"
+#include "pickers/hyperlink_picker.h"
 
-#include "accessible_names.h"
-#include "control_names.h"
-#include "drive_list.h"
-#include "file_list.h"
-#include "focus_ring.h"
-#include "folder_list.h"
-#include "twips.h"
+#include "pickers/drive_list.h"
+#include "pickers/file_list.h"
+#include "pickers/folder_list.h"
+#include "shell/accessible_names.h"
+#include "shell/control_names.h"
+#include "shell/focus_ring.h"
+#include "shell/twips.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
-#include "help_pane.h"
+#include "shell/help_pane.h"
 
-#include "clickable_label.h"
-#include "qt_text.h"
+#include "bridge/qt_text.h"
+#include "shell/clickable_label.h"
 
 #include <QEvent>
 #include <QFile>

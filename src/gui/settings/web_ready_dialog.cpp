@@ -1,14 +1,14 @@
-#include "web_ready_dialog.h"
+#include "settings/web_ready_dialog.h"
 
-#include "accessible_names.h"
 #include "common/choice_words.h"
 #include "common/chosen_theme_folders.h"
 #include "common/run_error.h"
 #include "common/site_address.h"
-#include "control_names.h"
-#include "dialog_service.h"
+#include "pickers/dialog_service.h"
 #include "render/web/web_theme.h"
 #include "run/generation_settings.h"
+#include "shell/accessible_names.h"
+#include "shell/control_names.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,11 +25,6 @@
 namespace vistrel {
 
 namespace {
-
-// A theme of one's own is named by its folder's path; a shipped one by its name alone.
-bool isThemeFolder(const QString& theme) {
-    return theme.contains('/');
-}
 
 QString shippedThemeLabel(const std::string& name) {
     QString label = QString::fromStdString(name);
@@ -240,8 +235,9 @@ void WebReadyDialog::showTheme(const QString& theme) {
 
 void WebReadyDialog::chooseThemeFolder() {
     const QString current = m_theme->currentData().toString();
-    const QString folder = m_dialogs.chooseFolder(
-        this, "Choose a theme folder", isThemeFolder(current) ? current : QDir::homePath());
+    const QString folder =
+        m_dialogs.chooseFolder(this, "Choose a theme folder",
+                               isThemeFolder(current.toStdString()) ? current : QDir::homePath());
     if (folder.isEmpty()) {
         return;
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "qt_run_host.h"
+#include "bridge/qt_run_host.h"
 #include "run/gallery_run.h"
 
 #include <QObject>

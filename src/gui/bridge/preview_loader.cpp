@@ -1,4 +1,4 @@
-#include "preview_loader.h"
+#include "bridge/preview_loader.h"
 
 #include <QFile>
 #include <QImageReader>

@@ -1,9 +1,9 @@
-#include "about_dialog.h"
+#include "shell/about_dialog.h"
 
 #include "app_info.h"
-#include "control_names.h"
-#include "skin.h"
-#include "twips.h"
+#include "shell/control_names.h"
+#include "shell/skin.h"
+#include "shell/twips.h"
 
 #include <QLabel>
 #include <QPainter>

@@ -1,11 +1,11 @@
-#include "qt_run_host.h"
+#include "bridge/qt_run_host.h"
 
-#include "dialog_service.h"
-#include "hyperlink_picker.h"
-#include "main_window.h"
-#include "main_window_form.h"
-#include "qt_text.h"
-#include "run_display.h"
+#include "bridge/qt_text.h"
+#include "bridge/run_display.h"
+#include "pickers/dialog_service.h"
+#include "pickers/hyperlink_picker.h"
+#include "shell/main_window.h"
+#include "shell/main_window_form.h"
 
 #include <QFileInfo>
 #include <QLabel>

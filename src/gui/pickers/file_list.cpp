@@ -1,8 +1,8 @@
-#include "file_list.h"
+#include "pickers/file_list.h"
 
+#include "bridge/qt_text.h"
 #include "collect/directory_listing.h"
 #include "common/run_error.h"
-#include "qt_text.h"
 
 #include <QFileInfo>
 #include <QKeyEvent>

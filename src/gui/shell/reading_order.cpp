@@ -1,4 +1,4 @@
-#include "reading_order.h"
+#include "shell/reading_order.h"
 
 #include <QApplication>
 #include <QWidget>

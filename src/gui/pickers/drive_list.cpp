@@ -1,4 +1,4 @@
-#include "drive_list.h"
+#include "pickers/drive_list.h"
 
 #include <QDir>
 #include <QSignalBlocker>

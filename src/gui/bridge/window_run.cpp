@@ -1,6 +1,6 @@
-#include "window_run.h"
+#include "bridge/window_run.h"
 
-#include "qt_text.h"
+#include "bridge/qt_text.h"
 
 #include <QCoreApplication>
 #include <chrono>

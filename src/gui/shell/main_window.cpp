@@ -1,28 +1,28 @@
-#include "main_window.h"
+#include "shell/main_window.h"
 
-#include "about_dialog.h"
-#include "accessible_names.h"
-#include "clickable_label.h"
-#include "collect/source_check.h"
+#include "bridge/destination_check.h"
+#include "bridge/qt_run_host.h"
+#include "bridge/qt_text.h"
+#include "bridge/window_run.h"
 #include "common/file_query_error.h"
+#include "common/gallery_files.h"
 #include "common/path_helpers.h"
 #include "common/run_error.h"
-#include "destination_check.h"
-#include "dialog_service.h"
-#include "drive_list.h"
-#include "file_list.h"
-#include "focus_ring.h"
-#include "folder_list.h"
-#include "hyperlink_picker.h"
-#include "qt_run_host.h"
-#include "qt_text.h"
-#include "reading_order.h"
+#include "pickers/dialog_service.h"
+#include "pickers/drive_list.h"
+#include "pickers/file_list.h"
+#include "pickers/folder_list.h"
+#include "pickers/hyperlink_picker.h"
 #include "run/gallery_run.h"
 #include "run/project_opening.h"
 #include "run/run_check.h"
-#include "skin.h"
+#include "shell/about_dialog.h"
+#include "shell/accessible_names.h"
+#include "shell/clickable_label.h"
+#include "shell/focus_ring.h"
+#include "shell/reading_order.h"
+#include "shell/skin.h"
 #include "store/gallery_lock.h"
-#include "window_run.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -97,7 +97,7 @@ void MainWindow::connectFolderLists() {
                     m_settings.setDestinationFolder(folder.toStdString());
                 }
                 FileList* projects = m_form.projectList();
-                projects->setPattern("*.pdx");
+                projects->setPattern(fromStd(galleryFiles::projectWildcard()));
                 projects->setFolder(folder);
                 projects->refresh();
             });

@@ -1,14 +1,14 @@
-#include "picture_options_row.h"
+#include "settings/picture_options_row.h"
 
+#include "bridge/qt_text.h"
 #include "common/choice_words.h"
-#include "control_names.h"
-#include "dialog_place.h"
-#include "help_pane.h"
-#include "main_window_form.h"
-#include "qt_text.h"
-#include "skin.h"
-#include "twips.h"
-#include "web_ready_dialog.h"
+#include "pickers/dialog_place.h"
+#include "settings/web_ready_dialog.h"
+#include "shell/control_names.h"
+#include "shell/help_pane.h"
+#include "shell/main_window_form.h"
+#include "shell/skin.h"
+#include "shell/twips.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -29,9 +29,8 @@ constexpr std::array kMoreKinds = {ImageKind::Png, ImageKind::Webp, ImageKind::A
                                    ImageKind::Heic, ImageKind::All};
 
 QString webReadyOnlyTip(ImageKind kind) {
-    return fromStd(imageKindLabel(kind)) +
-           " pictures are not shown by every browser, so they are published only as web-ready "
-           "copies. Tick \"Web-ready pictures\" to choose them.";
+    return fromStd(webReadyOnlyReason(imageKindLabel(kind))) +
+           " Tick \"Web-ready pictures\" to choose them.";
 }
 
 // A choice that waits for web-ready pictures looks it, and still reads.
@@ -187,16 +186,24 @@ void PictureOptionsRow::showKind() {
 
 void PictureOptionsRow::showWebReadyKinds() {
     // A chosen kind stays choosable, so that turning web-ready off never hides the choice;
-    // the run then says why it cannot go on.
+    // the run then says why it cannot go on. Which kinds wait for web-ready is the core's.
     const bool webReady = m_settings.webReady();
+    const auto waiting = [this, webReady](ImageKind kind) {
+        return needsWebReady(kind) && !webReady && m_settings.pictureKind() != kind;
+    };
+    const auto tip = [webReady](ImageKind kind) {
+        return needsWebReady(kind) && !webReady ? webReadyOnlyTip(kind) : QString();
+    };
     QCheckBox* bmpBox = m_form.bmpBox();
-    bmpBox->setEnabled(webReady || m_settings.pictureKind() == ImageKind::Bmp);
+    bmpBox->setEnabled(!waiting(ImageKind::Bmp));
     bmpBox->setToolTip(webReady ? QString("Use BMP pictures; the web-ready copies convert them")
-                                : webReadyOnlyTip(ImageKind::Bmp));
+                                : tip(ImageKind::Bmp));
     auto* model = qobject_cast<QStandardItemModel*>(m_moreKinds->model());
-    QStandardItem* heic = model->item(m_moreKinds->findData(static_cast<int>(ImageKind::Heic)));
-    heic->setEnabled(webReady || m_settings.pictureKind() == ImageKind::Heic);
-    heic->setToolTip(webReady ? QString() : webReadyOnlyTip(ImageKind::Heic));
+    for (const ImageKind kind : kMoreKinds) {
+        QStandardItem* item = model->item(m_moreKinds->findData(static_cast<int>(kind)));
+        item->setEnabled(!waiting(kind));
+        item->setToolTip(tip(kind));
+    }
 }
 
 void PictureOptionsRow::showVideos() {

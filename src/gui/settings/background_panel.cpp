@@ -1,11 +1,11 @@
-#include "background_panel.h"
+#include "settings/background_panel.h"
 
-#include "background_picker.h"
-#include "clickable_label.h"
-#include "dialog_service.h"
-#include "main_window_form.h"
-#include "qt_text.h"
+#include "bridge/qt_text.h"
+#include "pickers/background_picker.h"
+#include "pickers/dialog_service.h"
 #include "run/generation_settings.h"
+#include "shell/clickable_label.h"
+#include "shell/main_window_form.h"
 
 #include <QImageReader>
 #include <QLabel>

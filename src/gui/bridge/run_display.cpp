@@ -1,9 +1,9 @@
-#include "run_display.h"
+#include "bridge/run_display.h"
 
-#include "accessible_names.h"
-#include "help_pane.h"
-#include "main_window_form.h"
-#include "qt_text.h"
+#include "bridge/qt_text.h"
+#include "shell/accessible_names.h"
+#include "shell/help_pane.h"
+#include "shell/main_window_form.h"
 
 #include <QFileInfo>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "clickable_label.h"
+#include "shell/clickable_label.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

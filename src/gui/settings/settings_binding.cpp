@@ -1,11 +1,11 @@
-#include "settings_binding.h"
+#include "settings/settings_binding.h"
 
-#include "background_panel.h"
+#include "bridge/qt_text.h"
+#include "pickers/file_list.h"
 #include "common/page_layout.h"
-#include "file_list.h"
-#include "help_pane.h"
-#include "main_window_form.h"
-#include "qt_text.h"
+#include "settings/background_panel.h"
+#include "shell/help_pane.h"
+#include "shell/main_window_form.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -1,9 +1,10 @@
-#include "dialog_service.h"
+#include "pickers/dialog_service.h"
 
 #include "app_info.h"
-#include "dialog_place.h"
-#include "hyperlink_picker.h"
-#include "qt_text.h"
+#include "bridge/qt_text.h"
+#include "common/color_store.h"
+#include "pickers/dialog_place.h"
+#include "pickers/hyperlink_picker.h"
 
 #include <QColorDialog>
 #include <QFileDialog>
@@ -21,13 +22,12 @@ QString titleOrApplication(const QString& title) {
 } // namespace
 
 QColor colorFromValue(std::int32_t value) {
-    const auto bits = static_cast<std::uint32_t>(value);
-    return QColor(static_cast<int>(bits & 0xFFU), static_cast<int>((bits >> 8U) & 0xFFU),
-                  static_cast<int>((bits >> 16U) & 0xFFU));
+    const ColorChannels channels = colorChannels(value);
+    return QColor(channels.red, channels.green, channels.blue);
 }
 
 std::int32_t valueFromColor(const QColor& color) {
-    return color.red() | (color.green() << 8) | (color.blue() << 16);
+    return colorValue({color.red(), color.green(), color.blue()});
 }
 
 bool QtDialogService::askYesNo(QWidget* parent, const QString& text, const QString& title) {

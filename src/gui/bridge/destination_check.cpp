@@ -1,6 +1,6 @@
-#include "destination_check.h"
+#include "bridge/destination_check.h"
 
-#include "qt_text.h"
+#include "bridge/qt_text.h"
 #include "run/run_check.h"
 
 namespace vistrel {

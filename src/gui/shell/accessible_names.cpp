@@ -1,6 +1,6 @@
-#include "accessible_names.h"
+#include "shell/accessible_names.h"
 
-#include "control_names.h"
+#include "shell/control_names.h"
 
 #include <QAccessible>
 #include <QComboBox>

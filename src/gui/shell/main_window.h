@@ -1,12 +1,12 @@
 #pragma once
 
-#include "background_panel.h"
-#include "help_pane.h"
-#include "main_window_form.h"
-#include "picture_options_row.h"
+#include "bridge/run_display.h"
 #include "run/generation_settings.h"
-#include "run_display.h"
-#include "settings_binding.h"
+#include "settings/background_panel.h"
+#include "settings/picture_options_row.h"
+#include "settings/settings_binding.h"
+#include "shell/help_pane.h"
+#include "shell/main_window_form.h"
 
 #include <QPointer>
 #include <QWidget>
