@@ -6,11 +6,11 @@ set -euo pipefail
 
 # Building and running: Qt for the window, libvips for the web-ready copies, Exiv2 for the
 # pictures' metadata, FFmpeg's libraries for the clips, CLI11 for the batch command, uriparser
-# for the gallery's web address; xdg-utils
+# for the gallery's web address, kainjow's mustache for the themes' templates; xdg-utils
 # opens the finished gallery.
 build_packages=(
     build-essential cmake pkg-config ccache
-    libcli11-dev liburiparser-dev
+    libcli11-dev liburiparser-dev libkainjow-mustache-dev
     qt6-base-dev qt6-qpa-plugins
     libvips-dev
     libexiv2-dev

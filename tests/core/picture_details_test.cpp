@@ -6,6 +6,7 @@
 #include "collect/picture_metadata.h"
 #include "render/web/web_details.h"
 #include "tagged_pictures.h"
+#include "test_support.h"
 
 #include <gmock/gmock.h>
 
@@ -146,7 +147,7 @@ TEST(Exiv2PictureDetails, FilesThatAreNoPicturesSayNothing) {
 TEST(WebDetails, ListAndAlbumEntryAreWrittenAsTextOnly) {
     const std::vector<PictureDetail> hostile = {{"Camera", "<img src=x onerror=alert(1)>"},
                                                 {"Lens", "</script><script>alert(2)"}};
-    const std::string list = webDetailsList(hostile);
+    const std::string list = webDetailsList(testTheme(), hostile);
     EXPECT_EQ(list, "<dl class=\"panel details\"><dt>Camera</dt><dd>&lt;img src=x "
                     "onerror=alert(1)&gt;</dd><dt>Lens</dt><dd>&lt;/script&gt;&lt;script&gt;"
                     "alert(2)</dd></dl>\n");
@@ -154,7 +155,7 @@ TEST(WebDetails, ListAndAlbumEntryAreWrittenAsTextOnly) {
     EXPECT_EQ(json, ",\"details\":[[\"Camera\",\"\\u003cimg src=x onerror=alert(1)\\u003e\"],"
                     "[\"Lens\",\"\\u003c/script\\u003e\\u003cscript\\u003ealert(2)\"]]");
     // A picture without details has no list and no entry, not an empty one.
-    EXPECT_EQ(webDetailsList({}), "");
+    EXPECT_EQ(webDetailsList(testTheme(), {}), "");
     EXPECT_EQ(webDetailsJson({}), "");
 }
 

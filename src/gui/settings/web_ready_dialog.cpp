@@ -140,7 +140,7 @@ void WebReadyDialog::addLookRows(QFormLayout& form) {
     m_theme->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_theme->setMinimumContentsLength(16);
     m_theme->setToolTip("The look of the pages: a shipped theme, or a folder of one's own "
-                        "with page.html, style.css and scripts");
+                        "with page templates, style.css and scripts");
     m_themeFolder = new QPushButton("Choose folde&r...", this);
     m_themeFolder->setObjectName(controls::kThemeFolder);
     m_themeFolder->setToolTip("Use a theme of one's own, made from a copy of a shipped one");

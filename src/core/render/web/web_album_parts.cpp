@@ -2,80 +2,62 @@
 
 #include "common/html_text.h"
 #include "render/web/web_image_sources.h"
+#include "render/web/web_theme.h"
 
 namespace vistrel {
 
-namespace {
-
-std::string attribute(const char* name, const std::string& value) {
-    return std::string(" ") + name + "=\"" + value + "\"";
-}
-
-std::string countText(int count) {
-    return std::to_string(count) + (count == 1 ? " picture" : " pictures");
-}
-
-} // namespace
-
-std::string albumCrumbs(const AlbumNavigation& navigation) {
+std::string albumCrumbs(const WebTheme& theme, const AlbumNavigation& navigation) {
     if (navigation.crumbs.empty()) {
         return "";
     }
-    std::string html = "<nav class=\"crumbs\" aria-label=\"Albums\"><ol>";
+    std::vector<TemplateValues> crumbs;
     for (const AlbumLink& crumb : navigation.crumbs) {
-        html += crumb.href.empty() ? "<li aria-current=\"page\">" + crumb.titleHtml + "</li>"
-                                   : "<li><a" + attribute("href", encodeUrlPath(crumb.href)) + ">" +
-                                         crumb.titleHtml + "</a></li>";
+        crumbs.push_back(TemplateValues()
+                             .text("href", encodeUrlPath(crumb.href))
+                             .text("title", crumb.titleHtml));
     }
-    return html + "</ol></nav>\n";
+    return fillWebTemplate(theme, WebTemplate::Crumbs, TemplateValues().list("crumbs", crumbs));
 }
 
-std::string albumDescription(const AlbumNavigation& navigation) {
+std::string albumDescription(const WebTheme& theme, const AlbumNavigation& navigation) {
     if (navigation.description.empty()) {
         return "";
     }
-    std::string html = "<p class=\"about\">";
+    std::vector<TemplateValues> lines;
     const std::string& text = navigation.description;
     std::size_t start = 0;
     while (true) {
         const std::size_t end = text.find('\n', start);
-        html += escapeHtmlText(text.substr(start, end - start));
+        lines.push_back(TemplateValues()
+                            .text("text", escapeHtmlText(text.substr(start, end - start)))
+                            .flag("last", end == std::string::npos));
         if (end == std::string::npos) {
             break;
         }
-        html += "<br>";
         start = end + 1;
     }
-    return html + "</p>\n";
+    return fillWebTemplate(theme, WebTemplate::About, TemplateValues().list("lines", lines));
 }
 
-std::string albumCards(const std::vector<AlbumLink>& albums, const WebGrid& grid) {
-    if (albums.empty()) {
-        return "";
-    }
-    std::string html = "<div class=\"grid albums\">\n";
+std::string albumCards(const WebTheme& theme, const std::vector<AlbumLink>& albums,
+                       const WebGrid& grid) {
+    std::string cards;
     for (const AlbumLink& album : albums) {
-        const std::string href = attribute("href", encodeUrlPath(album.href));
-        html += "<figure class=\"panel\">";
-        if (!album.coverThumb.empty()) {
-            const std::string src = encodeUrlPath(album.coverThumb);
-            html += "<a" + href + "><img" + attribute("src", src) +
-                    thumbnailSources({album.coverThumb, album.coverWidth},
-                                     {album.coverThumb2x, album.coverThumb2xWidth},
-                                     album.coverWidth, grid);
-            if (album.coverWidth > 0 && album.coverHeight > 0) {
-                html += attribute("width", std::to_string(album.coverWidth)) +
-                        attribute("height", std::to_string(album.coverHeight));
-            }
-            html += attribute("alt", album.titleHtml) + " decoding=\"async\"></a>\n";
-        }
-        // The cover is the album's one link; an album without one is reached by its title.
-        html += "<figcaption>" +
-                (album.coverThumb.empty() ? "<a" + href + ">" + album.titleHtml + "</a>"
-                                          : album.titleHtml) +
-                " <small>" + countText(album.pictureCount) + "</small></figcaption></figure>\n";
+        TemplateValues card;
+        card.text("href", encodeUrlPath(album.href))
+            .text("cover", encodeUrlPath(album.coverThumb))
+            .text("title", album.titleHtml)
+            .text("count", std::to_string(album.pictureCount))
+            .flag("one", album.pictureCount == 1);
+        putSize(card, album.coverWidth, album.coverHeight);
+        putSources(card, album.coverThumb.empty()
+                             ? WebSources{}
+                             : thumbnailSources({album.coverThumb, album.coverWidth},
+                                                {album.coverThumb2x, album.coverThumb2xWidth},
+                                                album.coverWidth, grid));
+        cards += fillWebTemplate(theme, WebTemplate::Album, card);
     }
-    return html + "</div>\n";
+    return cards;
 }
 
 } // namespace vistrel

@@ -8,14 +8,18 @@
 
 namespace vistrel {
 
-// The parts of a web-ready page that only a gallery of albums has; each is empty without.
+struct WebTheme;
 
-// The trail from the top album to the page's own, in the header.
-std::string albumCrumbs(const AlbumNavigation& navigation);
-// The album's description from its album.txt, as a paragraph of text.
-std::string albumDescription(const AlbumNavigation& navigation);
-// The albums below, each a card with its cover, title and count, before the pictures, in
-// cells of grid.
-std::string albumCards(const std::vector<AlbumLink>& albums, const WebGrid& grid);
+// The parts of a web-ready page that only a gallery of albums has, from theme's templates;
+// each is empty without.
+
+// The trail from the top album to the page's own, in the header (crumbs.html).
+std::string albumCrumbs(const WebTheme& theme, const AlbumNavigation& navigation);
+// The album's description from its album.txt, as a paragraph of text (about.html).
+std::string albumDescription(const WebTheme& theme, const AlbumNavigation& navigation);
+// The albums below, each a card with its cover, title and count (album.html), in cells of
+// grid.
+std::string albumCards(const WebTheme& theme, const std::vector<AlbumLink>& albums,
+                       const WebGrid& grid);
 
 } // namespace vistrel

@@ -2,19 +2,21 @@
 
 #include "common/html_text.h"
 #include "render/web/web_picture_page.h"
+#include "render/web/web_theme.h"
 
 namespace vistrel {
 
-std::string webDetailsList(const std::vector<PictureDetail>& lines) {
+std::string webDetailsList(const WebTheme& theme, const std::vector<PictureDetail>& lines) {
     if (lines.empty()) {
         return {};
     }
-    std::string list = "<dl class=\"panel details\">";
+    std::vector<TemplateValues> items;
     for (const PictureDetail& line : lines) {
-        list += "<dt>" + escapeHtmlText(line.label) + "</dt><dd>" + escapeHtmlText(line.value) +
-                "</dd>";
+        items.push_back(TemplateValues()
+                            .text("label", escapeHtmlText(line.label))
+                            .text("value", escapeHtmlText(line.value)));
     }
-    return list + "</dl>\n";
+    return fillWebTemplate(theme, WebTemplate::Details, TemplateValues().list("details", items));
 }
 
 std::string webDetailsJson(const std::vector<PictureDetail>& lines) {

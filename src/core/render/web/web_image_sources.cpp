@@ -1,7 +1,6 @@
 #include "render/web/web_image_sources.h"
 
 #include "common/html_text.h"
-#include "render/web/web_page_frame.h"
 
 #include <algorithm>
 #include <numeric>
@@ -32,16 +31,25 @@ std::string widthSrcset(std::vector<WebImageSource> candidates) {
     return srcset;
 }
 
-std::string sourcesAttributes(const std::vector<WebImageSource>& candidates,
-                              const std::string& sizes) {
-    const std::string srcset = widthSrcset(candidates);
+WebSources widthSources(const std::vector<WebImageSource>& candidates, std::string sizes) {
+    std::string srcset = widthSrcset(candidates);
     if (srcset.find(',') == std::string::npos) {
         return {};
     }
-    return htmlAttribute("srcset", srcset) + htmlAttribute("sizes", sizes);
+    return {std::move(srcset), std::move(sizes)};
 }
 
 } // namespace
+
+void putSources(TemplateValues& values, const WebSources& sources) {
+    values.text("srcset", sources.srcset).text("sizes", sources.sizes);
+}
+
+void putSize(TemplateValues& values, int width, int height) {
+    const bool known = width > 0 && height > 0;
+    values.text("width", known ? std::to_string(width) : std::string())
+        .text("height", known ? std::to_string(height) : std::string());
+}
 
 std::string gridSizes(const WebGrid& grid, int shownWidth) {
     const int width = std::max(shownWidth, 1);
@@ -67,16 +75,15 @@ std::string gridSizes(const WebGrid& grid, int shownWidth) {
            px(width);
 }
 
-std::string thumbnailSources(const WebImageSource& thumb, const WebImageSource& thumb2x,
-                             int shownWidth, const WebGrid& grid) {
+WebSources thumbnailSources(const WebImageSource& thumb, const WebImageSource& thumb2x,
+                            int shownWidth, const WebGrid& grid) {
     if (thumb2x.file.empty()) {
         return {};
     }
     if (thumb.width <= 0 || thumb2x.width <= 0) {
-        return htmlAttribute("srcset", encodeUrlPath(thumb.file) + " 1x, " +
-                                           encodeUrlPath(thumb2x.file) + " 2x");
+        return {encodeUrlPath(thumb.file) + " 1x, " + encodeUrlPath(thumb2x.file) + " 2x", ""};
     }
-    return sourcesAttributes({thumb, thumb2x}, gridSizes(grid, shownWidth));
+    return widthSources({thumb, thumb2x}, gridSizes(grid, shownWidth));
 }
 
 std::string shotSizes(int width, int height) {
@@ -97,8 +104,8 @@ std::string shotSizes(int width, int height) {
            px(around) + "), " + px(width);
 }
 
-std::string displaySources(const std::vector<WebImageSource>& narrower,
-                           const WebImageSource& display, int height) {
+WebSources displaySources(const std::vector<WebImageSource>& narrower,
+                          const WebImageSource& display, int height) {
     if (display.width <= 0 || narrower.empty()) {
         return {};
     }
@@ -107,7 +114,7 @@ std::string displaySources(const std::vector<WebImageSource>& narrower,
         narrower.begin(), narrower.end(), std::back_inserter(candidates),
         [&](const WebImageSource& copy) { return copy.width > 0 && copy.width < display.width; });
     candidates.push_back(display);
-    return sourcesAttributes(candidates, shotSizes(display.width, height));
+    return widthSources(candidates, shotSizes(display.width, height));
 }
 
 } // namespace vistrel

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "render/web/web_page_style.h"
+#include "render/web/web_template.h"
 
 #include <string>
 #include <vector>
@@ -18,6 +19,17 @@ struct WebImageSource {
     int width = 0;
 };
 
+// The srcset and sizes values of an <img>, encoded; an empty one is left out.
+struct WebSources {
+    std::string srcset;
+    std::string sizes;
+};
+
+// The srcset and sizes parts of a template.
+void putSources(TemplateValues& values, const WebSources& sources);
+// The width and height parts of a template: both, or neither where one is unknown (0).
+void putSize(TemplateValues& values, int width, int height);
+
 // The page measures, in CSS pixels, that the sizes below are computed from; the style sheet
 // (webPageStyle) lays the pages out with them.
 inline constexpr int kWebBodyPadding = 8;
@@ -27,21 +39,21 @@ inline constexpr int kWebPhoneWidth = 600;
 // A picture's own page shows its display copy at most this much of the screen's height.
 inline constexpr int kWebShotHeightPercent = 85;
 
-// ` srcset="..." sizes="..."` of a thumbnail shown shownWidth wide in a cell of grid: both
-// thumbnails by their widths, so that a browser takes the 1x one wherever it is enough.
-// With a width unknown (0) the thumbnails go by density ("1x, 2x") and without sizes;
-// without a 2x thumbnail there is nothing to choose and nothing is written.
-std::string thumbnailSources(const WebImageSource& thumb, const WebImageSource& thumb2x,
-                             int shownWidth, const WebGrid& grid);
+// The sources of a thumbnail shown shownWidth wide in a cell of grid: both thumbnails by
+// their widths, so that a browser takes the 1x one wherever it is enough. With a width
+// unknown (0) the thumbnails go by density ("1x, 2x") and without sizes; without a 2x
+// thumbnail there is nothing to choose and nothing is written.
+WebSources thumbnailSources(const WebImageSource& thumb, const WebImageSource& thumb2x,
+                            int shownWidth, const WebGrid& grid);
 
 // The sizes value of a picture shown shownWidth wide in a cell of grid: as wide as the
 // cell leaves it on a narrow screen, else its own width.
 std::string gridSizes(const WebGrid& grid, int shownWidth);
 
-// ` srcset="..." sizes="..."` of a picture's own page: its display copy (width x height)
-// and the narrower copies of it; empty when there are none.
-std::string displaySources(const std::vector<WebImageSource>& narrower,
-                           const WebImageSource& display, int height);
+// The sources of a picture's own page: its display copy (width x height) and the narrower
+// copies of it; empty when there are none.
+WebSources displaySources(const std::vector<WebImageSource>& narrower,
+                          const WebImageSource& display, int height);
 
 // The sizes value of a display copy of width x height on its own page: the screen's width,
 // or the share of its height that the page gives it, or its own width, whichever is least.

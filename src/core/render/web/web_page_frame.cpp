@@ -21,51 +21,32 @@ std::string nameAlt(std::string_view path, std::size_t index) {
     return name.empty() ? "Picture " + std::to_string(index + 1) : escapeHtmlText(name);
 }
 
-std::string_view arrowPath(WebArrow arrow) {
-    switch (arrow) {
-    case WebArrow::Previous:
-        return "M10 3 5 8l5 5";
-    case WebArrow::Next:
-        return "M6 3l5 5-5 5";
-    case WebArrow::Up:
-        break;
-    }
-    return "M3 10l5-5 5 5";
-}
-
-std::string scripts(const WebPageInfo& info, bool withViewer) {
-    std::string end;
-    if (withViewer && !info.albumScript.empty()) {
-        end += "<script" + htmlAttribute("src", encodeUrlPath(info.albumScript)) + "></script>\n";
-        end += "<script>" + info.theme->viewerScript + "</script>\n";
-        if (info.details) {
-            end += "<script>" + info.theme->detailsScript + "</script>\n";
-        }
-    }
-    return end + "<script>" + info.theme->navigationScript + "</script>\n";
+std::string scripts(const WebTheme& theme, const WebPageInfo& info, bool withViewer) {
+    const bool viewer = withViewer && !info.albumScript.empty();
+    return fillWebTemplate(theme, WebTemplate::Scripts,
+                           TemplateValues()
+                               .text("album", viewer ? encodeUrlPath(info.albumScript) : "")
+                               .flag("details", info.details)
+                               .text("viewer-js", theme.viewerScript)
+                               .text("details-js", theme.detailsScript)
+                               .text("navigation-js", theme.navigationScript));
 }
 
 } // namespace
-
-std::string htmlAttribute(std::string_view name, std::string_view value) {
-    return " " + std::string(name) + "=\"" + std::string(value) + "\"";
-}
 
 std::string webAltText(const std::string& altText, std::string_view path, std::size_t index) {
     return altText.empty() ? nameAlt(path, index) : escapeHtmlText(altText);
 }
 
-std::string webNavLink(std::string_view encodedHref, std::string_view rel, WebArrow arrow,
+std::string webNavLink(const WebTheme& theme, std::string_view encodedHref, WebArrow arrow,
                        std::string_view label) {
-    std::string link = "<a class=\"go\"" + htmlAttribute("href", encodedHref);
-    if (!rel.empty()) {
-        link += htmlAttribute("rel", rel);
-    }
-    const std::string svg = "<svg viewBox=\"0 0 16 16\" aria-hidden=\"true\"><path d=\"" +
-                            std::string(arrowPath(arrow)) + "\"/></svg>";
-    // The arrow points the way: before the label going back or up, after it going on.
-    return link + ">" +
-           (arrow == WebArrow::Next ? std::string(label) + svg : svg + std::string(label)) + "</a>";
+    return fillWebTemplate(theme, WebTemplate::Button,
+                           TemplateValues()
+                               .text("href", std::string(encodedHref))
+                               .text("label", std::string(label))
+                               .flag("previous", arrow == WebArrow::Previous)
+                               .flag("up", arrow == WebArrow::Up)
+                               .flag("next", arrow == WebArrow::Next));
 }
 
 std::string webDescription(const std::string& title, const std::string& where,
@@ -77,31 +58,37 @@ std::string webDescription(const std::string& title, const std::string& where,
     return text + (alts.size() > kDescribedPictures ? " and more." : ".");
 }
 
-std::string webPage(const WebPageInfo& info, const WebPageParts& parts) {
+const WebTheme& webTheme(const WebPageInfo& info) {
     if (info.theme == nullptr) {
         throw std::logic_error("a web-ready page needs a theme");
     }
+    return *info.theme;
+}
+
+std::string webPage(const WebPageInfo& info, const WebPageParts& parts) {
+    const WebTheme& theme = webTheme(info);
     std::string heading = info.titleHtml;
     if (webTitleText(info.titleHtml) == kFallbackTitle) {
         heading = kFallbackTitle;
     }
-    const std::map<std::string, std::string> values = {
-        {"generator", kWebPageGeneratorLine},
-        {"title", parts.title},
-        {"description", parts.description},
-        {"head", webSharingTags(info.sharing, parts.title, parts.description)},
-        {"style", webStyleVariables(info.textColor, encodeUrlPath(info.background), parts.grid) +
-                      info.theme->style},
-        {"kind", parts.kind},
-        {"crumbs", albumCrumbs(info.albums)},
-        {"heading", heading},
-        {"subtitle", parts.subtitle},
-        {"about", albumDescription(info.albums)},
-        {"navigation", parts.navigation},
-        {"content", parts.content},
-        {"scripts", scripts(info, parts.withViewer)},
-    };
-    return fillTemplate(info.theme->pageTemplate, values, info.theme->name + "/page.html");
+    return fillWebTemplate(
+        theme, WebTemplate::Page,
+        TemplateValues()
+            .text("generator", kWebPageGeneratorLine)
+            .text("title", parts.title)
+            .text("description", parts.description)
+            .text("head", webSharingTags(theme, info.sharing, parts.title, parts.description))
+            .text("style",
+                  webStyleVariables(info.textColor, encodeUrlPath(info.background), parts.grid) +
+                      theme.style)
+            .text("kind", parts.kind)
+            .text("crumbs", albumCrumbs(theme, info.albums))
+            .text("heading", heading)
+            .text("subtitle", parts.subtitle)
+            .text("about", albumDescription(theme, info.albums))
+            .text("navigation", parts.navigation)
+            .text("content", parts.content)
+            .text("scripts", scripts(theme, info, parts.withViewer)));
 }
 
 } // namespace vistrel

@@ -15,9 +15,6 @@ namespace vistrel {
 // U+2013, written as UTF-8 like the rest of the page.
 inline constexpr std::string_view kWebDash = " \xE2\x80\x93 ";
 
-// ` name="value"`; value is written as given.
-std::string htmlAttribute(std::string_view name, std::string_view value);
-
 // A picture's alt text, escaped: the text given, else the file's own name without its
 // folders, else "Picture N".
 std::string webAltText(const std::string& altText, std::string_view path, std::size_t index);
@@ -25,12 +22,11 @@ std::string webAltText(const std::string& altText, std::string_view path, std::s
 // Where a navigation link leads, which its arrow shows.
 enum class WebArrow { Previous, Up, Next };
 
-// A navigation link (href already encoded): its label beside an arrow drawn in SVG, sharp
-// on any screen.
-std::string webNavLink(std::string_view encodedHref, std::string_view rel, WebArrow arrow,
+// A navigation link (href already encoded) from the theme's button.html: its label beside
+// an arrow. Without an href, the place of a link a page does not have, so that the others
+// keep their places.
+std::string webNavLink(const WebTheme& theme, std::string_view encodedHref, WebArrow arrow,
                        std::string_view label);
-// The place of a link a page does not have, so that the others keep their places.
-inline constexpr char kWebNavGap[] = "<span class=\"gap\"></span>";
 
 // The page's description: the title, where the page is, and the first few alt texts.
 std::string webDescription(const std::string& title, const std::string& where,
@@ -48,6 +44,9 @@ struct WebPageParts {
     // Gallery pages run the viewer over the album's list.
     bool withViewer = false;
 };
+
+// info.theme, which every page needs.
+const WebTheme& webTheme(const WebPageInfo& info);
 
 // The whole page: info.theme's template with the parts, the header's album parts and the
 // scripts.

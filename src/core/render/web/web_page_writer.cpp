@@ -4,6 +4,7 @@
 #include "common/html_text.h"
 #include "render/web/web_album_parts.h"
 #include "render/web/web_page_frame.h"
+#include "render/web/web_theme.h"
 
 #include <algorithm>
 #include <cctype>
@@ -16,60 +17,54 @@ namespace {
 
 constexpr std::string_view kDash = kWebDash;
 
-std::string encodePath(std::string_view path) {
-    return encodeUrlPath(path);
+std::string navLink(const WebPageInfo& info, int page, WebArrow arrow, std::string_view label) {
+    return webNavLink(webTheme(info), encodeUrlName(webPageFileName(info.prefix, page)), arrow,
+                      label);
 }
 
-std::string attribute(std::string_view name, std::string_view value) {
-    return htmlAttribute(name, value);
+// A gap keeps the place of a link the page has not.
+std::string navGap(const WebPageInfo& info, WebArrow arrow, std::string_view label) {
+    return webNavLink(webTheme(info), "", arrow, label);
 }
 
-std::string navLink(std::string_view prefix, int page, std::string_view rel, WebArrow arrow,
-                    std::string_view label) {
-    return webNavLink(encodeUrlName(webPageFileName(prefix, page)), rel, arrow, label);
-}
-
+// What a thumbnail on either list shows: its picture, sized and sourced for its cell of
+// grid, and its caption. Pictures of the first row load at once, the very first ahead of
+// everything else; the rest wait until they come near the screen.
 struct Thumbnail {
     WebImageSource thumb;
     WebImageSource thumb2x;
     int width;
     int height;
     std::string alt; // escaped
+    bool clip;
+    double clipSeconds;
+    std::string captionHtml;
 };
 
-// Pictures of the first row load at once, the very first ahead of everything else; the
-// rest wait until they come near the screen.
-std::string imageTag(const Thumbnail& picture, const WebGrid& grid, std::size_t index,
-                     std::size_t firstRow) {
-    std::string tag = "<img" + attribute("src", encodePath(picture.thumb.file)) +
-                      thumbnailSources(picture.thumb, picture.thumb2x, picture.width, grid);
-    if (picture.width > 0 && picture.height > 0) {
-        tag += attribute("width", std::to_string(picture.width)) +
-               attribute("height", std::to_string(picture.height));
+TemplateValues thumbnailValues(const Thumbnail& picture, const WebPageInfo& info,
+                               const WebGrid& grid, std::size_t index) {
+    TemplateValues values;
+    const auto firstRow = static_cast<std::size_t>(grid.columns);
+    // In rows a figure grows with its picture's proportions, so that a row fills the page
+    // at one height.
+    std::string ratio;
+    if (info.grid == PictureGrid::Rows && picture.width > 0 && picture.height > 0) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.4g",
+                      static_cast<double>(picture.width) / picture.height);
+        ratio = text;
     }
-    tag += attribute("alt", picture.alt);
-    if (index == 0) {
-        tag += attribute("fetchpriority", "high");
-    } else if (index >= firstRow) {
-        tag += attribute("loading", "lazy");
-    }
-    return tag + attribute("decoding", "async") + ">";
-}
-
-// A clip's thumbnail link is marked as one and tells its length; the viewer plays the clip
-// with the display copy (its poster frame) shown until it starts.
-std::string clipAttributes(const WebPicture& picture) {
-    if (picture.clip.empty()) {
-        return {};
-    }
-    return attribute("data-kind", "video") + attribute("data-poster", encodePath(picture.display));
-}
-
-std::string clipMark(bool clip, double seconds) {
-    // Heard, not seen: the play mark says it to the eye.
-    return clip ? "<span class=\"len\"><span class=\"vh\">Video, </span>" +
-                      clipLengthText(seconds) + "</span>"
-                : std::string();
+    values.text("ratio", ratio)
+        .flag("clip", picture.clip)
+        .text("src", encodeUrlPath(picture.thumb.file))
+        .text("alt", picture.alt)
+        .flag("first", index == 0)
+        .flag("lazy", index != 0 && index >= firstRow)
+        .text("length", picture.clip ? clipLengthText(picture.clipSeconds) : "")
+        .text("caption", picture.captionHtml);
+    putSize(values, picture.width, picture.height);
+    putSources(values, thumbnailSources(picture.thumb, picture.thumb2x, picture.width, grid));
+    return values;
 }
 
 WebGrid pageGrid(PageLayout layout, int widest, int tallest) {
@@ -82,21 +77,6 @@ WebGrid pageGrid(PageLayout layout, int widest, int tallest) {
         break;
     }
     return {widest, 4, 2, tallest};
-}
-
-// The pictures' container, and each picture's own figure: in rows a figure grows with its
-// picture's proportions, so that a row fills the page at one height.
-std::string gridStart(PictureGrid grid) {
-    return grid == PictureGrid::Rows ? "<div class=\"rows\">\n" : "<div class=\"grid\">\n";
-}
-
-std::string figureStart(PictureGrid grid, int width, int height) {
-    if (grid != PictureGrid::Rows || width <= 0 || height <= 0) {
-        return "<figure class=\"panel\">";
-    }
-    char ratio[32];
-    std::snprintf(ratio, sizeof ratio, "--r:%.4g", static_cast<double>(width) / height);
-    return "<figure class=\"panel\"" + attribute("style", ratio) + ">";
 }
 
 } // namespace
@@ -132,42 +112,45 @@ std::string webGalleryPage(const WebPageInfo& info, const std::vector<WebPicture
     const WebGrid grid = pageGrid(info.layout, widest, tallest);
 
     // The first page steps back to the contents, the last has no next page.
-    std::string navigation = navLink(info.prefix, std::max(info.pageNumber - 1, 0), "prev",
-                                     WebArrow::Previous, "Previous page");
-    navigation += navLink(info.prefix, 0, "", WebArrow::Up, "Contents");
-    navigation += info.pageNumber < info.pageCount ? navLink(info.prefix, info.pageNumber + 1,
-                                                             "next", WebArrow::Next, "Next page")
-                                                   : std::string(kWebNavGap);
+    std::string navigation =
+        navLink(info, std::max(info.pageNumber - 1, 0), WebArrow::Previous, "Previous page");
+    navigation += navLink(info, 0, WebArrow::Up, "Contents");
+    navigation += info.pageNumber < info.pageCount
+                      ? navLink(info, info.pageNumber + 1, WebArrow::Next, "Next page")
+                      : navGap(info, WebArrow::Next, "Next page");
 
-    std::string content = gridStart(info.grid);
+    std::string figures;
     const std::size_t firstNumber = static_cast<std::size_t>(std::max(info.pageNumber - 1, 0)) *
                                     static_cast<std::size_t>(info.layout);
     for (std::size_t i = 0; i < pictures.size(); ++i) {
         const WebPicture& picture = pictures[i];
         const bool clip = !picture.clip.empty();
+        TemplateValues values = thumbnailValues({{picture.thumb, picture.thumbFileWidth},
+                                                 {picture.thumb2x, picture.thumb2xFileWidth},
+                                                 picture.width,
+                                                 picture.height,
+                                                 alts[i],
+                                                 clip,
+                                                 picture.clipSeconds,
+                                                 picture.captionHtml},
+                                                info, grid, i);
         // Without scripts the thumbnail opens the picture's own page, or a clip itself; the
-        // viewer, when it runs, opens the album's item number data-n in place.
-        const std::string opens = encodePath(
-            clip ? picture.clip : (picture.page.empty() ? picture.display : picture.page));
-        content += figureStart(info.grid, picture.width, picture.height) + "<a class=\"pic" +
-                   (clip ? " clip" : "") + "\"" + attribute("href", opens) +
-                   attribute("data-n", std::to_string(firstNumber + i)) +
-                   (clip ? clipAttributes(picture) : attribute("data-kind", "picture")) + ">" +
-                   imageTag({{picture.thumb, picture.thumbFileWidth},
-                             {picture.thumb2x, picture.thumb2xFileWidth},
-                             picture.width,
-                             picture.height,
-                             alts[i]},
-                            grid, i, static_cast<std::size_t>(grid.columns)) +
-                   clipMark(clip, picture.clipSeconds) + "</a>\n<figcaption>";
-        // The thumbnail is the picture's one link; a caption links only where it was given
-        // a link of its own.
-        content += picture.link.empty() ? picture.captionHtml
-                                        : "<a" + attribute("href", encodePath(picture.link)) + ">" +
-                                              picture.captionHtml + "</a>";
-        content += "</figcaption></figure>\n";
+        // viewer, when it runs, opens the album's item number data-n in place, a clip with
+        // the display copy (its poster frame) shown until it starts.
+        values
+            .text("href",
+                  encodeUrlPath(clip ? picture.clip
+                                     : (picture.page.empty() ? picture.display : picture.page)))
+            .text("number", std::to_string(firstNumber + i))
+            .text("display", encodeUrlPath(picture.display))
+            // The thumbnail is the picture's one link; a caption links only where it was
+            // given a link of its own.
+            .text("link", encodeUrlPath(picture.link));
+        figures += fillWebTemplate(webTheme(info), WebTemplate::Thumbnail, values);
     }
-    content += "</div>\n";
+    const std::string content = fillWebTemplate(
+        webTheme(info), WebTemplate::Gallery,
+        TemplateValues().flag("rows", info.grid == PictureGrid::Rows).text("pictures", figures));
     return webPage(
         info,
         {"gallery", title + std::string(kDash) + where, webDescription(title, where, alts), grid,
@@ -191,29 +174,33 @@ std::string webTocPage(const WebPageInfo& info, const std::vector<WebTocEntry>& 
     const WebGrid grid{widest, 4, 2, tallest};
     std::string navigation;
     if (info.pageCount > 0) {
-        navigation = navLink(info.prefix, 1, "next", WebArrow::Next, "First page");
+        navigation = navLink(info, 1, WebArrow::Next, "First page");
     }
 
     const std::string where = info.albums.crumbs.size() > 1
                                   ? info.albums.crumbs.back().titleHtml + std::string(kDash)
                                   : "";
-    std::string content = albumCards(info.albums.subAlbums, grid) + gridStart(info.grid);
+    std::string figures;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const WebTocEntry& entry = entries[i];
-        const std::string href =
-            attribute("href", encodeUrlName(webPageFileName(info.prefix, entry.pageNumber)));
-        content += figureStart(info.grid, entry.width, entry.height) + "<a class=\"pic" +
-                   (entry.clip ? " clip" : "") + "\"" + href + ">" +
-                   imageTag({{entry.thumb, entry.thumbFileWidth},
-                             {entry.thumb2x, entry.thumb2xFileWidth},
-                             entry.width,
-                             entry.height,
-                             alts[i]},
-                            grid, i, static_cast<std::size_t>(grid.columns)) +
-                   clipMark(entry.clip, entry.clipSeconds) + "</a>\n<figcaption>" +
-                   entry.captionHtml + "</figcaption></figure>\n";
+        TemplateValues values = thumbnailValues({{entry.thumb, entry.thumbFileWidth},
+                                                 {entry.thumb2x, entry.thumb2xFileWidth},
+                                                 entry.width,
+                                                 entry.height,
+                                                 alts[i],
+                                                 entry.clip,
+                                                 entry.clipSeconds,
+                                                 entry.captionHtml},
+                                                info, grid, i);
+        values.text("href", encodeUrlName(webPageFileName(info.prefix, entry.pageNumber)));
+        figures += fillWebTemplate(webTheme(info), WebTemplate::Thumbnail, values);
     }
-    content += "</div>\n";
+    const std::string content =
+        fillWebTemplate(webTheme(info), WebTemplate::Contents,
+                        TemplateValues()
+                            .text("albums", albumCards(webTheme(info), info.albums.subAlbums, grid))
+                            .flag("rows", info.grid == PictureGrid::Rows)
+                            .text("pictures", figures));
     return webPage(info, {"contents", title + std::string(kDash) + where + "contents",
                           webDescription(title,
                                          "contents, " + std::to_string(info.pageCount) +

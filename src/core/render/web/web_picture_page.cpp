@@ -4,6 +4,7 @@
 #include "render/web/web_details.h"
 #include "render/web/web_image_sources.h"
 #include "render/web/web_page_frame.h"
+#include "render/web/web_theme.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -127,42 +128,36 @@ std::string webPicturePage(const WebPageInfo& info, const std::vector<WebPicture
     const std::string where = "picture " + pictureCountText(index + 1, album.size());
     const int galleryPage = static_cast<int>(index) / perPage(info) + 1;
 
-    std::string navigation = index > 0 ? webNavLink(encodeUrlPath(album[index - 1].page), "prev",
-                                                    WebArrow::Previous, "Previous picture")
-                                       : std::string(kWebNavGap);
-    navigation += webNavLink(encodeUrlName(webPageFileName(info.prefix, galleryPage)), "",
+    const WebTheme& theme = webTheme(info);
+    std::string navigation = index > 0
+                                 ? webNavLink(theme, encodeUrlPath(album[index - 1].page),
+                                              WebArrow::Previous, "Previous picture")
+                                 : webNavLink(theme, "", WebArrow::Previous, "Previous picture");
+    navigation += webNavLink(theme, encodeUrlName(webPageFileName(info.prefix, galleryPage)),
                              WebArrow::Up, "Back to page " + std::to_string(galleryPage));
-    navigation += index + 1 < album.size() ? webNavLink(encodeUrlPath(album[index + 1].page),
-                                                        "next", WebArrow::Next, "Next picture")
-                                           : std::string(kWebNavGap);
+    navigation += webNavLink(
+        theme, index + 1 < album.size() ? encodeUrlPath(album[index + 1].page) : std::string(),
+        WebArrow::Next, "Next picture");
 
     const int shown = std::max(picture.displayWidth, 1);
-    const std::string display = encodeUrlPath(picture.display);
-    const std::string size =
-        picture.displayWidth > 0 && picture.displayHeight > 0
-            ? htmlAttribute("width", std::to_string(picture.displayWidth)) +
-                  htmlAttribute("height", std::to_string(picture.displayHeight))
-            : std::string();
     // A clip plays here, its poster frame shown until it starts.
     const std::string media = encodeUrlPath(picture.clip.empty() ? picture.display : picture.clip);
-    std::string content = "<figure class=\"panel shot\">";
-    content +=
-        picture.clip.empty()
-            ? "<img" + htmlAttribute("src", display) +
-                  displaySources(picture.narrowerDisplays, {picture.display, picture.displayWidth},
-                                 picture.displayHeight) +
-                  size + htmlAttribute("alt", alt) + " fetchpriority=\"high\">"
-            : "<video controls playsinline preload=\"none\"" + htmlAttribute("src", media) +
-                  htmlAttribute("poster", display) + size + htmlAttribute("aria-label", alt) +
-                  "></video>";
-    content += "\n<figcaption>";
-    content += picture.link.empty() ? picture.captionHtml
-                                    : "<a" + htmlAttribute("href", encodeUrlPath(picture.link)) +
-                                          ">" + picture.captionHtml + "</a>";
-    content +=
-        "</figcaption></figure>\n" + webDetailsList(picture.details) + "<p class=\"panel get\"><a" +
-        htmlAttribute("href", picture.original.empty() ? media : encodeUrlPath(picture.original)) +
-        " download>" + (picture.original.empty() ? "Download" : "Download original") + "</a></p>\n";
+    TemplateValues values;
+    values.text("display", encodeUrlPath(picture.display))
+        .text("clip", picture.clip.empty() ? std::string() : media)
+        .text("alt", alt)
+        .text("caption", picture.captionHtml)
+        .text("link", encodeUrlPath(picture.link))
+        .text("details", webDetailsList(theme, picture.details))
+        .text("download", picture.original.empty() ? media : encodeUrlPath(picture.original))
+        .flag("original", !picture.original.empty());
+    putSize(values, picture.displayWidth, picture.displayHeight);
+    putSources(values,
+               picture.clip.empty()
+                   ? displaySources(picture.narrowerDisplays,
+                                    {picture.display, picture.displayWidth}, picture.displayHeight)
+                   : WebSources{});
+    const std::string content = fillWebTemplate(theme, WebTemplate::Picture, values);
     return webPage(info, {"picture", alt + std::string(kWebDash) + title,
                           webDescription(title, where, {alt}), WebGrid{shown, 1, 1, 0},
                           "Picture " + pictureCountText(index + 1, album.size()), navigation,

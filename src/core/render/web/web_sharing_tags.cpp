@@ -1,6 +1,7 @@
 #include "render/web/web_sharing_tags.h"
 
 #include "common/site_address.h"
+#include "render/web/web_theme.h"
 
 namespace vistrel {
 
@@ -16,11 +17,6 @@ std::string escapedAddress(std::string_view address) {
     return text;
 }
 
-std::string metaTag(std::string_view kind, std::string_view name, std::string_view content) {
-    return "<meta " + std::string(kind) + "=\"" + std::string(name) + "\" content=\"" +
-           std::string(content) + "\">\n";
-}
-
 } // namespace
 
 std::string webSharedAddress(const WebSharing& sharing, std::string_view path) {
@@ -29,22 +25,20 @@ std::string webSharedAddress(const WebSharing& sharing, std::string_view path) {
     return siteFileAddress(sharing.siteAddress, inGallery);
 }
 
-std::string webSharingTags(const WebSharing& sharing, const std::string& titleText,
-                           const std::string& description) {
+std::string webSharingTags(const WebTheme& theme, const WebSharing& sharing,
+                           const std::string& titleText, const std::string& description) {
     if (sharing.siteAddress.empty()) {
         return {};
     }
-    const std::string address = escapedAddress(webSharedAddress(sharing, sharing.pageName));
-    std::string tags = "<link rel=\"canonical\" href=\"" + address + "\">\n";
-    tags += metaTag("property", "og:type", "website");
-    tags += metaTag("property", "og:title", titleText);
-    tags += metaTag("property", "og:description", description);
-    tags += metaTag("property", "og:url", address);
-    if (!sharing.image.empty()) {
-        tags += metaTag("property", "og:image",
-                        escapedAddress(webSharedAddress(sharing, sharing.image)));
-    }
-    return tags + metaTag("name", "twitter:card", "summary_large_image");
+    return fillWebTemplate(
+        theme, WebTemplate::Sharing,
+        TemplateValues()
+            .text("address", escapedAddress(webSharedAddress(sharing, sharing.pageName)))
+            .text("title", titleText)
+            .text("description", description)
+            .text("image", sharing.image.empty()
+                               ? std::string()
+                               : escapedAddress(webSharedAddress(sharing, sharing.image))));
 }
 
 std::string webSitemap(const std::vector<std::string>& addresses) {

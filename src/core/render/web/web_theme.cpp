@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 namespace vistrel {
 
@@ -56,10 +57,91 @@ bool isThemeName(std::string_view name) {
 
 } // namespace
 
+const std::vector<WebTemplateFile>& webTemplateFiles() {
+    // Sources are ready for src and srcset; width and height are set together or not at all.
+    static const std::vector<WebTemplateFile> files = {
+        {WebTemplate::Page,
+         "page.html",
+         {{"generator"},
+          {"title"},
+          {"description"},
+          {"head"},
+          {"style"},
+          {"kind"},
+          {"crumbs"},
+          {"heading"},
+          {"subtitle"},
+          {"about"},
+          {"content"},
+          {"navigation"},
+          {"scripts"}}},
+        {WebTemplate::Gallery, "gallery.html", {{"rows"}, {"pictures"}}},
+        {WebTemplate::Contents, "contents.html", {{"albums"}, {"rows"}, {"pictures"}}},
+        {WebTemplate::Picture,
+         "picture.html",
+         {{"display"},
+          {"clip"},
+          {"srcset"},
+          {"sizes"},
+          {"width"},
+          {"height"},
+          {"alt"},
+          {"caption"},
+          {"link"},
+          {"details"},
+          {"download"},
+          {"original"}}},
+        {WebTemplate::Thumbnail,
+         "thumbnail.html",
+         {{"href"},
+          {"ratio"},
+          {"clip"},
+          {"number"},
+          {"display"},
+          {"src"},
+          {"srcset"},
+          {"sizes"},
+          {"width"},
+          {"height"},
+          {"alt"},
+          {"first"},
+          {"lazy"},
+          {"length"},
+          {"caption"},
+          {"link"}}},
+        {WebTemplate::Album,
+         "album.html",
+         {{"href"},
+          {"cover"},
+          {"srcset"},
+          {"sizes"},
+          {"width"},
+          {"height"},
+          {"title"},
+          {"count"},
+          {"one"}}},
+        {WebTemplate::Button, "button.html", {{"href"}, {"label"}, {"previous"}, {"up"}, {"next"}}},
+        {WebTemplate::Crumbs, "crumbs.html", {{"crumbs", {"href", "title"}}}},
+        {WebTemplate::About, "about.html", {{"lines", {"text", "last"}}}},
+        {WebTemplate::Details, "details.html", {{"details", {"label", "value"}}}},
+        {WebTemplate::Sharing,
+         "sharing.html",
+         {{"address"}, {"title"}, {"description"}, {"image"}}},
+        {WebTemplate::Scripts,
+         "scripts.html",
+         {{"album"}, {"details"}, {"viewer-js"}, {"details-js"}, {"navigation-js"}}},
+    };
+    return files;
+}
+
 const std::vector<std::string>& webTemplateParts() {
-    static const std::vector<std::string> parts = {
-        "generator", "title",    "description", "head",    "style",      "kind",   "crumbs",
-        "heading",   "subtitle", "about",       "content", "navigation", "scripts"};
+    static const std::vector<std::string> parts = [] {
+        std::vector<std::string> names;
+        for (const TemplatePart& part : webTemplateFiles().front().parts) {
+            names.push_back(part.name);
+        }
+        return names;
+    }();
     return parts;
 }
 
@@ -97,12 +179,13 @@ WebTheme loadWebTheme(const std::string& theme, const std::string& appFolder) {
                            : "There is no theme \"" + name + "\". The themes are: " + known + ".",
                        folder, "no such theme");
     }
-    const auto part = [&](const char* file) {
+    // The theme's own file, else the classic theme's, and where it was read.
+    const auto part = [&](const char* file) -> std::pair<std::string, std::string> {
         if (auto own = readThemeFile(folder, file)) {
-            return std::move(*own);
+            return {std::move(*own), joinPath(folder, file)};
         }
         if (auto classic = readThemeFile(classicFolder, file)) {
-            return std::move(*classic);
+            return {std::move(*classic), joinPath(classicFolder, file)};
         }
         throw RunError("The theme \"" + name + "\" has no " + file +
                            ", and neither has the classic theme.",
@@ -110,47 +193,32 @@ WebTheme loadWebTheme(const std::string& theme, const std::string& appFolder) {
     };
     WebTheme loaded;
     loaded.name = ownFolder ? extractFileName(folder) : name;
-    loaded.pageTemplate = part("page.html");
-    loaded.style = withoutComments(part("style.css"));
-    loaded.viewerScript = part("viewer.js");
-    loaded.navigationScript = part("navigation.js");
-    loaded.detailsScript = part("details.js");
-    // A template that names a part no page has is told now, before anything is written.
-    std::map<std::string, std::string> empty;
-    for (const std::string& known : webTemplateParts()) {
-        empty[known];
+    loaded.style = withoutComments(part("style.css").first);
+    loaded.viewerScript = part("viewer.js").first;
+    loaded.navigationScript = part("navigation.js").first;
+    loaded.detailsScript = part("details.js").first;
+    // A template that names a part its kind has not is told now, before anything is written.
+    for (const WebTemplateFile& file : webTemplateFiles()) {
+        auto [text, path] = part(file.file);
+        loaded.templates.emplace(file.kind, ThemeTemplate(std::move(text), file.parts, path));
     }
-    fillTemplate(loaded.pageTemplate, empty, joinPath(folder, "page.html"));
+    loaded.pageTemplate = loaded.templates.at(WebTemplate::Page).text();
     return loaded;
+}
+
+std::string fillWebTemplate(const WebTheme& theme, WebTemplate kind, const TemplateValues& values) {
+    return theme.templates.at(kind).fill(values);
 }
 
 std::string fillTemplate(std::string_view text, const std::map<std::string, std::string>& values,
                          const std::string& templateFile) {
-    std::string out;
-    out.reserve(text.size() + 4096);
-    std::size_t at = 0;
-    while (at < text.size()) {
-        const std::size_t open = text.find("{{", at);
-        if (open == std::string_view::npos) {
-            out += text.substr(at);
-            break;
-        }
-        const std::size_t close = text.find("}}", open + 2);
-        if (close == std::string_view::npos) {
-            out += text.substr(at);
-            break;
-        }
-        out += text.substr(at, open - at);
-        const std::string part(text.substr(open + 2, close - open - 2));
-        const auto value = values.find(part);
-        if (value == values.end()) {
-            throw RunError("The page template names {{" + part + "}}, which no page has.",
-                           templateFile, "unknown template part");
-        }
-        out += value->second;
-        at = close + 2;
+    std::vector<TemplatePart> parts;
+    TemplateValues filled;
+    for (const auto& [name, value] : values) {
+        parts.push_back({name});
+        filled.text(name, value);
     }
-    return out;
+    return ThemeTemplate(std::string(text), parts, templateFile).fill(filled);
 }
 
 } // namespace vistrel
