@@ -209,33 +209,7 @@ int BatchCommand::runGallery(GenerationSettings& settings, const BatchHost::Opti
         m_err << "vistrel: " << error.what() << '\n';
         return kFailed;
     }
-    const int clips = run.clipCount();
-    m_err << "Done: " << run.pictureCount() - clips << " pictures";
-    if (clips > 0) {
-        m_err << " and " << clips << (clips == 1 ? " video clip" : " video clips");
-    }
-    if (!run.renamedPictures().empty()) {
-        m_err << " (" << run.renamedPictures().size() << " published under a new name)";
-    }
-    if (const auto albums = run.renamedAlbums(); !albums.empty()) {
-        std::vector<std::string> renames;
-        for (const RenamedAlbum& album : albums) {
-            renames.push_back(album.folder + " as " + album.published);
-        }
-        m_err << " (" << albums.size() << (albums.size() == 1 ? " album" : " albums")
-              << " published under a new name: " << fewNames(renames) << ")";
-    }
-    if (run.metadataFallbacks() > 0) {
-        m_err << " (" << run.metadataFallbacks()
-              << " with unreadable metadata, captioned from the next source)";
-    }
-    m_err << ", " << run.pagesWritten() << " gallery pages; table of contents: " << run.tocPath();
-    if (!run.leftOutFiles().empty()) {
-        m_err << "; " << leftOutFilesMessage(run.leftOutFiles(), settings.maxPixels());
-    }
-    if (!run.originalsWithPlace().empty() || !run.originalsWithheld().empty()) {
-        m_err << "; " << originalsMessage(run.originalsWithPlace(), run.originalsWithheld());
-    }
+    m_err << runSummary(run.report());
     m_err << '\n';
     return kDone;
 }

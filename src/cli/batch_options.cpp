@@ -1,7 +1,7 @@
 #include "batch_options.h"
 
 #include "batch_command.h"
-#include "collect/clip_kind.h"
+#include "common/clip_kind.h"
 #include "common/choice_words.h"
 #include "common/chosen_theme_folders.h"
 #include "common/gallery_files.h"

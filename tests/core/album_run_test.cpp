@@ -68,7 +68,7 @@ protected:
         run.setPictureProcessor(std::make_unique<FakeProcessor>());
         run.setMetadataReader(std::make_unique<PlainMetadataReader>());
         const RunOutcome outcome = run.run();
-        m_settings.assignValues(run.settings());
+        m_settings.applyRunReport(run.report());
         return outcome;
     }
 

@@ -1,4 +1,5 @@
 #include "collect/directory_listing.h"
+#include "common/path_helpers.h"
 #include "common/run_error.h"
 #include "test_support.h"
 

@@ -28,7 +28,7 @@ protected:
         StagingArea staging;
         staging.open(m_settings.destinationFolder());
         CollectionResult result =
-            PictureCollector(m_settings, m_host, m_dir.str("app"), staging).collectPictures();
+            PictureCollector(m_settings.request(), m_host, m_dir.str("app"), staging).collectPictures();
         staging.commit("");
         return result;
     }

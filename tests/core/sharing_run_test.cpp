@@ -73,7 +73,7 @@ protected:
         reader->asked = &m_asked;
         run.setMetadataReader(std::move(reader));
         const RunOutcome outcome = run.run();
-        m_settings.assignValues(run.settings());
+        m_settings.applyRunReport(run.report());
         return outcome;
     }
 

@@ -67,7 +67,7 @@ TEST(SourceCheck, SaysWhyASourceWouldGiveNoGallery) {
         settings.setSourceFolder(dir.str("src"));
         settings.setPictureKind(c.kind);
         settings.setWebReady(c.webReady);
-        const std::string problem = sourceFolderProblem(settings);
+        const std::string problem = sourceFolderProblem(settings.request());
         EXPECT_EQ(problem, c.expected.empty() ? "" : "The folder \"" + dir.str("src") + c.expected);
     }
 }
@@ -78,15 +78,15 @@ TEST(SourceCheck, AMissingFolderAndAFileAreToldApart) {
     GenerationSettings settings;
     settings.setPictureKind(ImageKind::Jpg);
     settings.setSourceFolder(dir.str("nowhere"));
-    EXPECT_EQ(sourceFolderProblem(settings), "The source folder \"" + dir.str("nowhere") +
+    EXPECT_EQ(sourceFolderProblem(settings.request()), "The source folder \"" + dir.str("nowhere") +
                                                  "\" does not exist. Choose a folder of pictures.");
     settings.setSourceFolder(dir.str("photo.jpg"));
-    EXPECT_EQ(sourceFolderProblem(settings),
+    EXPECT_EQ(sourceFolderProblem(settings.request()),
               "The source \"" + dir.str("photo.jpg") +
                   "\" is a file, not a folder. Choose a folder of pictures.");
     // Nothing chosen yet: validateSettings speaks of that.
     settings.setSourceFolder("");
-    EXPECT_EQ(sourceFolderProblem(settings), "");
+    EXPECT_EQ(sourceFolderProblem(settings.request()), "");
 }
 
 // The check and the run give one reason for the kinds browsers may not show.
@@ -96,7 +96,7 @@ TEST(SourceCheck, TheWebReadyReasonIsTheRunsOwn) {
         settings.applyStartupDefaults("/app");
         settings.setPictureKind(kind);
         try {
-            GalleryRun::validateSettings(settings);
+            GalleryRun::validateSettings(settings.request());
             ADD_FAILURE() << imageKindLabel(kind) << " without web-ready copies was taken";
         } catch (const SettingsError& error) {
             EXPECT_EQ(error.what(), webReadyOnlyMessage(imageKindLabel(kind)));

@@ -4,6 +4,7 @@
 #include "fake_picture_processor.h"
 #include "make/picture_processor.h"
 #include "project/gallery_options.h"
+#include "run/project_opening.h"
 #include "run_fixture.h"
 
 #include <cstdio>
@@ -53,7 +54,7 @@ TEST_F(WebReadyRunTest, CopiesThumbnailsAndModernPagesAreStagedTogether) {
     EXPECT_EQ(m_jobs[0].displayLongEdge, 1600);
     EXPECT_EQ(m_jobs[0].thumbWidth, 800);
     EXPECT_EQ(m_jobs[0].thumbHeight, 379);
-    EXPECT_EQ(readGalleryOptions(sitePath("test.options")), galleryOptionsOf(m_settings));
+    EXPECT_EQ(readGalleryOptions(sitePath("test.options")), galleryOptionsOf(m_settings.request()));
     EXPECT_FALSE(siteHas(".vistrel-staging"));
 }
 

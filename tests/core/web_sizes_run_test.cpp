@@ -91,7 +91,7 @@ protected:
         run.setPictureProcessor(makeVipsPictureProcessor(2));
         run.setMetadataReader(std::make_unique<PlainMetadataReader>());
         ASSERT_EQ(run.run(), RunOutcome::Finished);
-        m_settings.assignValues(run.settings());
+        m_settings.applyRunReport(run.report());
     }
 
     int widthOf(const std::string& file) const {

@@ -38,10 +38,10 @@ protected:
         GalleryRun run(m_settings, m_host, m_dir.str("app"));
         try {
             const RunOutcome outcome = run.run();
-            m_settings.assignValues(run.settings());
+            m_settings.applyRunReport(run.report());
             return outcome;
         } catch (...) {
-            m_settings.assignValues(run.settings());
+            m_settings.applyRunReport(run.report());
             throw;
         }
     }

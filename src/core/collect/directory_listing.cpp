@@ -117,33 +117,6 @@ std::string specialFileKind(std::filesystem::file_type type) {
 
 } // namespace
 
-bool wildcardMatch(std::string_view wildcard, std::string_view name) {
-    // Iterative matching with one backtrack point: linear in practice, no recursion.
-    std::size_t w = 0;
-    std::size_t n = 0;
-    std::size_t starW = std::string_view::npos;
-    std::size_t starN = 0;
-    while (n < name.size()) {
-        if (w < wildcard.size() &&
-            (wildcard[w] == '?' || foldCase(wildcard[w]) == foldCase(name[n]))) {
-            ++w;
-            ++n;
-        } else if (w < wildcard.size() && wildcard[w] == '*') {
-            starW = w++;
-            starN = n;
-        } else if (starW != std::string_view::npos) {
-            w = starW + 1;
-            n = ++starN;
-        } else {
-            return false;
-        }
-    }
-    while (w < wildcard.size() && wildcard[w] == '*') {
-        ++w;
-    }
-    return w == wildcard.size();
-}
-
 bool listingOrderLess(std::string_view left, std::string_view right) {
     const std::size_t common = std::min(left.size(), right.size());
     for (std::size_t i = 0; i < common; ++i) {

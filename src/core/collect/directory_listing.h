@@ -8,10 +8,6 @@
 
 namespace vistrel {
 
-// True when name matches the wildcard ('*' any run of characters, '?' any one), ignoring
-// the letter case of ASCII letters.
-bool wildcardMatch(std::string_view wildcard, std::string_view name);
-
 // The one order in which every listing delivers names: ASCII letters folded to upper case,
 // compared byte by byte; names equal that way are ordered by their plain bytes.
 bool listingOrderLess(std::string_view left, std::string_view right);

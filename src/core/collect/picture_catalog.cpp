@@ -1,6 +1,6 @@
 #include "collect/picture_catalog.h"
 
-#include "collect/clip_kind.h"
+#include "common/clip_kind.h"
 #include "common/path_helpers.h"
 #include "common/regular_file.h"
 

@@ -1,6 +1,6 @@
 #include "collect/picture_collector.h"
 
-#include "collect/clip_kind.h"
+#include "common/clip_kind.h"
 #include "collect/directory_listing.h"
 #include "collect/picture_catalog.h"
 #include "collect/picture_signature.h"
@@ -9,10 +9,8 @@
 #include "common/path_helpers.h"
 #include "common/run_host.h"
 #include "common/run_stop.h"
-#include "project/project_file_reader.h"
-#include "run/generation_settings.h"
-#include "store/published_manifest.h"
-#include "store/staging_area.h"
+#include "common/run_request.h"
+#include "common/file_stage.h"
 
 #include <algorithm>
 #include <array>
@@ -40,8 +38,8 @@ bool sameContent(const std::string& left, const std::string& right) {
 
 } // namespace
 
-PictureCollector::PictureCollector(GenerationSettings& settings, RunHost& host,
-                                   std::string appFolder, StagingArea& staging)
+PictureCollector::PictureCollector(const RunRequest& settings, RunHost& host,
+                                   std::string appFolder, FileStage& staging)
     : m_settings(settings), m_host(host), m_appFolder(std::move(appFolder)), m_staging(staging) {}
 
 std::string PictureCollector::newPictureName(const std::string& prefix, int number,
@@ -63,11 +61,10 @@ bool PictureCollector::isFixedImageName(const std::string& name) {
 // gallery's own are those its manifest lists, those of a gallery made before manifests were
 // kept, and any that hold exactly what the run would write there.
 void PictureCollector::refuseOwnFilesAtFixedNames() const {
-    const std::string& folder = m_settings.destinationFolder();
-    const auto manifest =
-        PublishedManifest::read(joinPath(folder, galleryFiles::manifest(m_settings.filePrefix())));
-    const bool olderGallery =
-        !manifest && fileExists(joinPath(folder, galleryFiles::project(m_settings.filePrefix())));
+    const std::string& folder = m_settings.destinationFolder;
+    const EarlierGallery earlier = m_earlierGallery ? m_earlierGallery() : EarlierGallery();
+    const auto& manifest = earlier.published;
+    const bool olderGallery = !manifest && earlier.hasProject;
     std::vector<std::string> own;
     for (const char* name : galleryFiles::kFixedImages) {
         const std::string path = joinPath(folder, name);
@@ -76,7 +73,7 @@ void PictureCollector::refuseOwnFilesAtFixedNames() const {
             (manifest && manifest->contains(name))) {
             continue;
         }
-        const std::string& background = m_settings.background();
+        const std::string& background = m_settings.background;
         const std::string wouldWrite =
             std::string(name).ends_with(".gif")                    ? joinPath(m_appFolder, name)
             : background.find(kPathSeparator) == std::string::npos ? joinPath(folder, background)
@@ -126,7 +123,7 @@ void PictureCollector::placeFixedImage(const std::string& source, const std::str
 void PictureCollector::copyPicture(const RegularFile* opened, const std::string& sourcePath,
                                    const std::string& copyName, const std::string* wholeFile) {
     const bool earlierFiles = !m_staging.isDirect();
-    const std::string earlier = joinPath(m_settings.destinationFolder(), copyName);
+    const std::string earlier = joinPath(m_settings.destinationFolder, copyName);
     std::optional<RegularFile> own;
     if (opened == nullptr) {
         if (earlierFiles && isUpToDateCopy(sourcePath, earlier)) {
@@ -140,27 +137,6 @@ void PictureCollector::copyPicture(const RegularFile* opened, const std::string&
     if (copyOpenFile(*opened, sourcePath, m_staging.stage(copyName), wholeFile)) {
         m_staging.noteIdentity(copyName, identityOf(opened->status()));
     }
-}
-
-// The pictures this gallery's project names: in a folder that is both source and gallery
-// they are the copies of an earlier run, not pictures to publish once more.
-std::set<std::string> PictureCollector::earlierCopies() const {
-    std::set<std::string> names;
-    const std::string project =
-        joinPath(m_settings.destinationFolder(), galleryFiles::project(m_settings.filePrefix()));
-    try {
-        if (!fileExists(project)) {
-            return names;
-        }
-        ProjectFileReader reader;
-        reader.open(project, project);
-        while (!reader.atEnd()) {
-            names.insert(reader.readRecord().pictureName);
-        }
-    } catch (const RunError&) {
-        // A damaged project names no copy for certain; every listed file counts as the user's.
-    }
-    return names;
 }
 
 // Classic pages show the files as they are: one that is empty, text or cut short would be a
@@ -186,7 +162,7 @@ PictureCollector::numberedNames(int first, const std::string& extension,
     constexpr int kNamesAhead = 128;
     std::vector<std::string> names;
     for (int number = first; number < first + kNamesAhead; ++number) {
-        std::string name = newPictureName(m_settings.filePrefix(), number, extension);
+        std::string name = newPictureName(m_settings.filePrefix, number, extension);
         if (!taken(name)) {
             names.push_back(std::move(name));
         }
@@ -195,7 +171,7 @@ PictureCollector::numberedNames(int first, const std::string& extension,
 }
 
 CollectionResult PictureCollector::collectPictures() {
-    const auto kind = m_settings.pictureKind();
+    const auto kind = m_settings.pictureKind;
     if (!kind) {
         throw std::logic_error("collectPictures needs a chosen picture kind");
     }
@@ -204,14 +180,18 @@ CollectionResult PictureCollector::collectPictures() {
 
     // The listing is taken whole before anything is copied, so that copies made into the
     // folder being listed (source and destination the same) are never listed again.
-    const std::string source = m_settings.sourceFolder();
-    const std::string& destination = m_settings.destinationFolder();
+    const std::string source = m_settings.sourceFolder;
+    const std::string& destination = m_settings.destinationFolder;
     SourceListing listing = listSourceFiles(source, sourceWildcards(m_settings));
     const bool oneFolder = sameFile(source, destination);
-    const bool keepNames = m_settings.keepNames() != Choice::Off;
+    const bool keepNames = m_settings.keepNames != Choice::Off;
     if (oneFolder) {
         refuseOwnFilesAtFixedNames();
-        const std::set<std::string> earlier = keepNames ? std::set<std::string>() : earlierCopies();
+        // The pictures the gallery's project names are the copies of an earlier run, not
+        // pictures to publish once more.
+        const std::set<std::string> earlier =
+            keepNames || !m_earlierGallery ? std::set<std::string>()
+                                           : m_earlierGallery().projectPictures;
         const auto notTheUsers = [&](const auto& file) {
             return isFixedImageName(file.name) || earlier.contains(file.name);
         };
@@ -228,10 +208,10 @@ CollectionResult PictureCollector::collectPictures() {
     // A classic run whose order and captions read nothing of the files judges each file in
     // the one open its copy uses; otherwise before the files are ordered, so that no file
     // that is no picture reaches the metadata reader.
-    const bool judgeWhileCopying = !m_settings.webReady() &&
-                                   m_settings.pictureOrder() != PictureOrder::DateTaken &&
-                                   m_settings.captionSource() != CaptionSource::Metadata;
-    if (!m_settings.webReady() && !judgeWhileCopying) {
+    const bool judgeWhileCopying = !m_settings.webReady &&
+                                   m_settings.pictureOrder != PictureOrder::DateTaken &&
+                                   m_settings.captionSource != CaptionSource::Metadata;
+    if (!m_settings.webReady && !judgeWhileCopying) {
         leaveOutNonPictures(listing);
     }
     result.leftOut = std::move(listing.leftOut);
@@ -240,19 +220,19 @@ CollectionResult PictureCollector::collectPictures() {
         throw std::logic_error("collectPictures needs a metadata reader for these settings");
     };
     PictureCatalog catalog = catalogPictures(
-        source, std::move(listing.files), m_settings.pictureOrder(), m_settings.captionSource(),
+        source, std::move(listing.files), m_settings.pictureOrder, m_settings.captionSource,
         m_reader ? m_reader : std::function<MetadataReader&()>(noReader), m_clipRecordedAt);
     result.metadataFallbacks = catalog.metadataFallbacks;
 
     // Web-ready pages draw their buttons and name the background once; classic pages need
     // the button pictures and both spellings of the background.
-    const bool classicPages = !m_settings.webReady();
+    const bool classicPages = !m_settings.webReady;
     if (classicPages) {
         copyFixedImages();
     }
     // A bare file name is what a reopened project leaves: a picture inside the destination
     // folder, never one of the working directory.
-    const std::string& bkgrnd = m_settings.background();
+    const std::string& bkgrnd = m_settings.background;
     const bool galleryOwn = bkgrnd.find(kPathSeparator) == std::string::npos;
     const std::string background = galleryOwn ? joinPath(destination, bkgrnd) : bkgrnd;
     // A background the user chose may be a link; the gallery's own copy never is one.
@@ -264,7 +244,7 @@ CollectionResult PictureCollector::collectPictures() {
         placeFixedImage(background, galleryFiles::kPageBackground, links);
     }
 
-    const bool publishesOriginals = !m_settings.webReady() || m_settings.publishOriginals();
+    const bool publishesOriginals = !m_settings.webReady || m_settings.publishOriginals;
     std::set<std::string> published;
     const auto taken = [&](const std::string& name) {
         return isFixedImageName(name) || published.contains(name) ||
@@ -296,7 +276,7 @@ CollectionResult PictureCollector::collectPictures() {
                 accepted = false;
             }
         }
-        if (accepted && m_settings.askForEachPicture() == Choice::On) {
+        if (accepted && m_settings.askForEachPicture == Choice::On) {
             m_host.pictureShown(sourcePath);
             accepted = m_host.askYesNo(
                 {QuestionId::UsePicture, "Use this picture?", "Image selection", sourcePath});
@@ -316,7 +296,7 @@ CollectionResult PictureCollector::collectPictures() {
                                                   : result.extension;
                 // A number whose name a file of the source folder holds is passed over.
                 do {
-                    copyName = newPictureName(m_settings.filePrefix(), ++number, extension);
+                    copyName = newPictureName(m_settings.filePrefix, ++number, extension);
                 } while (copyName != name && taken(copyName));
                 if (publishesOriginals && !m_staging.isExpected(copyName)) {
                     m_staging.expectNames(numberedNames(number, extension, taken));
@@ -334,10 +314,10 @@ CollectionResult PictureCollector::collectPictures() {
             result.copiedPictures.push_back(copyName);
             // Only web-ready copies read the sources again, and only captions from the
             // pictures need keeping: a classic run's memory stays flat.
-            if (m_settings.webReady()) {
+            if (m_settings.webReady) {
                 result.sourcePaths.push_back(sourcePath);
             }
-            if (m_settings.captionSource() == CaptionSource::Metadata) {
+            if (m_settings.captionSource == CaptionSource::Metadata) {
                 result.captions.push_back(entry.caption);
             }
             ++result.nextNumber;

@@ -7,6 +7,7 @@
 #include "common/regular_file.h"
 
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -14,9 +15,9 @@
 
 namespace vistrel {
 
-class GenerationSettings;
+struct RunRequest;
 class RunHost;
-class StagingArea;
+class FileStage;
 struct SourceListing;
 
 // What a new run's collection leaves for the page phase.
@@ -50,10 +51,19 @@ struct CollectionResult {
 // folder is ever written, and a picture never takes the place of a fixed image. Only regular
 // files (or links to them inside the source folder) are read; a classic run, which publishes
 // the files as they are, also leaves out those that are no picture.
+// What a gallery folder holds of an earlier run: the files its list of published files
+// names (absent when it has none), whether it has a project, and the pictures that project
+// names.
+struct EarlierGallery {
+    std::optional<std::set<std::string>> published;
+    bool hasProject = false;
+    std::set<std::string> projectPictures;
+};
+
 class PictureCollector {
 public:
-    PictureCollector(GenerationSettings& settings, RunHost& host, std::string appFolder,
-                     StagingArea& staging);
+    PictureCollector(const RunRequest& settings, RunHost& host, std::string appFolder,
+                     FileStage& staging);
 
     // Where captions and dates come from when the settings ask for them.
     void setMetadataReader(std::function<MetadataReader&()> reader) {
@@ -65,6 +75,10 @@ public:
     void setSharedFixedImage(std::function<std::string(const std::string&)> path) {
         m_sharedFixedImage = std::move(path);
     }
+
+    // What the gallery folder holds of an earlier run; asked only when the gallery folder is
+    // also the source folder, where the earlier run's files are not the user's pictures.
+    void setEarlierGallery(std::function<EarlierGallery()> read) { m_earlierGallery = std::move(read); }
 
     // In a run of several albums: the pictures listed in the albums before this one and in
     // them all, so that progress counts on across albums.
@@ -95,7 +109,6 @@ private:
     void placeFixedImage(const std::string& source, const std::string& name,
                          const LinkPolicy& links);
     void refuseOwnFilesAtFixedNames() const;
-    std::set<std::string> earlierCopies() const;
     void leaveOutNonPictures(SourceListing& listing) const;
     std::vector<std::string>
     numberedNames(int first, const std::string& extension,
@@ -103,10 +116,11 @@ private:
     void copyPicture(const RegularFile* opened, const std::string& sourcePath,
                      const std::string& copyName, const std::string* wholeFile);
 
-    GenerationSettings& m_settings;
+    const RunRequest& m_settings;
+    std::function<EarlierGallery()> m_earlierGallery;
     RunHost& m_host;
     std::string m_appFolder;
-    StagingArea& m_staging;
+    FileStage& m_staging;
     std::function<MetadataReader&()> m_reader;
     std::function<std::string(const std::string&)> m_sharedFixedImage;
     int m_progressBefore = 0;

@@ -1,10 +1,10 @@
 #include "collect/source_check.h"
 
 #include "collect/album_tree.h"
-#include "collect/clip_kind.h"
+#include "common/clip_kind.h"
 #include "collect/directory_listing.h"
 #include "common/image_kind.h"
-#include "run/generation_settings.h"
+#include "common/run_request.h"
 
 #include <filesystem>
 
@@ -26,9 +26,9 @@ std::string webReadyOnlyKinds(const std::string& folder) {
 
 } // namespace
 
-std::string sourceFolderProblem(const GenerationSettings& settings) {
-    const auto kind = settings.pictureKind();
-    const std::string& folder = settings.sourceFolder();
+std::string sourceFolderProblem(const RunRequest& settings) {
+    const auto kind = settings.pictureKind;
+    const std::string& folder = settings.sourceFolder;
     if (!kind || folder.empty()) {
         return {};
     }
@@ -46,11 +46,11 @@ std::string sourceFolderProblem(const GenerationSettings& settings) {
         return {};
     }
     // With albums, pictures in any folder below will do.
-    if (settings.albums() && listAlbumFolders(folder, wildcards, {}, {}).albums.size() > 1) {
+    if (settings.albums && listAlbumFolders(folder, wildcards, {}, {}).albums.size() > 1) {
         return {};
     }
     if (*kind == ImageKind::All) {
-        const std::string waiting = settings.webReady() ? "" : webReadyOnlyKinds(folder);
+        const std::string waiting = settings.webReady ? "" : webReadyOnlyKinds(folder);
         if (!waiting.empty()) {
             return "The folder \"" + folder + "\" holds no pictures but " + waiting + " ones. " +
                    webReadyOnlyMessage(waiting);

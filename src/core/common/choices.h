@@ -2,6 +2,22 @@
 
 namespace vistrel {
 
+// An option that is off, on, or greyed (shown ticked but dimmed, as a project file may
+// store it). Only On counts as on.
+enum class Choice { Off = 0, On = 1, Greyed = 2 };
+
+// The value a project file stores for a choice, and back; values outside 0..2 give Off.
+inline int choiceNumber(Choice choice) {
+    return static_cast<int>(choice);
+}
+inline Choice choiceFromNumber(int number) {
+    return number == 1 ? Choice::On : number == 2 ? Choice::Greyed : Choice::Off;
+}
+// Whether a choice counts as on.
+inline bool isOn(Choice choice) {
+    return choice == Choice::On;
+}
+
 // The values of the settings with a list of choices, which every stage may read; their words
 // are in choice_words.h.
 

@@ -50,4 +50,39 @@ std::string extractFileName(std::string_view fileName) {
     return std::string(fileName.substr(separator + 1));
 }
 
+namespace {
+
+char foldCase(char letter) {
+    return letter >= 'a' && letter <= 'z' ? static_cast<char>(letter - 'a' + 'A') : letter;
+}
+
+} // namespace
+
+bool wildcardMatch(std::string_view wildcard, std::string_view name) {
+    // Iterative matching with one backtrack point: linear in practice, no recursion.
+    std::size_t w = 0;
+    std::size_t n = 0;
+    std::size_t starW = std::string_view::npos;
+    std::size_t starN = 0;
+    while (n < name.size()) {
+        if (w < wildcard.size() &&
+            (wildcard[w] == '?' || foldCase(wildcard[w]) == foldCase(name[n]))) {
+            ++w;
+            ++n;
+        } else if (w < wildcard.size() && wildcard[w] == '*') {
+            starW = w++;
+            starN = n;
+        } else if (starW != std::string_view::npos) {
+            w = starW + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (w < wildcard.size() && wildcard[w] == '*') {
+        ++w;
+    }
+    return w == wildcard.size();
+}
+
 } // namespace vistrel

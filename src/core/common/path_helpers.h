@@ -19,6 +19,10 @@ bool fileExists(const std::string& fileName);
 // without separator, NUL or other control characters.
 bool isPlainFileNamePart(std::string_view name);
 
+// True when name matches the wildcard ('*' any run of characters, '?' any one), ignoring
+// the letter case of ASCII letters.
+bool wildcardMatch(std::string_view wildcard, std::string_view name);
+
 // The text after the last separator; the whole text when it has none.
 std::string extractFileName(std::string_view fileName);
 

@@ -1,12 +1,12 @@
 // The clips of the make stage: each gets its web copy and a poster frame, and the poster
 // goes on to be made into a display copy and thumbnails like any picture.
 
-#include "collect/clip_kind.h"
+#include "common/clip_kind.h"
 #include "common/gallery_files.h"
 #include "common/run_host.h"
 #include "common/run_stop.h"
 #include "make/web_copies.h"
-#include "store/staging_area.h"
+#include "common/file_stage.h"
 
 #include <cmath>
 #include <stdexcept>

@@ -8,7 +8,7 @@
 #include "common/run_error.h"
 #include "common/run_host.h"
 #include "common/run_stop.h"
-#include "store/staging_area.h"
+#include "common/file_stage.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -82,7 +82,7 @@ std::string copyRecipe(WebFormat displayFormat) {
     return recipe;
 }
 
-WebCopies::WebCopies(const WebCopyPlan& plan, RunHost& host, StagingArea& staging,
+WebCopies::WebCopies(const WebCopyPlan& plan, RunHost& host, FileStage& staging,
                      PictureProcessor& processor)
     : m_plan(plan), m_host(host), m_staging(staging), m_processor(processor),
       m_recorded(plan.recordedSourceFolder) {}

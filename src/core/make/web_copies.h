@@ -15,7 +15,7 @@
 namespace vistrel {
 
 class RunHost;
-class StagingArea;
+class FileStage;
 
 // One published picture of a web-ready run, before its copies are made.
 struct WebCopyRequest {
@@ -86,7 +86,7 @@ struct WebCopySet {
 // is left out and said, never published.
 class WebCopies {
 public:
-    WebCopies(const WebCopyPlan& plan, RunHost& host, StagingArea& staging,
+    WebCopies(const WebCopyPlan& plan, RunHost& host, FileStage& staging,
               PictureProcessor& processor);
 
     // The copies of each request, in order; empty for a picture left out (see leftOut()).
@@ -114,7 +114,7 @@ private:
 
     WebCopyPlan m_plan;
     RunHost& m_host;
-    StagingArea& m_staging;
+    FileStage& m_staging;
     PictureProcessor& m_processor;
     std::function<ClipProcessor&()> m_clips;
     LeftOutFiles m_leftOut;

@@ -4,7 +4,7 @@
 #include "common/regular_file.h"
 #include "common/run_error.h"
 #include "common/site_address.h"
-#include "run/generation_settings.h"
+#include "common/run_request.h"
 
 #include <charconv>
 #include <climits>
@@ -205,34 +205,12 @@ GalleryOptions readGalleryOptions(const std::string& path) {
     return options;
 }
 
-GalleryOptions galleryOptionsOf(const GenerationSettings& settings) {
-    return {settings.webReady(),        settings.displaySize(),   settings.publishOriginals(),
-            settings.keepLocation(),    settings.captionSource(), settings.pictureOrder(),
-            settings.picturesPerPage(), settings.scale(),         settings.albums(),
-            settings.videos(),          settings.theme(),         settings.pictureGrid(),
-            settings.pictureDetails(),  settings.baseUrl(),       settings.webFormat()};
-}
-
-void applyGalleryOptions(const GalleryOptions& options, GenerationSettings& settings) {
-    settings.setWebReady(options.webReady);
-    settings.setDisplaySize(options.displaySize);
-    settings.setWebFormat(options.webFormat);
-    settings.setPublishOriginals(options.publishOriginals);
-    settings.setKeepLocation(options.keepLocation);
-    settings.setAlbums(options.albums);
-    settings.setVideos(options.videos);
-    settings.setThemeFromGalleryOptions(options.theme);
-    settings.setPictureGrid(options.grid);
-    settings.setPictureDetails(options.pictureDetails);
-    settings.setBaseUrl(options.baseUrl);
-    settings.setCaptionSource(options.captions);
-    settings.setPictureOrder(options.order);
-    if (options.perPage) {
-        settings.setPicturesPerPage(options.perPage);
-    }
-    if (options.scale) {
-        settings.setScale(options.scale);
-    }
+GalleryOptions galleryOptionsOf(const RunRequest& request) {
+    return {request.webReady,        request.displaySize,   request.publishOriginals,
+            request.keepLocation,    request.captionSource, request.pictureOrder,
+            request.picturesPerPage, request.scale,         request.albums,
+            request.videos,          request.theme,         request.pictureGrid,
+            request.pictureDetails,  request.baseUrl,       request.webFormat};
 }
 
 } // namespace vistrel

@@ -10,7 +10,7 @@
 
 namespace vistrel {
 
-class GenerationSettings;
+struct RunRequest;
 
 // The options of a gallery that its project records do not hold, kept in a small file beside
 // the project: PREFIX.options, plain `key=value` lines. A project without one is classic.
@@ -66,7 +66,7 @@ std::optional<PictureOrder> pictureOrderFromWord(const std::string& word);
 std::string webFormatWord(WebFormat format);
 std::optional<WebFormat> webFormatFromWord(const std::string& word);
 
-GalleryOptions galleryOptionsOf(const GenerationSettings& settings);
-void applyGalleryOptions(const GalleryOptions& options, GenerationSettings& settings);
+// The options a run of this request writes beside its project.
+GalleryOptions galleryOptionsOf(const RunRequest& request);
 
 } // namespace vistrel

@@ -23,16 +23,16 @@ namespace vistrel {
 
 namespace {
 
-PageLayout currentLayout(const GenerationSettings& settings) {
-    const auto layout = settings.picturesPerPage();
+PageLayout currentLayout(const RunRequest& request) {
+    const auto layout = request.picturesPerPage;
     if (!layout) {
         throw SettingsError("Choose 2, 6 or 12 pictures per page before generating.");
     }
     return *layout;
 }
 
-PictureBox currentPictureBox(const GenerationSettings& settings, PageLayout layout) {
-    const auto scale = settings.scale();
+PictureBox currentPictureBox(const RunRequest& request, PageLayout layout) {
+    const auto scale = request.scale;
     if (!scale) {
         throw SettingsError("The image scale is not a number. Enter a scale such as 1 or 0.5.");
     }
@@ -68,60 +68,65 @@ bool holdsNoFile(const std::string& folder) {
 
 } // namespace
 
-GalleryRun::GalleryRun(const GenerationSettings& settings, RunHost& host, std::string appFolder)
-    : m_host(host), m_appFolder(std::move(appFolder)) {
-    m_settings.assignValues(settings);
+GalleryRun::GalleryRun(RunRequest request, RunHost& host, std::string appFolder)
+    : m_request(std::move(request)), m_host(host), m_appFolder(std::move(appFolder)),
+      m_prefix(m_request.filePrefix), m_title(m_request.pageTitle),
+      m_background(m_request.background), m_textColor(m_request.textColor) {
+    m_report.maxPixels = m_request.maxPixels;
 }
+
+GalleryRun::GalleryRun(const GenerationSettings& settings, RunHost& host, std::string appFolder)
+    : GalleryRun(settings.request(), host, std::move(appFolder)) {}
 
 GalleryRun::~GalleryRun() = default;
 
 std::string GalleryRun::tocPath() const {
-    return joinPath(m_settings.destinationFolder(), m_tocPageName);
+    return joinPath(m_galleryFolder, m_tocPageName);
 }
 
-void GalleryRun::validateSettings(const GenerationSettings& settings) {
-    const bool modify = settings.modifyExisting() == Choice::On;
-    if (!modify && !settings.pictureKind()) {
+void GalleryRun::validateSettings(const RunRequest& request) {
+    const bool modify = request.modifyExisting == Choice::On;
+    if (!modify && !request.pictureKind) {
         throw SettingsError("Choose a picture type (JPG, GIF or BMP) before generating.");
     }
-    if (!modify && needsWebReady(*settings.pictureKind()) && !settings.webReady()) {
-        const std::string label = imageKindLabel(*settings.pictureKind());
+    if (!modify && needsWebReady(*request.pictureKind) && !request.webReady) {
+        const std::string label = imageKindLabel(*request.pictureKind);
         throw SettingsError(label + " pictures are not shown by every browser, so they are "
                                     "published only as web-ready copies. Turn on web-ready "
                                     "pictures, or choose another picture type.");
     }
-    if (!modify && settings.sourceFolder().empty()) {
+    if (!modify && request.sourceFolder.empty()) {
         throw SettingsError("Choose the folder of the pictures before generating.");
     }
-    if (settings.destinationFolder().empty()) {
+    if (request.destinationFolder.empty()) {
         throw SettingsError("Choose the folder of the web site before generating.");
     }
     // A modify run takes its prefix from the project, whose reader checks it.
-    if (!modify && !isPlainFileNamePart(settings.filePrefix())) {
-        throw SettingsError("The prefix \"" + settings.filePrefix() +
+    if (!modify && !isPlainFileNamePart(request.filePrefix)) {
+        throw SettingsError("The prefix \"" + request.filePrefix +
                             "\" cannot begin a file name. Enter a name without \"/\" or "
                             "control characters, such as \"holiday\".");
     }
-    currentPictureBox(settings, currentLayout(settings));
-    if (settings.webReady() && settings.themeFromGalleryOptions() &&
-        settings.theme().find('/') != std::string::npos && !isChosenThemeFolder(settings.theme())) {
+    currentPictureBox(request, currentLayout(request));
+    if (request.webReady && request.themeFromGalleryOptions &&
+        request.theme.find('/') != std::string::npos && !isChosenThemeFolder(request.theme)) {
         throw SettingsError(
-            "The gallery's options name the theme folder \"" + settings.theme() +
+            "The gallery's options name the theme folder \"" + request.theme +
             "\", which was not chosen on this machine. A theme's style and scripts go into every "
             "page, and a theme that came with a gallery can carry links to private files. To "
             "use it, choose it in the Web-ready settings or give --theme \"" +
-            settings.theme() + "\".");
+            request.theme + "\".");
     }
-    if (settings.webReady() && !settings.baseUrl().empty()) {
-        if (const std::string problem = siteAddressProblem(settings.baseUrl()); !problem.empty()) {
-            throw SettingsError("The web address of the gallery \"" + settings.baseUrl() + "\" " +
+    if (request.webReady && !request.baseUrl.empty()) {
+        if (const std::string problem = siteAddressProblem(request.baseUrl); !problem.empty()) {
+            throw SettingsError("The web address of the gallery \"" + request.baseUrl + "\" " +
                                 problem + ".");
         }
     }
 }
 
 RunOutcome GalleryRun::run() {
-    validateSettings(m_settings);
+    validateSettings(m_request);
     try {
         return runCourse();
     } catch (...) {
@@ -131,37 +136,40 @@ RunOutcome GalleryRun::run() {
 }
 
 RunOutcome GalleryRun::runCourse() {
-    m_modifyRun = m_settings.modifyExisting() == Choice::On;
+    m_modifyRun = m_request.modifyExisting == Choice::On;
     const bool modify = m_modifyRun;
     // Taken before the window gives way to the run, so that a busy gallery leaves it as it
     // was. A modify run's folder is the one that holds its project.
-    m_galleryFolder = m_settings.destinationFolder();
+    m_galleryFolder = m_request.destinationFolder;
     m_lock.acquire(m_galleryFolder);
     // A commit a killed or failed run left is finished before anything reads the gallery.
     StagingArea::finishInterrupted(m_galleryFolder);
-    m_host.runStarted(m_settings.sourceFolder());
+    m_host.runStarted(m_request.sourceFolder);
 
     const std::string projectPath =
-        joinPath(m_galleryFolder, galleryFiles::project(m_settings.filePrefix()));
+        joinPath(m_galleryFolder, galleryFiles::project(m_prefix));
     if (!modify && fileExists(projectPath) &&
         !m_host.askYesNo({QuestionId::OverwriteProject, "Overwrite Existing Project File?", "Alert",
                           projectPath})) {
         m_host.runEnded("");
+        m_report.outcome = RunOutcome::Declined;
         return RunOutcome::Declined;
     }
-    if (!modify && m_settings.background().empty()) {
-        m_settings.setBackground(joinPath(m_appFolder, galleryFiles::kBackground));
+    if (!modify && m_background.empty()) {
+        m_background = joinPath(m_appFolder, galleryFiles::kBackground);
+        m_report.settings.background = m_background;
     }
     if (modify && !prepareModifyRun()) {
         m_host.showMessage("Please run again and select an existing project", "");
         m_host.runEnded("");
+        m_report.outcome = RunOutcome::NoProject;
         return RunOutcome::NoProject;
     }
-    m_sourceFolder = m_settings.sourceFolder();
+    m_sourceFolder = m_request.sourceFolder;
     // A gallery folder with nothing in it yet has no earlier file to keep: the run writes
     // straight into it (the web-ready copies are made aside, so those runs always stage).
     m_staging.open(m_galleryFolder,
-                   !modify && !m_settings.webReady() && holdsNoFile(m_galleryFolder));
+                   !modify && !m_request.webReady && holdsNoFile(m_galleryFolder));
     m_host.previewsBegin();
 
     // Collect, make, decide, plan, render, commit.
@@ -170,8 +178,8 @@ RunOutcome GalleryRun::runCourse() {
     } else {
         collectAlbums();
     }
-    if (m_settings.webReady()) {
-        m_theme = loadWebTheme(m_settings.theme(), m_appFolder);
+    if (m_request.webReady) {
+        m_theme = loadWebTheme(m_request.theme, m_appFolder);
     }
     makeAlbumCopies();
     checkSomethingToPublish();
@@ -188,11 +196,11 @@ bool GalleryRun::prepareModifyRun() {
     };
     m_reuseCaptions = ask(QuestionId::UseDefaultCaptions, "Use default captions?");
     m_reuseLinks = ask(QuestionId::UseDefaultHyperlinks, "Use default hyperlinks?");
-    if (m_settings.selectedProject().empty()) {
+    if (m_request.selectedProject.empty()) {
         return false;
     }
     const std::string selected =
-        joinPath(m_settings.destinationFolder(), m_settings.selectedProject());
+        joinPath(m_galleryFolder, m_request.selectedProject);
     std::error_code error;
     if (!fileExists(selected) || std::filesystem::is_directory(selected, error)) {
         return false;

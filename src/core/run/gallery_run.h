@@ -7,6 +7,7 @@
 #include "render/web/web_theme.h"
 #include "run/generation_settings.h"
 #include "run/run_messages.h"
+#include "run/run_report.h"
 #include "store/gallery_lock.h"
 #include "store/published_manifest.h"
 #include "store/staging_area.h"
@@ -26,24 +27,14 @@ class PictureDecider;
 class PictureProcessor;
 class RunHost;
 
-// How a run ended. Every way ends the program through the host.
-enum class RunOutcome {
-    // The site was written and its table of contents handed to the browser.
-    Finished,
-    // The user declined to overwrite an existing project: nothing was written.
-    Declined,
-    // A modify run without an existing selected project: nothing was written.
-    NoProject,
-};
-
 // One press of "Generate Web Site". A new run collects the pictures of the source folder;
 // a modify run ("Modify Existing Project" on) lays out the records of the selected project
 // again. The run goes through its stages in order: collect the albums and their pictures
 // (or the project's records), make the copies, decide each picture with the host, plan the
 // pages, render them with the project file, and commit the gallery.
-// The run works on a copy of the settings it is given, taken when it is made; what the run
-// decided that the window shows afterwards (a project's values, a choice turned off) is in
-// settings() when it ends. With albums on, every folder of the source tree that holds
+// The run reads the request it is given and never writes it; what it did, and what it
+// decided that the window shows afterwards (a project's values, a choice turned off), is in
+// its report. With albums on, every folder of the source tree that holds
 // pictures is an album of its own; one project at the top holds every album's records.
 // Every file is written in a staging area and moved into place only when all are written, so
 // failing file operations (RunError) leave the gallery exactly as it was; settings that
@@ -51,6 +42,8 @@ enum class RunOutcome {
 // run is writing throws GalleryBusyError.
 class GalleryRun {
 public:
+    GalleryRun(RunRequest request, RunHost& host, std::string appFolder);
+    // The run of what the settings hold now.
     GalleryRun(const GenerationSettings& settings, RunHost& host, std::string appFolder);
     ~GalleryRun();
     GalleryRun(const GalleryRun&) = delete;
@@ -58,18 +51,18 @@ public:
 
     RunOutcome run();
 
-    // The run's settings as it ended: the window takes them back.
-    const GenerationSettings& settings() const { return m_settings; }
+    // What the run did and decided, once it has ended.
+    const RunReport& report() const { return m_report; }
 
     // Everything placed, clips included.
-    int pictureCount() const { return m_picturesPlaced; }
+    int pictureCount() const { return m_report.pictures; }
     // The video clips among them.
     int clipCount() const;
-    int pagesWritten() const { return m_pagesWritten; }
+    int pagesWritten() const { return m_report.pages; }
     int albumCount() const { return static_cast<int>(m_albums.size()); }
     // Pictures published under another name than their own: (own name, published name).
     const std::vector<std::pair<std::string, std::string>>& renamedPictures() const {
-        return m_renamedPictures;
+        return m_report.renamedPictures;
     }
     std::string tocPath() const;
     // Albums published under another name than their folder's.
@@ -83,18 +76,22 @@ public:
     void setMetadataReader(std::unique_ptr<MetadataReader> reader);
     // Pictures whose metadata could not be read, so that their caption came from the next
     // source.
-    int metadataFallbacks() const { return m_metadataFallbacks; }
+    int metadataFallbacks() const { return m_report.metadataFallbacks; }
     // Files of the source folder the run did not publish, and why.
-    const LeftOutFiles& leftOutFiles() const { return m_leftOut; }
+    const LeftOutFiles& leftOutFiles() const { return m_report.leftOut; }
     // Web-ready run with originals: those published with the place they were taken (the
     // place kept on request), and those not published because their place could not be
     // taken out.
-    const std::vector<std::string>& originalsWithPlace() const { return m_originalsWithPlace; }
-    const std::vector<std::string>& originalsWithheld() const { return m_originalsWithheld; }
+    const std::vector<std::string>& originalsWithPlace() const {
+        return m_report.originalsWithPlace;
+    }
+    const std::vector<std::string>& originalsWithheld() const {
+        return m_report.originalsWithheld;
+    }
 
     // Checks what a run needs of the settings; throws SettingsError with a message that
     // says what to change.
-    static void validateSettings(const GenerationSettings& settings);
+    static void validateSettings(const RunRequest& request);
 
 private:
     RunOutcome runCourse();
@@ -136,9 +133,16 @@ private:
     void showClosingMessages();
     void cleanUpAfterFailure() noexcept;
 
-    GenerationSettings m_settings;
+    const RunRequest m_request;
     RunHost& m_host;
     std::string m_appFolder;
+    // The gallery's prefix, title, background and text colour as the run uses them: the
+    // request's, or a modify run's project's.
+    std::string m_prefix;
+    std::string m_title;
+    std::string m_background;
+    std::int32_t m_textColor = 0;
+    RunReport m_report;
     GalleryLock m_lock;
     StagingArea m_staging;
     bool m_modifyRun = false;
@@ -153,23 +157,16 @@ private:
     // Modify run: the project selected, and the run's own copy of it that it reads.
     std::string m_selectedProjectPath;
     std::string m_workingCopyPath;
-    std::vector<std::pair<std::string, std::string>> m_renamedPictures;
     std::unique_ptr<PictureProcessor> m_processor;
     std::unique_ptr<MetadataReader> m_metadataReader;
     std::unique_ptr<ClipProcessor> m_clipProcessor;
-    int m_metadataFallbacks = 0;
-    LeftOutFiles m_leftOut;
-    std::vector<std::string> m_originalsWithPlace;
-    std::vector<std::string> m_originalsWithheld;
     // Every album of the run, the top one first, each before those below it.
     std::vector<AlbumWork> m_albums;
     // The pages of every album, once its pictures are decided.
     GalleryPlan m_plan;
-    int m_picturesPlaced = 0;
     // Progress across albums: the pictures of the albums before the current one, and of all.
     int m_progressBefore = 0;
     int m_progressTotal = 0;
-    int m_pagesWritten = 0;
     // The look of web-ready pages, read once before any copy is made.
     std::optional<WebTheme> m_theme;
     // Files the run wrote as the gallery already held them: kept there, still published.

@@ -2,7 +2,7 @@
 // a modify run lays out again, grouped into their albums.
 
 #include "collect/album_tree.h"
-#include "collect/clip_kind.h"
+#include "common/clip_kind.h"
 #include "collect/picture_collector.h"
 #include "common/file_operations.h"
 #include "common/gallery_files.h"
@@ -25,6 +25,34 @@ namespace {
 // An album's text is a title and a few lines; more is not read.
 constexpr std::size_t kMaxAlbumTextBytes = 64 * 1024;
 
+// What the gallery folder holds of an earlier run, as the collector asks for it in a folder
+// that is both source and gallery.
+EarlierGallery readEarlierGallery(const std::string& folder, const std::string& prefix) {
+    EarlierGallery earlier;
+    if (const auto published =
+            PublishedManifest::read(joinPath(folder, galleryFiles::manifest(prefix)))) {
+        earlier.published.emplace();
+        for (const auto& [name, identity] : *published) {
+            earlier.published->insert(name);
+        }
+    }
+    const std::string project = joinPath(folder, galleryFiles::project(prefix));
+    try {
+        earlier.hasProject = fileExists(project);
+        if (earlier.hasProject) {
+            ProjectFileReader reader;
+            reader.open(project, project);
+            while (!reader.atEnd()) {
+                earlier.projectPictures.insert(reader.readRecord().pictureName);
+            }
+        }
+    } catch (const RunError&) {
+        // A damaged project names no copy for certain; every listed file counts as the user's.
+        earlier.projectPictures.clear();
+    }
+    return earlier;
+}
+
 bool isWithin(const std::filesystem::path& inner, const std::filesystem::path& outer) {
     const auto [end, unused] =
         std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end());
@@ -40,7 +68,7 @@ std::vector<RenamedAlbum> GalleryRun::renamedAlbums() const {
         if (album.folder.path != album.folder.galleryPath && album.shown) {
             renamed.push_back({album.folder.path, album.folder.galleryPath,
                                std::string(galleryFiles::ownNameKind(album.folder.name,
-                                                                     m_settings.filePrefix()))});
+                                                                     m_prefix))});
         }
     }
     return renamed;
@@ -76,11 +104,11 @@ void GalleryRun::leaveAlbum() {
 
 void GalleryRun::collectAlbums() {
     std::vector<AlbumFolder> folders;
-    if (m_settings.albums()) {
-        AlbumListing listing = listAlbumFolders(m_sourceFolder, sourceWildcards(m_settings),
-                                                albumSkippedFolders(), m_settings.filePrefix());
+    if (m_request.albums) {
+        AlbumListing listing = listAlbumFolders(m_sourceFolder, sourceWildcards(m_request),
+                                                albumSkippedFolders(), m_prefix);
         folders = std::move(listing.albums);
-        m_leftOut.insert(m_leftOut.end(), std::make_move_iterator(listing.unreadable.begin()),
+        m_report.leftOut.insert(m_report.leftOut.end(), std::make_move_iterator(listing.unreadable.begin()),
                          std::make_move_iterator(listing.unreadable.end()));
     } else {
         folders.emplace_back();
@@ -110,17 +138,18 @@ void GalleryRun::collectAlbums() {
 }
 
 void GalleryRun::collectPictures(AlbumWork& album) {
-    // The collector reads the album's own folders from its settings.
-    GenerationSettings settings;
-    settings.assignValues(m_settings);
-    settings.setSourceFolder(joinPath(m_sourceFolder, album.folder.path));
-    if (album.folder.path.empty()) {
-        settings.setSourceFolder(m_sourceFolder);
-    }
-    settings.setDestinationFolder(album.folder.galleryPath.empty()
-                                      ? m_galleryFolder
-                                      : joinPath(m_galleryFolder, album.folder.galleryPath));
-    PictureCollector collector(settings, m_host, m_appFolder, m_staging);
+    // The collector is asked for the album's own folders.
+    RunRequest request = m_request;
+    request.sourceFolder =
+        album.folder.path.empty() ? m_sourceFolder : joinPath(m_sourceFolder, album.folder.path);
+    request.destinationFolder = album.folder.galleryPath.empty()
+                                    ? m_galleryFolder
+                                    : joinPath(m_galleryFolder, album.folder.galleryPath);
+    request.background = m_background;
+    PictureCollector collector(request, m_host, m_appFolder, m_staging);
+    collector.setEarlierGallery([this, folder = request.destinationFolder] {
+        return readEarlierGallery(folder, m_prefix);
+    });
     collector.setMetadataReader([this]() -> MetadataReader& { return metadataReader(); });
     collector.setProgressSpan(m_progressBefore, m_progressTotal);
     if (!album.folder.galleryPath.empty()) {
@@ -128,12 +157,12 @@ void GalleryRun::collectPictures(AlbumWork& album) {
             [this](const std::string& name) { return m_staging.currentPathInGallery(name); });
     }
     collector.setClipRecordedAt([this](const std::string& path) {
-        const auto info = clipProcessor().probe(path, m_settings.maxPixels(), nullptr);
+        const auto info = clipProcessor().probe(path, m_request.maxPixels, nullptr);
         return info ? info->recordedAt : std::nullopt;
     });
     CollectionResult collection = collector.collectPictures();
     album.captions = std::move(collection.captions);
-    m_metadataFallbacks += collection.metadataFallbacks;
+    m_report.metadataFallbacks += collection.metadataFallbacks;
     album.pictures = std::move(collection.copiedPictures);
     album.sources = std::move(collection.sourcePaths);
     album.protectedNames = std::move(collection.protectedNames);
@@ -141,12 +170,12 @@ void GalleryRun::collectPictures(AlbumWork& album) {
     const std::string& source = album.folder.path;
     const std::string& gallery = album.folder.galleryPath;
     for (auto& [own, published] : collection.renamedPictures) {
-        m_renamedPictures.emplace_back(source.empty() ? own : source + "/" + own,
+        m_report.renamedPictures.emplace_back(source.empty() ? own : source + "/" + own,
                                        gallery.empty() ? published : gallery + "/" + published);
     }
     for (LeftOutFile& file : collection.leftOut) {
         file.name = source.empty() ? file.name : source + "/" + file.name;
-        m_leftOut.push_back(std::move(file));
+        m_report.leftOut.push_back(std::move(file));
     }
 }
 
@@ -171,10 +200,14 @@ void GalleryRun::readProject() {
     // The project's own values stand from here: its prefix, title, colour and background, and
     // the pictures' folder its last record names. The gallery is laid out where it now is.
     const ProjectRecord& last = records.back();
-    m_settings.applyProjectSettings(last);
-    m_settings.setDestinationFolder(m_galleryFolder);
-    m_settings.setSourceFolder(last.sourceFolder);
+    m_prefix = last.prefix;
+    m_title = last.title;
+    m_background = last.backgroundName;
+    m_textColor = last.textColor;
     m_sourceFolder = last.sourceFolder;
+    m_report.settings.project = ProjectValuesAfterRun{
+        last.sourceFolder, m_galleryFolder, last.prefix, last.title, last.backgroundName,
+        last.textColor};
     groupRecordsIntoAlbums(std::move(records));
 }
 
@@ -204,7 +237,7 @@ void GalleryRun::groupRecordsIntoAlbums(std::vector<ProjectRecord> records) {
             above.folder.children.push_back(static_cast<int>(index));
             // The pictures' folder of an album published under another name than its own.
             album.folder.name = albumSourceName(joinPath(m_sourceFolder, above.folder.path),
-                                                album.folder.galleryName, m_settings.filePrefix());
+                                                album.folder.galleryName, m_prefix);
             album.folder.path = above.folder.path.empty()
                                     ? album.folder.name
                                     : above.folder.path + "/" + album.folder.name;

@@ -39,7 +39,7 @@ void GalleryRun::makeAlbumCopies() {
     }
     for (AlbumWork& album : m_albums) {
         enterAlbum(album);
-        if (m_settings.webReady()) {
+        if (m_request.webReady) {
             makeWebCopies(album);
             m_progressBefore += static_cast<int>(album.names().size());
         } else if (m_modifyRun) {
@@ -64,19 +64,19 @@ void GalleryRun::makeWebCopies(AlbumWork& album) {
         m_processor = loadPictureProcessor(m_appFolder);
     }
     const bool modify = m_modifyRun;
-    const PageLayout layout = m_settings.picturesPerPage().value_or(PageLayout::Two);
+    const PageLayout layout = m_request.picturesPerPage.value_or(PageLayout::Two);
     const std::string albumFolder = albumFolderPath(m_galleryFolder, album);
     const std::string sourceFolder = joinPath(m_sourceFolder, album.folder.path);
     WebCopyPlan plan;
     plan.galleryFolder = albumFolder;
-    plan.prefix = m_settings.filePrefix();
+    plan.prefix = m_prefix;
     plan.recordedSourceFolder =
         modify ? (album.folder.path.empty() ? m_sourceFolder : sourceFolder) : std::string();
-    plan.thumbBox = thumbnailBox(layout, m_settings.scale().value_or(1.0), m_settings.pictureGrid(),
-                                 m_settings.displaySize());
-    plan.displaySize = m_settings.displaySize();
-    plan.displayFormat = m_settings.webFormat();
-    plan.maxPixels = m_settings.maxPixels();
+    plan.thumbBox = thumbnailBox(layout, m_request.scale.value_or(1.0), m_request.pictureGrid,
+                                 m_request.displaySize);
+    plan.displaySize = m_request.displaySize;
+    plan.displayFormat = m_request.webFormat;
+    plan.maxPixels = m_request.maxPixels;
     plan.progressBefore = m_progressBefore;
     plan.progressTotal = m_progressTotal;
 
@@ -118,10 +118,10 @@ void GalleryRun::makeWebCopies(AlbumWork& album) {
     // Named from the top of the source tree, as the files left out when collecting are.
     for (LeftOutFile file : copies.leftOut()) {
         file.name = album.folder.path.empty() ? file.name : album.folder.path + "/" + file.name;
-        m_leftOut.push_back(std::move(file));
+        m_report.leftOut.push_back(std::move(file));
     }
     dropLeftOutPictures(album, dropped);
-    if (m_settings.publishOriginals()) {
+    if (m_request.publishOriginals) {
         putOriginalsInPlace(album, originalSources);
     }
 }
@@ -171,7 +171,7 @@ void GalleryRun::putOriginalsInPlace(AlbumWork& album,
         } else if (m_modifyRun) {
             if (!cacheLoaded) {
                 cache.load(
-                    joinPath(albumFolder, galleryFiles::copiesCache(m_settings.filePrefix())));
+                    joinPath(albumFolder, galleryFiles::copiesCache(m_prefix)));
                 cacheLoaded = true;
             }
             if (const WebCopyCache::Entry* entry = cache.find(name)) {
@@ -194,7 +194,7 @@ void GalleryRun::putOriginalsInPlace(AlbumWork& album,
                            "run generate again with the pictures' folder.",
                        albumFolder, problem);
     }
-    if (m_settings.webReady()) {
+    if (m_request.webReady) {
         cleanOriginals(album);
     }
 }
@@ -212,9 +212,9 @@ void GalleryRun::cleanOriginals(AlbumWork& album) {
             copies->second.originalPublished = settleClipOriginal(name);
             continue;
         }
-        if (m_settings.keepLocation()) {
+        if (m_request.keepLocation) {
             if (metadataReader().carriesPlace(m_staging.currentPath(name))) {
-                m_originalsWithPlace.push_back(name);
+                m_report.originalsWithPlace.push_back(name);
             }
             copies->second.originalPublished = true;
             continue;
@@ -229,7 +229,7 @@ void GalleryRun::cleanOriginals(AlbumWork& album) {
         const PlaceRemoval removal = metadataReader().removePlace(m_staging.currentPath(name));
         if (removal.uncleanable) {
             m_staging.unstage(name);
-            m_originalsWithheld.push_back(name);
+            m_report.originalsWithheld.push_back(name);
             continue;
         }
         if (!removal.cleaned && !stagedByRun) {
@@ -244,15 +244,15 @@ void GalleryRun::cleanOriginals(AlbumWork& album) {
 // track), is published only when the place is kept on request, and then said.
 bool GalleryRun::settleClipOriginal(const std::string& name) {
     const std::string path = m_staging.currentPath(name);
-    const auto info = clipProcessor().probe(path, m_settings.maxPixels(), nullptr);
+    const auto info = clipProcessor().probe(path, m_request.maxPixels, nullptr);
     const bool place = !info || info->carriesPlace || info->otherTracks;
-    if (place && !m_settings.keepLocation()) {
+    if (place && !m_request.keepLocation) {
         m_staging.unstage(name);
-        m_originalsWithheld.push_back(name);
+        m_report.originalsWithheld.push_back(name);
         return false;
     }
     if (place) {
-        m_originalsWithPlace.push_back(name);
+        m_report.originalsWithPlace.push_back(name);
     }
     return true;
 }
@@ -263,16 +263,16 @@ void GalleryRun::checkSomethingToPublish() const {
     const bool nothing = std::all_of(m_albums.begin(), m_albums.end(), [](const AlbumWork& album) {
         return album.pictureCount == 0;
     });
-    if (!m_modifyRun && nothing && !m_leftOut.empty()) {
+    if (!m_modifyRun && nothing && !m_report.leftOut.empty()) {
         throw RunError("No picture of \"" + m_sourceFolder +
                            "\" could be published; nothing was written. " +
-                           leftOutFilesMessage(m_leftOut, m_settings.maxPixels()),
+                           leftOutFilesMessage(m_report.leftOut, m_request.maxPixels),
                        m_sourceFolder, "no picture to publish");
     }
 }
 
 void GalleryRun::readPictureDetails(AlbumWork& album) {
-    if (!m_settings.pictureDetails()) {
+    if (!m_request.pictureDetails) {
         return;
     }
     for (const std::string& name : album.names()) {

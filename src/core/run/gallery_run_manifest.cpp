@@ -58,7 +58,7 @@ std::vector<std::string> copiesNamedByCache(const std::string& path) {
 // the project's pictures may be the user's, so none of them is counted.
 std::optional<PublishedManifest::Files> GalleryRun::publishedBeforeManifests() const {
     const std::string& folder = m_galleryFolder;
-    const std::string project = joinPath(folder, galleryFiles::project(m_settings.filePrefix()));
+    const std::string project = joinPath(folder, galleryFiles::project(m_prefix));
     if (!fileExists(project)) {
         return std::nullopt;
     }
@@ -82,7 +82,7 @@ std::optional<PublishedManifest::Files> GalleryRun::publishedBeforeManifests() c
         return std::nullopt;
     }
     for (const std::string& name :
-         copiesNamedByCache(joinPath(folder, galleryFiles::copiesCache(m_settings.filePrefix())))) {
+         copiesNamedByCache(joinPath(folder, galleryFiles::copiesCache(m_prefix)))) {
         add(name);
     }
     return files;
@@ -90,7 +90,7 @@ std::optional<PublishedManifest::Files> GalleryRun::publishedBeforeManifests() c
 
 std::vector<std::string> GalleryRun::commitPublished() {
     StagingArea& staging = m_staging;
-    const std::string manifestName = galleryFiles::manifest(m_settings.filePrefix());
+    const std::string manifestName = galleryFiles::manifest(m_prefix);
     const std::string& folder = m_galleryFolder;
     auto earlier = PublishedManifest::read(joinPath(folder, manifestName));
     if (!earlier) {
@@ -113,7 +113,7 @@ std::vector<std::string> GalleryRun::commitPublished() {
     published.insert(m_keptUnchanged.begin(), m_keptUnchanged.end());
     std::set<std::string> protectedNames;
     std::set<std::string> pictures;
-    const bool showsOriginals = !m_settings.webReady() || m_settings.publishOriginals();
+    const bool showsOriginals = !m_request.webReady || m_request.publishOriginals;
     for (const AlbumWork& album : m_albums) {
         for (const std::string& name : album.publishedCopies) {
             published.insert(inAlbum(album, name));
@@ -202,7 +202,7 @@ void GalleryRun::addStalePages(std::vector<std::string>& removals) const {
                                        : joinPath(m_galleryFolder, album.folder.galleryPath);
         const int written = static_cast<int>(album.classic.pages.size() + album.web.pages.size());
         for (int number = written + 1;; ++number) {
-            const std::string page = galleryFiles::page(m_settings.filePrefix(), number);
+            const std::string page = galleryFiles::page(m_prefix, number);
             const std::string path = joinPath(folder, page);
             if (!fileExists(path)) {
                 break;
@@ -221,34 +221,38 @@ void GalleryRun::finishRun() {
     writeGalleryOptions();
     // Pages and small files the gallery already holds as they are stay untouched; the
     // project is always written, as the file a reader takes the gallery from.
-    const std::string project = galleryFiles::project(m_settings.filePrefix());
+    const std::string project = galleryFiles::project(m_prefix);
     m_keptUnchanged =
         m_staging.dropUnchanged([&project](const std::string& name) { return name != project; });
     std::vector<std::string> removals = commitPublished();
     addStalePages(removals);
     m_staging.commit(project, removals);
     m_lock.release();
+    m_report.outcome = RunOutcome::Finished;
+    m_report.clips = clipCount();
+    m_report.tocPath = tocPath();
+    m_report.renamedAlbums = renamedAlbums();
     showClosingMessages();
     m_host.runEnded(tocPath());
 }
 
 void GalleryRun::showClosingMessages() {
-    if (!m_renamedPictures.empty()) {
-        m_host.showMessage(renamedPicturesMessage(m_renamedPictures), "Pictures renamed");
+    if (!m_report.renamedPictures.empty()) {
+        m_host.showMessage(renamedPicturesMessage(m_report.renamedPictures), "Pictures renamed");
     }
     if (const std::vector<RenamedAlbum> albums = renamedAlbums(); !albums.empty()) {
         m_host.showMessage(renamedAlbumsMessage(albums), kRenamedAlbumsTitle);
     }
-    if (!m_leftOut.empty()) {
-        m_host.showMessage(leftOutFilesMessage(m_leftOut, m_settings.maxPixels()),
+    if (!m_report.leftOut.empty()) {
+        m_host.showMessage(leftOutFilesMessage(m_report.leftOut, m_request.maxPixels),
                            kLeftOutFilesTitle);
     }
-    if (!m_originalsWithPlace.empty() || !m_originalsWithheld.empty()) {
-        m_host.showMessage(originalsMessage(m_originalsWithPlace, m_originalsWithheld),
+    if (!m_report.originalsWithPlace.empty() || !m_report.originalsWithheld.empty()) {
+        m_host.showMessage(originalsMessage(m_report.originalsWithPlace, m_report.originalsWithheld),
                            kOriginalsTitle);
     }
-    if (m_metadataFallbacks > 0) {
-        m_host.showMessage(metadataFallbacksMessage(m_metadataFallbacks), "Captions");
+    if (m_report.metadataFallbacks > 0) {
+        m_host.showMessage(metadataFallbacksMessage(m_report.metadataFallbacks), "Captions");
     }
 }
 

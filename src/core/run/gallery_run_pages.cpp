@@ -53,21 +53,21 @@ void GalleryRun::decidePictures() {
     m_host.pagesStarted(total);
     DecisionRequest request;
     request.modifyRun = m_modifyRun;
-    request.captionSource = m_settings.captionSource();
-    request.manualCaptions = choiceNumber(m_settings.manualCaptions());
-    request.captionLinks = choiceNumber(m_settings.captionLinks());
-    request.linkPickerWanted = m_settings.linkPickerWanted();
+    request.captionSource = m_request.captionSource;
+    request.manualCaptions = choiceNumber(m_request.manualCaptions);
+    request.captionLinks = choiceNumber(m_request.captionLinks);
+    request.linkPickerWanted = m_request.linkPickerWanted;
     request.reuseCaptions = answerOf(m_modifyRun, m_reuseCaptions);
     request.reuseLinks = answerOf(m_modifyRun, m_reuseLinks);
     request.values = {m_sourceFolder,
                       m_galleryFolder,
                       request.manualCaptions,
                       request.captionLinks,
-                      pageLayoutText(m_settings.picturesPerPage().value_or(PageLayout::Two)),
-                      m_settings.filePrefix(),
-                      m_settings.pageTitle(),
-                      extractFileName(m_settings.background()),
-                      m_settings.textColor()};
+                      pageLayoutText(m_request.picturesPerPage.value_or(PageLayout::Two)),
+                      m_prefix,
+                      m_title,
+                      extractFileName(m_background),
+                      m_textColor};
     request.projectPath = m_selectedProjectPath;
     request.picturePath = [this](const std::string& name) { return m_staging.currentPath(name); };
     PictureDecider decider(std::move(request), m_host);
@@ -100,16 +100,16 @@ void GalleryRun::decidePictures() {
         leaveAlbum();
         placedBefore += static_cast<int>(plan.pictures.size());
     }
-    m_picturesPlaced = placedBefore;
+    m_report.pictures = placedBefore;
     // What the pictures decided of the choices, the window shows after the run.
-    m_settings.setManualCaptions(choiceFromNumber(decider.manualCaptions()));
-    m_settings.setCaptionLinks(choiceFromNumber(decider.captionLinks()));
-    m_settings.setLinkPickerWanted(decider.linkPickerWanted());
+    m_report.settings.manualCaptions = choiceFromNumber(decider.manualCaptions());
+    m_report.settings.captionLinks = choiceFromNumber(decider.captionLinks());
+    m_report.settings.linkPickerWanted = decider.linkPickerWanted();
 }
 
 void GalleryRun::planPages() {
-    const PageLayout layout = m_settings.picturesPerPage().value_or(PageLayout::Two);
-    const std::string topTitle = webTitleText(m_settings.pageTitle());
+    const PageLayout layout = m_request.picturesPerPage.value_or(PageLayout::Two);
+    const std::string topTitle = webTitleText(m_title);
     for (std::size_t i = 0; i < m_albums.size(); ++i) {
         const AlbumWork& album = m_albums[i];
         AlbumPlan& plan = m_plan.albums[i];
@@ -117,8 +117,8 @@ void GalleryRun::planPages() {
             continue;
         }
         const int count = static_cast<int>(plan.pictures.size());
-        plan.navigation = albumNavigation(m_albums, album, m_settings.filePrefix(), topTitle);
-        if (!m_settings.webReady()) {
+        plan.navigation = albumNavigation(m_albums, album, m_prefix, topTitle);
+        if (!m_request.webReady) {
             plan.classic = planClassicPages(count, layout, m_modifyRun, m_albums.size() > 1);
             continue;
         }
@@ -130,7 +130,7 @@ void GalleryRun::planPages() {
 
 void GalleryRun::renderPages() {
     StagingSink sink(m_staging);
-    const std::string& prefix = m_settings.filePrefix();
+    const std::string& prefix = m_prefix;
     int pages = 0;
     for (std::size_t i = 0; i < m_albums.size(); ++i) {
         AlbumWork& album = m_albums[i];
@@ -138,26 +138,26 @@ void GalleryRun::renderPages() {
         if (!plan.shown) {
             continue;
         }
-        if (!m_settings.webReady()) {
+        if (!m_request.webReady) {
             renderClassicAlbum(album, plan);
             continue;
         }
         readPictureDetails(album);
-        const WebGalleryLook look{m_settings.pageTitle(),
-                                  m_settings.textColor(),
+        const WebGalleryLook look{m_title,
+                                  m_textColor,
                                   prefix,
-                                  m_settings.picturesPerPage().value_or(PageLayout::Two),
-                                  m_settings.scale().value_or(1.0),
-                                  m_settings.pictureGrid(),
-                                  m_settings.displaySize(),
-                                  m_settings.baseUrl(),
-                                  m_settings.pictureDetails(),
+                                  m_request.picturesPerPage.value_or(PageLayout::Two),
+                                  m_request.scale.value_or(1.0),
+                                  m_request.pictureGrid,
+                                  m_request.displaySize,
+                                  m_request.baseUrl,
+                                  m_request.pictureDetails,
                                   &*m_theme};
         const int written = renderWebAlbum(plan, look, album.details, sink);
-        m_pagesWritten += written;
+        m_report.pages += written;
         pages += written + 1;
     }
-    if (m_settings.webReady()) {
+    if (m_request.webReady) {
         m_tocPageName = webPageFileName(prefix, 0);
         // Web-ready pages are a step of their own after placing, counted at the end.
         m_host.pagesWritten(pages, pages);
@@ -180,8 +180,8 @@ void GalleryRun::renderClassicAlbum(const AlbumWork& work, const AlbumPlan& albu
                               std::filesystem::path(picture.linkedFileSource).parent_path()));
         }
     }
-    const PictureBox box = *scaledPictureBox(m_settings.picturesPerPage().value_or(PageLayout::Two),
-                                             m_settings.scale().value_or(1.0));
+    const PictureBox box = *scaledPictureBox(m_request.picturesPerPage.value_or(PageLayout::Two),
+                                             m_request.scale.value_or(1.0));
     const ClassicAlbum pages{
         &album.pictures,         &album.classic, &album.navigation, album.folder.galleryPath, box,
         album.valuesBefore.get()};
@@ -192,7 +192,7 @@ void GalleryRun::renderClassicAlbum(const AlbumWork& work, const AlbumPlan& albu
     m_staging.setAlbumFolder("");
     StagingSink sink(m_staging);
     vistrel::renderClassicAlbum(pages, sink);
-    m_pagesWritten += static_cast<int>(album.classic.pages.size());
+    m_report.pages += static_cast<int>(album.classic.pages.size());
     if (album.folder.galleryPath.empty()) {
         m_tocPageName = classicAlbumFiles(pages).back();
     }
@@ -218,7 +218,7 @@ void GalleryRun::placeClassicPageImages() {
 }
 
 void GalleryRun::writeSitemap() {
-    if (m_settings.baseUrl().empty()) {
+    if (m_request.baseUrl.empty()) {
         return;
     }
     const std::string path = joinPath(m_galleryFolder, galleryFiles::kSitemap);
@@ -228,9 +228,9 @@ void GalleryRun::writeSitemap() {
                            "Sitemap");
         return;
     }
-    const std::string site = siteFolderAddress(m_settings.baseUrl());
+    const std::string site = siteFolderAddress(m_request.baseUrl);
     std::vector<std::string> addresses;
-    const std::string prefix = m_settings.filePrefix();
+    const std::string prefix = m_prefix;
     for (const AlbumPlan& album : m_plan.albums) {
         if (!album.shown) {
             continue;
@@ -252,8 +252,8 @@ void GalleryRun::writeSitemap() {
 void GalleryRun::writeGalleryOptions() {
     // A gallery of the defaults needs no options file; one left by an earlier run is
     // brought up to date so that regenerating keeps what this run chose.
-    const std::string name = galleryFiles::options(m_settings.filePrefix());
-    const GalleryOptions options = galleryOptionsOf(m_settings);
+    const std::string name = galleryFiles::options(m_prefix);
+    const GalleryOptions options = galleryOptionsOf(m_request);
     if (!differsFromClassic(options) && !fileExists(joinPath(m_galleryFolder, name))) {
         return;
     }

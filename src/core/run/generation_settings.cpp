@@ -4,21 +4,67 @@
 #include "common/gallery_files.h"
 #include "common/path_helpers.h"
 #include "common/project_record.h"
+#include "run/run_report.h"
 
 namespace vistrel {
 
-int choiceNumber(Choice choice) {
-    return static_cast<int>(choice);
+RunRequest GenerationSettings::request() const {
+    RunRequest request;
+    request.sourceFolder = m_sourceFolder;
+    request.destinationFolder = m_destinationFolder;
+    request.pictureKind = m_pictureKind;
+    request.picturesPerPage = m_picturesPerPage;
+    request.pageTitle = m_pageTitle;
+    request.filePrefix = m_filePrefix;
+    request.keepNames = m_keepNames;
+    request.askForEachPicture = m_askForEachPicture;
+    request.manualCaptions = m_manualCaptions;
+    request.captionLinks = m_captionLinks;
+    request.linkPickerWanted = m_linkPickerWanted;
+    request.modifyExisting = m_modifyExisting;
+    request.selectedProject = m_selectedProject;
+    request.background = m_background;
+    request.scale = m_scale;
+    request.textColor = textColor();
+    request.webReady = m_webReady;
+    request.displaySize = m_displaySize;
+    request.webFormat = m_webFormat;
+    request.publishOriginals = m_publishOriginals;
+    request.keepLocation = m_keepLocation;
+    request.maxPixels = m_maxPixels;
+    request.theme = m_theme;
+    request.themeFromGalleryOptions = m_themeFromGalleryOptions;
+    request.pictureGrid = m_pictureGrid;
+    request.pictureDetails = m_pictureDetails;
+    request.baseUrl = m_baseUrl;
+    request.albums = m_albums;
+    request.videos = m_videos;
+    request.captionSource = m_captionSource;
+    request.pictureOrder = m_pictureOrder;
+    return request;
 }
 
-Choice choiceFromNumber(int number) {
-    switch (number) {
-    case 1:
-        return Choice::On;
-    case 2:
-        return Choice::Greyed;
-    default:
-        return Choice::Off;
+void GenerationSettings::applyRunReport(const RunReport& report) {
+    const SettingsAfterRun& after = report.settings;
+    if (after.background) {
+        setBackground(*after.background);
+    }
+    if (const auto& project = after.project) {
+        setSourceFolder(project->sourceFolder);
+        setDestinationFolder(project->destinationFolder);
+        setFilePrefix(project->prefix);
+        setPageTitle(project->title);
+        setBackground(project->backgroundName);
+        setTextColor(project->textColor);
+    }
+    if (after.manualCaptions) {
+        setManualCaptions(*after.manualCaptions);
+    }
+    if (after.captionLinks) {
+        setCaptionLinks(*after.captionLinks);
+    }
+    if (after.linkPickerWanted) {
+        setLinkPickerWanted(*after.linkPickerWanted);
     }
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "collect/picture_metadata.h"
-#include "collect/picture_order.h"
+#include "common/choices.h"
 #include "common/color_store.h"
 #include "common/image_kind.h"
 #include "common/page_layout.h"
+#include "common/run_request.h"
 #include "common/web_format.h"
 
 #include <cstdint>
@@ -16,18 +16,8 @@
 namespace vistrel {
 
 struct ProjectRecord;
+struct RunReport;
 
-// An option that is off, on, or greyed (shown ticked but dimmed, as a project file may
-// store it). Only On counts as on.
-enum class Choice { Off = 0, On = 1, Greyed = 2 };
-
-// The value a project file stores for a choice, and back; values outside 0..2 give Off.
-int choiceNumber(Choice choice);
-Choice choiceFromNumber(int number);
-
-inline constexpr int kDefaultDisplaySize = 1600;
-// A picture whose header claims more pixels than this (all frames together) is not decoded.
-inline constexpr long long kDefaultMaxPixels = 200'000'000;
 
 // Names the value that changed.
 enum class Setting {
@@ -71,6 +61,12 @@ public:
     // each that changes: a run works on a copy of the window's settings, and the window
     // takes the run's values back when it ends.
     void assignValues(const GenerationSettings& other);
+
+    // The values as a run's request: what a run started now is asked to do.
+    RunRequest request() const;
+    // Takes what a run decided that its request did not say: the default background, the
+    // caption and link choices as its pictures left them, a modify run's project values.
+    void applyRunReport(const RunReport& report);
 
     // The values of a fresh start, with the default folders and background in appFolder.
     void applyStartupDefaults(const std::string& appFolder);
@@ -276,9 +272,5 @@ private:
     PictureOrder m_pictureOrder = PictureOrder::Name;
 };
 
-// Whether a choice counts as on.
-inline bool isOn(Choice choice) {
-    return choice == Choice::On;
-}
 
 } // namespace vistrel

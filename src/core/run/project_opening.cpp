@@ -50,4 +50,26 @@ std::optional<ProjectRecord> openProject(const std::string& folder, const std::s
     return first;
 }
 
+void applyGalleryOptions(const GalleryOptions& options, GenerationSettings& settings) {
+    settings.setWebReady(options.webReady);
+    settings.setDisplaySize(options.displaySize);
+    settings.setWebFormat(options.webFormat);
+    settings.setPublishOriginals(options.publishOriginals);
+    settings.setKeepLocation(options.keepLocation);
+    settings.setAlbums(options.albums);
+    settings.setVideos(options.videos);
+    settings.setThemeFromGalleryOptions(options.theme);
+    settings.setPictureGrid(options.grid);
+    settings.setPictureDetails(options.pictureDetails);
+    settings.setBaseUrl(options.baseUrl);
+    settings.setCaptionSource(options.captions);
+    settings.setPictureOrder(options.order);
+    if (options.perPage) {
+        settings.setPicturesPerPage(options.perPage);
+    }
+    if (options.scale) {
+        settings.setScale(options.scale);
+    }
+}
+
 } // namespace vistrel

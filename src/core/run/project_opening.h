@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/project_record.h"
+#include "project/gallery_options.h"
 
 #include <optional>
 #include <string>
@@ -28,5 +29,9 @@ class GenerationSettings;
 // RunError (ProjectFileError for a damaged record), and settings are left as they were.
 std::optional<ProjectRecord> openProject(const std::string& folder, const std::string& projectName,
                                          GenerationSettings& settings);
+
+// Puts a gallery's options into the settings; a theme folder they name is marked as named by
+// the gallery, not chosen by the user.
+void applyGalleryOptions(const GalleryOptions& options, GenerationSettings& settings);
 
 } // namespace vistrel

@@ -15,7 +15,7 @@ namespace vistrel {
 
 std::optional<RunProblem> checkRun(const GenerationSettings& settings) {
     try {
-        GalleryRun::validateSettings(settings);
+        GalleryRun::validateSettings(settings.request());
     } catch (const SettingsError& error) {
         return RunProblem{true, error.what()};
     }
@@ -23,7 +23,7 @@ std::optional<RunProblem> checkRun(const GenerationSettings& settings) {
         return std::nullopt;
     }
     try {
-        if (std::string problem = sourceFolderProblem(settings); !problem.empty()) {
+        if (std::string problem = sourceFolderProblem(settings.request()); !problem.empty()) {
             return RunProblem{false, std::move(problem)};
         }
     } catch (const RunError& error) {

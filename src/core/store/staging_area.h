@@ -2,6 +2,7 @@
 
 #include "common/descriptor.h"
 #include "common/file_identity.h"
+#include "common/file_stage.h"
 #include "common/gallery_files.h"
 
 #include <functional>
@@ -25,10 +26,10 @@ namespace vistrel {
 // The staging folder holds the staged files under their gallery names in "files", and the
 // records that let the next run tidy up: the commit's "journal", and in a direct run the
 // list of the names it "created" in the gallery.
-class StagingArea {
+class StagingArea : public FileStage {
 public:
     StagingArea() = default;
-    ~StagingArea() { discard(); }
+    ~StagingArea() override { discard(); }
     StagingArea(const StagingArea&) = delete;
     StagingArea& operator=(const StagingArea&) = delete;
 
@@ -41,7 +42,7 @@ public:
     bool isOpen() const { return !m_folder.empty(); }
     // True when the area writes straight into a gallery folder that held no file: no file of
     // an earlier run is there to keep or compare with.
-    bool isDirect() const { return m_direct; }
+    bool isDirect() const override { return m_direct; }
 
     // Names staged from here on are in this folder of the gallery (relative, '/' between
     // folders; empty for the gallery folder itself), which stageFolder has made. The names
@@ -51,18 +52,18 @@ public:
 
     // The path to write `name` at; the file goes to the gallery folder at commit. Staging a
     // name again drops what was staged under it before: the later file wins.
-    std::string stage(const std::string& name);
+    std::string stage(const std::string& name) override;
     // A folder of the gallery (one name, e.g. "web") that staged files may go into as
     // "web/NAME". It is made in the gallery at commit when missing.
-    void stageFolder(const std::string& name);
+    void stageFolder(const std::string& name) override;
     // Direct area: lists names the run is about to stage, in one write, so that staging
     // them costs no write each. A listed name the run never makes is passed over when a
     // killed run is tidied up; as the gallery folder held nothing, no other file has it.
     // Callers list a block of names at a time, those they will stage next.
-    void expectNames(const std::vector<std::string>& albumNames);
+    void expectNames(const std::vector<std::string>& albumNames) override;
     // True when staging `name` (in the current album folder) needs no entry of its own:
     // any area but a direct one, or a name expectNames listed.
-    bool isExpected(const std::string& albumName) const {
+    bool isExpected(const std::string& albumName) const override {
         return !m_direct || m_expected.contains(full(albumName));
     }
 
@@ -72,7 +73,7 @@ public:
     // Notes what the file staged as `name` (in the current album folder) is known to be
     // (its size and time, as its copy set them), so that listing the published files needs
     // no look at it. Staging the name again forgets it.
-    void noteIdentity(const std::string& albumName, const FileIdentity& identity);
+    void noteIdentity(const std::string& albumName, const FileIdentity& identity) override;
     // The identity noted for the staged file `name` (relative to the gallery folder).
     std::optional<FileIdentity> notedIdentity(const std::string& name) const;
 
@@ -89,7 +90,7 @@ public:
     std::string currentPath(const std::string& name) const;
     // A path in the staging folder for the run's own use, never moved into place unless
     // staged under the same name; in the current album folder like staged names.
-    std::string scratch(const std::string& name) const;
+    std::string scratch(const std::string& name) const override;
 
     // Takes back every staged file that candidate picks whose bytes the gallery's file of the
     // same name already holds: the gallery keeps that file and its time, so that a run over

@@ -41,7 +41,7 @@ void WindowRun::start(Finished finished) {
             [this, failure] {
                 m_thread.join();
                 // The run worked on a copy: the window shows the values it ended with.
-                m_settings.assignValues(m_run.settings());
+                m_settings.applyRunReport(m_run.report());
                 m_finished(failure, fromStd(m_host.tocPath()));
             },
             Qt::QueuedConnection);

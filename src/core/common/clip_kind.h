@@ -6,7 +6,7 @@
 
 namespace vistrel {
 
-class GenerationSettings;
+struct RunRequest;
 
 // The extensions of the video clips a web-ready run publishes when asked, as the help says
 // them.
@@ -19,10 +19,10 @@ std::vector<std::string> clipWildcards();
 bool isClipName(std::string_view name);
 
 // Whether a run of these settings publishes clips: only web-ready pages show them.
-bool publishesClips(const GenerationSettings& settings);
+bool publishesClips(const RunRequest& settings);
 
 // What a run lists in a source folder: the chosen picture kind's files and, when it
 // publishes clips, the clips. Needs a chosen picture kind.
-std::vector<std::string> sourceWildcards(const GenerationSettings& settings);
+std::vector<std::string> sourceWildcards(const RunRequest& settings);
 
 } // namespace vistrel

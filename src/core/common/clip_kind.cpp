@@ -1,8 +1,8 @@
-#include "collect/clip_kind.h"
+#include "common/clip_kind.h"
 
-#include "collect/directory_listing.h"
+#include "common/path_helpers.h"
 #include "common/image_kind.h"
-#include "run/generation_settings.h"
+#include "common/run_request.h"
 
 #include <algorithm>
 #include <sstream>
@@ -25,13 +25,13 @@ bool isClipName(std::string_view name) {
                        [&](const std::string& wildcard) { return wildcardMatch(wildcard, name); });
 }
 
-bool publishesClips(const GenerationSettings& settings) {
-    return settings.webReady() && settings.videos();
+bool publishesClips(const RunRequest& settings) {
+    return settings.webReady && settings.videos;
 }
 
-std::vector<std::string> sourceWildcards(const GenerationSettings& settings) {
+std::vector<std::string> sourceWildcards(const RunRequest& settings) {
     std::vector<std::string> wildcards =
-        imageKindWildcards(settings.pictureKind().value_or(ImageKind::Jpg), settings.webReady());
+        imageKindWildcards(settings.pictureKind.value_or(ImageKind::Jpg), settings.webReady);
     if (publishesClips(settings)) {
         const std::vector<std::string> clips = clipWildcards();
         wildcards.insert(wildcards.end(), clips.begin(), clips.end());
