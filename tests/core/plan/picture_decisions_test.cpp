@@ -6,7 +6,7 @@ namespace {
 
 using namespace test;
 
-class PictureStepTest : public RunFixture {
+class PictureDecisionTest : public RunFixture {
 protected:
     // The project file's records, one text per line.
     std::vector<std::string> records() {
@@ -21,7 +21,7 @@ protected:
     }
 };
 
-TEST_F(PictureStepTest, ManualCaptionsOfferTheLastAnswer) {
+TEST_F(PictureDecisionTest, ManualCaptionsOfferTheLastAnswer) {
     addPictures(3);
     m_settings.setManualCaptions(Choice::On);
     m_host.promptAnswers = {"Sunset", "Lake & <hills>", "Harbour"};
@@ -48,7 +48,7 @@ TEST_F(PictureStepTest, ManualCaptionsOfferTheLastAnswer) {
               std::string::npos);
 }
 
-TEST_F(PictureStepTest, EmptyCaptionStopsThePromptsAndUsesTheFileName) {
+TEST_F(PictureDecisionTest, EmptyCaptionStopsThePromptsAndUsesTheFileName) {
     addPictures(3);
     m_settings.setManualCaptions(Choice::On);
     m_host.promptAnswers = {""};
@@ -65,7 +65,7 @@ TEST_F(PictureStepTest, EmptyCaptionStopsThePromptsAndUsesTheFileName) {
     }
 }
 
-TEST_F(PictureStepTest, PickerDoneSkipAndCancel) {
+TEST_F(PictureDecisionTest, PickerDoneSkipAndCancel) {
     addPictures(4);
     writeFile(m_dir.path() / "docs" / "notes.htm", "<p>notes</p>");
     const std::string notes = m_dir.str("docs/notes.htm");
@@ -106,7 +106,7 @@ TEST_F(PictureStepTest, PickerDoneSkipAndCancel) {
     EXPECT_NE(lines[3].find("\",0,0,\"2\","), std::string::npos);
 }
 
-TEST_F(PictureStepTest, DoneWithNothingEverChosenCountsAsSkip) {
+TEST_F(PictureDecisionTest, DoneWithNothingEverChosenCountsAsSkip) {
     addPictures(2);
     m_settings.setCaptionLinks(Choice::On);
     run();
@@ -121,7 +121,7 @@ TEST_F(PictureStepTest, DoneWithNothingEverChosenCountsAsSkip) {
     EXPECT_EQ(m_settings.captionLinks(), Choice::On);
 }
 
-TEST_F(PictureStepTest, DoneKeepsTheLastChosenFile) {
+TEST_F(PictureDecisionTest, DoneKeepsTheLastChosenFile) {
     addPictures(2);
     writeFile(m_dir.path() / "docs" / "map.pdf", "pdf");
     m_settings.setCaptionLinks(Choice::On);
@@ -137,7 +137,7 @@ TEST_F(PictureStepTest, DoneKeepsTheLastChosenFile) {
                          galleryEnd()})));
 }
 
-TEST_F(PictureStepTest, LinkToAFileAlreadyInTheSiteIsNotCopied) {
+TEST_F(PictureDecisionTest, LinkToAFileAlreadyInTheSiteIsNotCopied) {
     addPictures(2);
     m_settings.setCaptionLinks(Choice::On);
     // The second picture links to the first one's copy: source and target are one file.
