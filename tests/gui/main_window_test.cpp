@@ -28,20 +28,6 @@ using PickerState = BackgroundPanel::PickerState;
 class MainWindowTest : public test::WindowFixture {
     Q_OBJECT
 
-    // Reopens a one-picture project PREFIX.pdx of the default destination whose options file
-    // holds options.
-    void reopenProjectWithOptions(const std::string& prefix, const std::string& options) {
-        const std::string site = m_dir->str("app/testweb");
-        test::writeFile(m_dir->path() / "app" / "testweb" / (prefix + ".pdx"),
-                        "1,\"" + prefix + "0001.jpg\",\"/pics\",\"" + site + "\",0,0,\"2\",\"" +
-                            prefix + "\",\"T\",\"c\",\"image2.jpg\",0,\"\"\r\n");
-        test::writeFile(m_dir->path() / "app" / "testweb" / (prefix + ".options"), options);
-        child<FileList>(controls::kProjectList)->refresh();
-        click(child<QCheckBox>(controls::kModifyExisting));
-        clickListItem(child<FileList>(controls::kProjectList),
-                      QString::fromStdString(prefix + ".pdx"));
-    }
-
 private slots:
     void init() { makeWindow(); }
     void cleanup() { discardWindow(); }
@@ -253,81 +239,6 @@ private slots:
         QCOMPARE(helpName(), QString("ddir.html"));
     }
 
-    void webReadyControlFollowsTheModelAndTheProject() {
-        auto* box = child<QCheckBox>(controls::kWebReady);
-        QVERIFY(!box->isChecked());
-        click(box);
-        QVERIFY(m_settings->webReady());
-        QCOMPARE(helpName(), QString("webready.html"));
-        m_settings->setWebReady(false);
-        QVERIFY(!box->isChecked());
-
-        // A reopened project brings its own choice back.
-        reopenProjectWithOptions("web", "web-ready=yes\ndisplay-size=900\n");
-        QVERIFY(box->isChecked());
-        QCOMPARE(m_settings->displaySize(), 900);
-    }
-
-    void webReadySettingsShowTheModelWriteOnOkAndFollowTheProject() {
-        auto* button = child<QPushButton>(controls::kWebReadySettings);
-        auto* webReady = child<QCheckBox>(controls::kWebReady);
-        auto* dialog = child<WebReadyDialog>(controls::kWebReadyDialog);
-        auto* originals = child<QCheckBox>(controls::kPublishOriginals);
-        auto* keepLocation = child<QCheckBox>(controls::kKeepLocation);
-        auto* size = child<QComboBox>(controls::kDisplaySize);
-        // Only web-ready galleries have these choices.
-        QVERIFY(!button->isEnabled());
-        QVERIFY(originals->toolTip().contains("place they were taken"));
-        QVERIFY(originals->toolTip().contains("serial numbers"));
-        QCOMPARE(size->count(), 4);
-        click(webReady);
-        QVERIFY(button->isEnabled());
-
-        struct Case {
-            int sizeIndex;
-            bool originals;
-            bool keepLocation;
-            bool ok;
-            int expectedSize;
-            bool expectedOriginals;
-            bool expectedKeepLocation;
-        };
-        const Case cases[] = {
-            {0, true, true, true, 1024, true, true},
-            {3, false, true, true, 2560, false, false},  // no originals, no place kept
-            {2, true, false, false, 2560, false, false}, // Cancel changes nothing
-        };
-        for (const Case& c : cases) {
-            click(button);
-            QVERIFY(dialog->isVisible());
-            QCOMPARE(helpName(), QString("webready.html"));
-            QCOMPARE(size->currentData().toInt(), m_settings->displaySize());
-            QCOMPARE(originals->isChecked(), m_settings->publishOriginals());
-            size->setCurrentIndex(c.sizeIndex);
-            originals->setChecked(c.originals);
-            keepLocation->setChecked(c.keepLocation);
-            QCOMPARE(keepLocation->isEnabled(), c.originals);
-            auto* box = dialog->findChild<QDialogButtonBox*>();
-            box->button(c.ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
-            QVERIFY(!dialog->isVisible());
-            QCOMPARE(m_settings->displaySize(), c.expectedSize);
-            QCOMPARE(m_settings->publishOriginals(), c.expectedOriginals);
-            QCOMPARE(m_settings->keepLocation(), c.expectedKeepLocation);
-        }
-
-        // A reopened project brings its own choices back into the dialog.
-        for (const bool withOriginals : {false, true}) {
-            reopenProjectWithOptions(withOriginals ? "with" : "without",
-                                     std::string("web-ready=yes\ndisplay-size=2048\noriginals=") +
-                                         (withOriginals ? "yes" : "no") + "\n");
-            click(button);
-            QCOMPARE(size->currentData().toInt(), 2048);
-            QCOMPARE(originals->isChecked(), withOriginals);
-            dialog->reject();
-            click(child<QCheckBox>(controls::kModifyExisting));
-        }
-    }
-
     void albumsFollowTheModelBothWays() {
         auto* box = child<QCheckBox>(controls::kAlbums);
         QVERIFY(!box->isChecked());
@@ -336,20 +247,6 @@ private slots:
         QCOMPARE(helpName(), QString("albums.html"));
         m_settings->setAlbums(false);
         QVERIFY(!box->isChecked());
-    }
-
-    void videoClipsWaitForWebReadyAndFollowTheModel() {
-        auto* box = child<QCheckBox>(controls::kVideos);
-        m_settings->setWebReady(false);
-        QVERIFY(!box->isEnabled());
-        QVERIFY(box->toolTip().contains("only with web-ready"));
-        m_settings->setWebReady(true);
-        QVERIFY(box->isEnabled());
-        click(box);
-        QVERIFY(m_settings->videos());
-        m_settings->setVideos(false);
-        QVERIFY(!box->isChecked());
-        m_settings->setWebReady(false);
     }
 
     // The band at the foot of the window is full: each choice's words fit its place.

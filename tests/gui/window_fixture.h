@@ -1,10 +1,12 @@
 #pragma once
 
 #include "gui_test_support.h"
+#include "pickers/file_list.h"
 #include "run/generation_settings.h"
 #include "shell/control_names.h"
 #include "shell/main_window.h"
 
+#include <QCheckBox>
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
@@ -59,6 +61,19 @@ protected:
     }
     QColor samplePixel() const {
         return child<QLabel>(controls::kSample)->pixmap().toImage().pixelColor(1, 1);
+    }
+    // Reopens a one-picture project PREFIX.pdx of the default destination whose options file
+    // holds options.
+    void reopenProjectWithOptions(const std::string& prefix, const std::string& options) {
+        const std::string site = m_dir->str("app/testweb");
+        test::writeFile(m_dir->path() / "app" / "testweb" / (prefix + ".pdx"),
+                        "1,\"" + prefix + "0001.jpg\",\"/pics\",\"" + site + "\",0,0,\"2\",\"" +
+                            prefix + "\",\"T\",\"c\",\"image2.jpg\",0,\"\"\r\n");
+        test::writeFile(m_dir->path() / "app" / "testweb" / (prefix + ".options"), options);
+        child<FileList>(controls::kProjectList)->refresh();
+        click(child<QCheckBox>(controls::kModifyExisting));
+        clickListItem(child<FileList>(controls::kProjectList),
+                      QString::fromStdString(prefix + ".pdx"));
     }
     QString helpName() const { return QFileInfo(m_window->helpPane().currentPage()).fileName(); }
     // The window and everything it was made on, in the order they depend on each other.
