@@ -85,8 +85,9 @@ def main() -> None:
                     results.setdefault((label, build), []).append(measured(command(vistrel, dest)))
         print(f"{args.small} tiny pictures (classic), {args.web} camera pictures (web-ready), "
               f"median of {args.runs}")
+        columns = f"{'wall s':>8}{'cpu s':>8}{'MiB':>8}"
         print(f"{'':26}{'baseline':>24}{'current':>24}{'current / baseline':>26}")
-        print(f"{'':26}{'wall  cpu  MiB':>24}{'wall  cpu  MiB':>24}{'wall  cpu  MiB':>26}")
+        print(f"{'':26}{columns}{columns}{'':2}{columns}")
         for label, _, _ in cases(work, work, work):
             row = []
             for build in builds:
