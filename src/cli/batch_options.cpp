@@ -214,12 +214,17 @@ void addGenerateOptions(CLI::App& command, GenerateOptions& options) {
         .add_option("--order", options.order,
                     "Picture order: by name, natural (2 before 10), or date taken")
         ->check(CLI::IsMember(wordsOf(kOrderWords)));
-    command.add_option("--per-page", options.perPage, "Pictures per gallery page")
+    command.add_option("--per-page", options.perPage,
+                       "Pictures per gallery page; web-ready galleries show an album on one "
+                       "page, and take it as the thumbnails' size (2 large, 12 small)")
         ->check(CLI::IsMember(wordsOf(kLayoutWords)));
     command.add_option("--title", options.title, "Title of every page")->type_name("TEXT");
     command.add_option("--prefix", options.prefix, "Base of every generated file name")
         ->type_name("TEXT");
-    command.add_flag("--keep-names", options.keepNames, "Keep the pictures' own names");
+    command.add_flag("--keep-names", options.keepNames,
+                     "Keep the pictures' own names (web-ready galleries keep them anyway)");
+    command.add_flag("--numbered-names", options.numberedNames,
+                     "Web-ready: name the pictures PREFIX0001... as classic galleries do");
     command.add_option("--scale", options.scale, "Picture scale, e.g. 0.5")->type_name("X");
     command.add_option("--background", options.background, "Background picture")->type_name("FILE");
     command.add_option("--text-color", options.textColor, "Text colour as red, green, blue in hex")
@@ -285,6 +290,7 @@ void applyGenerateOptions(const GenerateOptions& options, GenerationSettings& se
         settings.setFilePrefix(*options.prefix);
     }
     settings.setKeepNames(options.keepNames ? Choice::On : Choice::Off);
+    settings.setNumberedNames(options.numberedNames);
     if (options.scale) {
         settings.setScale(parseScale(*options.scale));
     }

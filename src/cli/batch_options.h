@@ -21,6 +21,7 @@ struct GenerateOptions {
     std::optional<std::string> title;
     std::optional<std::string> prefix;
     bool keepNames = false;
+    bool numberedNames = false;
     std::optional<std::string> scale;
     std::optional<std::string> background;
     std::optional<std::string> textColor;

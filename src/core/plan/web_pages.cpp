@@ -7,11 +7,13 @@ namespace vistrel {
 WebPages planWebPages(int count, int perPage) {
     WebPages plan;
     perPage = std::max(1, perPage);
-    for (int first = 0; first < count; first += perPage) {
-        const int index = static_cast<int>(plan.pages.size());
-        plan.pages.push_back({index + 1, first, std::min(perPage, count - first)});
-        plan.pageOf.insert(plan.pageOf.end(), static_cast<std::size_t>(plan.pages.back().count),
-                           index);
+    plan.pages.push_back({1, 0, std::min(perPage, count)});
+    for (int first = perPage; first < count; first += perPage) {
+        plan.pages.push_back(
+            {static_cast<int>(plan.pages.size()) + 1, first, std::min(perPage, count - first)});
+    }
+    for (const WebPage& page : plan.pages) {
+        plan.pageOf.insert(plan.pageOf.end(), static_cast<std::size_t>(page.count), page.number - 1);
     }
     return plan;
 }

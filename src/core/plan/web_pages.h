@@ -4,7 +4,8 @@
 
 namespace vistrel {
 
-// The gallery pages of a web-ready album: each shows a run of its pictures, by index.
+// The pages of a web-ready album: one page shows all of its pictures and clips; only an
+// album too long for one page is split, each page showing a run of them, by index.
 struct WebPage {
     int number = 1;
     int first = 0;
@@ -17,7 +18,11 @@ struct WebPages {
     std::vector<int> pageOf;
 };
 
-// `count` pictures on pages of `perPage`, in order; no pictures, no pages.
-WebPages planWebPages(int count, int perPage);
+// Past this many pictures an album's page would keep a phone busy: it is split.
+inline constexpr int kWebAlbumPageItems = 500;
+
+// `count` pictures on pages of `perPage`, in order; no pictures, one empty page (an album
+// of albums still shows its cards).
+WebPages planWebPages(int count, int perPage = kWebAlbumPageItems);
 
 } // namespace vistrel

@@ -122,7 +122,7 @@ void GalleryRun::planPages() {
             plan.classic = planClassicPages(count, layout, m_modifyRun, m_albums.size() > 1);
             continue;
         }
-        plan.web = planWebPages(count, static_cast<int>(layout));
+        plan.web = planWebPages(count);
         plan.navigation.coverDisplay = currentAlbumCover(album.folder, album.names(), album.sources,
                                                          album.webCopies, plan.navigation);
     }
@@ -155,10 +155,10 @@ void GalleryRun::renderPages() {
                                   &*m_theme};
         const int written = renderWebAlbum(plan, look, album.details, sink);
         m_report.pages += written;
-        pages += written + 1;
+        pages += written;
     }
     if (m_request.webReady) {
-        m_tocPageName = webPageFileName(prefix, 0);
+        m_tocPageName = webAlbumPageFile(prefix, 1);
         // Web-ready pages are a step of their own after placing, counted at the end.
         m_host.pagesWritten(pages, pages);
         writeSitemap();
@@ -238,9 +238,8 @@ void GalleryRun::writeSitemap() {
         const auto add = [&](const std::string& name) {
             addresses.push_back(siteFileAddress(site, inAlbum(album.folder, name)));
         };
-        add(galleryFiles::tableOfContents(prefix));
         for (const WebPage& page : album.web.pages) {
-            add(galleryFiles::page(prefix, page.number));
+            add(webAlbumPageFile(prefix, page.number));
         }
         for (const DecidedPicture& picture : album.pictures) {
             add(galleryFiles::picturePage(picture.name));

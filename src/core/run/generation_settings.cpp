@@ -16,7 +16,8 @@ RunRequest GenerationSettings::request() const {
     request.picturesPerPage = m_picturesPerPage;
     request.pageTitle = m_pageTitle;
     request.filePrefix = m_filePrefix;
-    request.keepNames = m_keepNames;
+    // Web-ready pictures keep their own names unless numbered names are asked for.
+    request.keepNames = m_webReady && !m_numberedNames ? Choice::On : m_keepNames;
     request.askForEachPicture = m_askForEachPicture;
     request.manualCaptions = m_manualCaptions;
     request.captionLinks = m_captionLinks;
@@ -111,6 +112,7 @@ void GenerationSettings::assignValues(const GenerationSettings& other) {
     setDisplaySize(other.m_displaySize);
     setWebFormat(other.m_webFormat);
     setPublishOriginals(other.m_publishOriginals);
+    setNumberedNames(other.m_numberedNames);
     setKeepLocation(other.m_keepLocation);
     setMaxPixels(other.m_maxPixels);
     setTheme(other.m_theme);
@@ -155,6 +157,7 @@ void GenerationSettings::applyStartupDefaults(const std::string& appFolder) {
     setDisplaySize(kDefaultDisplaySize);
     setWebFormat(WebFormat::Jpeg);
     setPublishOriginals(false);
+    setNumberedNames(false);
     setKeepLocation(false);
     setMaxPixels(kDefaultMaxPixels);
     setPictureDetails(false);

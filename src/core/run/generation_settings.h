@@ -160,6 +160,10 @@ public:
     // which every browser shows. Thumbnails are WebP whatever this is.
     WebFormat webFormat() const { return m_webFormat; }
     void setWebFormat(WebFormat value) { m_webFormat = value; }
+    // Whether a web-ready gallery names its pictures' copies PREFIX0001... as a classic one
+    // does; by default they keep their own names there, which visitors read in addresses.
+    bool numberedNames() const { return m_numberedNames; }
+    void setNumberedNames(bool value) { m_numberedNames = value; }
     // Whether a web-ready gallery also publishes the originals (linked from the display copy).
     // Off by default: originals carry the place a picture was taken and camera serials.
     bool publishOriginals() const { return m_publishOriginals; }
@@ -259,6 +263,7 @@ private:
     int m_displaySize = kDefaultDisplaySize;
     WebFormat m_webFormat = WebFormat::Jpeg;
     bool m_publishOriginals = false;
+    bool m_numberedNames = false;
     bool m_keepLocation = false;
     long long m_maxPixels = kDefaultMaxPixels;
     std::string m_theme = "classic";

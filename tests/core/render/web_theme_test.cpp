@@ -46,10 +46,14 @@ TEST(WebTheme, ShippedThemesLoadAndClassicComesFirst) {
         EXPECT_THAT(theme.style, Not(HasSubstr("\n")));
         EXPECT_THAT(theme.style, HasSubstr(".lv"));
     }
-    // The dark look shows no background picture and follows the visitor's light setting.
+    // Dark is dark whatever the visitor's system asks; modern follows it. Neither shows a
+    // background picture.
     const WebTheme dark = loadWebTheme("dark", data);
     EXPECT_THAT(dark.style, Not(HasSubstr("var(--background)")));
-    EXPECT_THAT(dark.style, HasSubstr("prefers-color-scheme"));
+    EXPECT_THAT(dark.style, Not(HasSubstr("prefers-color-scheme")));
+    const WebTheme modern = loadWebTheme("modern", data);
+    EXPECT_THAT(modern.style, Not(HasSubstr("var(--background)")));
+    EXPECT_THAT(modern.style, HasSubstr("prefers-color-scheme:dark"));
 }
 
 // A theme of one's own may hold only what it changes; the rest comes from the classic theme.

@@ -7,7 +7,8 @@
 namespace vistrel {
 
 std::string albumCrumbs(const WebTheme& theme, const AlbumNavigation& navigation) {
-    if (navigation.crumbs.empty()) {
+    // The top album's page has its title as heading: nothing above it to show.
+    if (navigation.crumbs.size() < 2) {
         return "";
     }
     std::vector<TemplateValues> crumbs;

@@ -3,6 +3,8 @@
 #include "common/html_text.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <numeric>
 
 namespace vistrel {
@@ -84,6 +86,27 @@ WebSources thumbnailSources(const WebImageSource& thumb, const WebImageSource& t
         return {encodeUrlPath(thumb.file) + " 1x, " + encodeUrlPath(thumb2x.file) + " 2x", ""};
     }
     return widthSources({thumb, thumb2x}, gridSizes(grid, shownWidth));
+}
+
+WebSources rowThumbnailSources(const std::vector<WebImageSource>& files, int width, int height,
+                               const WebGrid& grid) {
+    if (width <= 0 || height <= 0) {
+        return {};
+    }
+    std::vector<WebImageSource> known;
+    std::copy_if(files.begin(), files.end(), std::back_inserter(known),
+                 [](const WebImageSource& file) { return !file.file.empty() && file.width > 0; });
+    const double ratio = static_cast<double>(width) / height;
+    // The figure's whole width, so that a theme that draws the picture edge to edge is
+    // covered as well as one with padding around it.
+    const auto drawn = [&](int row, int widest) {
+        return std::clamp(static_cast<int>(std::ceil(ratio * row * kWebRowStretch)), 1, widest);
+    };
+    const int phoneRow = grid.phoneRowHeight > 0 ? grid.phoneRowHeight : grid.rowHeight / 2;
+    const int phone = drawn(std::max(phoneRow, 1), kWebPhoneWidth - 2 * kWebBodyPadding);
+    const int wide = drawn(std::max(grid.rowHeight, 1), INT16_MAX);
+    return widthSources(known,
+                        "(max-width: " + px(kWebPhoneWidth - 1) + ") " + px(phone) + ", " + px(wide));
 }
 
 std::string shotSizes(int width, int height) {

@@ -36,6 +36,11 @@ inline constexpr int kWebBodyPadding = 8;
 inline constexpr int kWebGridGap = 12;
 inline constexpr int kWebCellPadding = 8;
 inline constexpr int kWebPhoneWidth = 600;
+// Thumbnails in rows: a phone's rows are at most this high, so that two or three landscape
+// pictures share one; a row stretched to the page's width draws its pictures at most this
+// many times their row's height (the style sheet holds them to it).
+inline constexpr int kWebPhoneRowHeight = 110;
+inline constexpr double kWebRowStretch = 1.6;
 // A picture's own page shows its display copy at most this much of the screen's height.
 inline constexpr int kWebShotHeightPercent = 85;
 
@@ -45,6 +50,13 @@ inline constexpr int kWebShotHeightPercent = 85;
 // thumbnail there is nothing to choose and nothing is written.
 WebSources thumbnailSources(const WebImageSource& thumb, const WebImageSource& thumb2x,
                             int shownWidth, const WebGrid& grid);
+
+// The sources of a thumbnail of width x height in rows of grid: its files (thumbnails and
+// display copies) by their widths, and sizes as wide as a stretched row can draw it on a
+// phone and on a wide screen, so that no screen at any density draws it wider than the file
+// it loads while a wider one is published.
+WebSources rowThumbnailSources(const std::vector<WebImageSource>& files, int width, int height,
+                               const WebGrid& grid);
 
 // The sizes value of a picture shown shownWidth wide in a cell of grid: as wide as the
 // cell leaves it on a narrow screen, else its own width.

@@ -14,10 +14,11 @@ constexpr std::string_view kFallbackTitle = "Picture gallery";
 // Alt texts quoted in a page's description, enough for a search result's snippet.
 constexpr std::size_t kDescribedPictures = 3;
 
-// The file's own name, without its folders, as the alt text of last resort.
+// The file's own name made readable, as the alt text of last resort.
 std::string nameAlt(std::string_view path, std::size_t index) {
     const std::size_t slash = path.rfind('/');
-    const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    const std::string name = readablePictureName(
+        slash == std::string_view::npos ? path : path.substr(slash + 1));
     return name.empty() ? "Picture " + std::to_string(index + 1) : escapeHtmlText(name);
 }
 
@@ -65,10 +66,20 @@ const WebTheme& webTheme(const WebPageInfo& info) {
     return *info.theme;
 }
 
+std::string webPageTitle(const WebPageInfo& info) {
+    const std::string gallery = webTitleText(info.titleHtml);
+    if (info.albums.crumbs.size() < 2) {
+        return gallery;
+    }
+    return webTitleText(info.albums.crumbs.back().titleHtml) + std::string(kWebDash) + gallery;
+}
+
 std::string webPage(const WebPageInfo& info, const WebPageParts& parts) {
     const WebTheme& theme = webTheme(info);
-    std::string heading = info.titleHtml;
-    if (webTitleText(info.titleHtml) == kFallbackTitle) {
+    // An album's own title heads its pages; the gallery's is the first of the crumbs above.
+    std::string heading = info.albums.crumbs.size() > 1 ? info.albums.crumbs.back().titleHtml
+                                                        : info.titleHtml;
+    if (webTitleText(heading) == kFallbackTitle) {
         heading = kFallbackTitle;
     }
     return fillWebTemplate(

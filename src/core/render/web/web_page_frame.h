@@ -15,8 +15,8 @@ namespace vistrel {
 // U+2013, written as UTF-8 like the rest of the page.
 inline constexpr std::string_view kWebDash = " \xE2\x80\x93 ";
 
-// A picture's alt text, escaped: the text given, else the file's own name without its
-// folders, else "Picture N".
+// A picture's alt text, escaped: the text given, else the file's own name made readable,
+// else "Picture N".
 std::string webAltText(const std::string& altText, std::string_view path, std::size_t index);
 
 // Where a navigation link leads, which its arrow shows.
@@ -34,7 +34,7 @@ std::string webDescription(const std::string& title, const std::string& where,
 
 // What a page puts into its theme's template.
 struct WebPageParts {
-    std::string kind; // "contents", "gallery" or "picture"
+    std::string kind; // "album" or "picture"
     std::string title;
     std::string description;
     WebGrid grid;
@@ -44,6 +44,9 @@ struct WebPageParts {
     // Gallery pages run the viewer over the album's list.
     bool withViewer = false;
 };
+
+// The page's title text: the album's title, then the gallery's, where they differ.
+std::string webPageTitle(const WebPageInfo& info);
 
 // info.theme, which every page needs.
 const WebTheme& webTheme(const WebPageInfo& info);

@@ -90,7 +90,8 @@ std::string webStyleVariables(std::int32_t textColor, std::string_view encodedBa
         (encodedBackground.empty() ? std::string("none")
                                    : "url(\"" + std::string(encodedBackground) + "\")") +
         ";--page-width:" + px(pageWidth) + ";--cell:" + px(cell) +
-        ";--row:" + px(std::max(grid.rowHeight, 1));
+        ";--row:" + px(std::max(grid.rowHeight, 1)) + ";--row-phone:" +
+        px(grid.phoneRowHeight > 0 ? grid.phoneRowHeight : std::max(grid.rowHeight / 2, 1));
     if (grid.phoneColumns > 1) {
         css += ";--phone-grid:repeat(" + std::to_string(grid.phoneColumns) + ",minmax(0,1fr))";
     }

@@ -17,9 +17,9 @@ namespace {
 
 constexpr std::string_view kDash = kWebDash;
 
-std::string navLink(const WebPageInfo& info, int page, WebArrow arrow, std::string_view label) {
-    return webNavLink(webTheme(info), encodeUrlName(webPageFileName(info.prefix, page)), arrow,
-                      label);
+std::string navLink(const WebPageInfo& info, const std::string& file, WebArrow arrow,
+                    std::string_view label) {
+    return webNavLink(webTheme(info), encodeUrlName(file), arrow, label);
 }
 
 // A gap keeps the place of a link the page has not.
@@ -27,8 +27,8 @@ std::string navGap(const WebPageInfo& info, WebArrow arrow, std::string_view lab
     return webNavLink(webTheme(info), "", arrow, label);
 }
 
-// What a thumbnail on either list shows: its picture, sized and sourced for its cell of
-// grid, and its caption. Pictures of the first row load at once, the very first ahead of
+// What a thumbnail shows: its picture, sized and sourced for its cell of grid, and its
+// caption. Pictures of the first row load at once, the very first ahead of
 // everything else; the rest wait until they come near the screen.
 struct Thumbnail {
     WebImageSource thumb;
@@ -67,16 +67,11 @@ TemplateValues thumbnailValues(const Thumbnail& picture, const WebPageInfo& info
     return values;
 }
 
-WebGrid pageGrid(PageLayout layout, int widest, int tallest) {
-    switch (layout) {
-    case PageLayout::Two:
-        return {widest, 2, 1, tallest};
-    case PageLayout::Six:
-        return {widest, 3, 1, tallest};
-    case PageLayout::Twelve:
-        break;
-    }
-    return {widest, 4, 2, tallest};
+// Boxes: four columns on a wide screen, two on a phone. Rows: the row heights the
+// thumbnails were made for, a phone's low enough for two or three landscape pictures.
+WebGrid albumGrid(const WebPageInfo& info, int widest) {
+    const int row = std::max(1, info.rowHeight);
+    return {widest, 4, 2, row, std::min(row, kWebPhoneRowHeight)};
 }
 
 } // namespace
@@ -97,31 +92,41 @@ std::string clipLengthText(double seconds) {
                : std::to_string(minutes) + ":" + twoDigits(whole % 60);
 }
 
-std::string webGalleryPage(const WebPageInfo& info, const std::vector<WebPicture>& pictures) {
-    const std::string title = webTitleText(info.titleHtml);
-    const std::string where =
-        "page " + std::to_string(info.pageNumber) + " of " + std::to_string(info.pageCount);
-    int widest = 0;
-    int tallest = 0;
+std::string webAlbumPageFile(std::string_view prefix, int pageNumber) {
+    return webPageFileName(prefix, std::max(pageNumber, 1) - 1);
+}
+
+std::string webAlbumPage(const WebPageInfo& info, const std::vector<WebPicture>& pictures,
+                         std::size_t firstIndex) {
+    const WebTheme& theme = webTheme(info);
+    const std::string title = webPageTitle(info);
     std::vector<std::string> alts;
+    int widest = 0;
     for (std::size_t i = 0; i < pictures.size(); ++i) {
         widest = std::max(widest, pictures[i].width);
-        tallest = std::max(tallest, pictures[i].height);
-        alts.push_back(webAltText(pictures[i].altText, pictures[i].display, i));
+        alts.push_back(webAltText(pictures[i].altText, pictures[i].name, firstIndex + i));
     }
-    const WebGrid grid = pageGrid(info.layout, widest, tallest);
+    for (const AlbumLink& album : info.albums.subAlbums) {
+        widest = std::max(widest, album.coverWidth);
+    }
+    const WebGrid grid = albumGrid(info, widest);
 
-    // The first page steps back to the contents, the last has no next page.
-    std::string navigation =
-        navLink(info, std::max(info.pageNumber - 1, 0), WebArrow::Previous, "Previous page");
-    navigation += navLink(info, 0, WebArrow::Up, "Contents");
-    navigation += info.pageNumber < info.pageCount
-                      ? navLink(info, info.pageNumber + 1, WebArrow::Next, "Next page")
-                      : navGap(info, WebArrow::Next, "Next page");
+    // Only an album split into pages has pages to step through.
+    std::string navigation;
+    std::string where;
+    if (info.pageCount > 1) {
+        const auto pageLink = [&](int number, WebArrow arrow, std::string_view label) {
+            return number >= 1 && number <= info.pageCount
+                       ? navLink(info, webAlbumPageFile(info.prefix, number), arrow, label)
+                       : navGap(info, arrow, label);
+        };
+        navigation = pageLink(info.pageNumber - 1, WebArrow::Previous, "Previous page") +
+                     pageLink(info.pageNumber + 1, WebArrow::Next, "Next page");
+        where = "Page " + std::to_string(info.pageNumber) + " of " +
+                std::to_string(info.pageCount);
+    }
 
     std::string figures;
-    const std::size_t firstNumber = static_cast<std::size_t>(std::max(info.pageNumber - 1, 0)) *
-                                    static_cast<std::size_t>(info.layout);
     for (std::size_t i = 0; i < pictures.size(); ++i) {
         const WebPicture& picture = pictures[i];
         const bool clip = !picture.clip.empty();
@@ -134,79 +139,40 @@ std::string webGalleryPage(const WebPageInfo& info, const std::vector<WebPicture
                                                  picture.clipSeconds,
                                                  picture.captionHtml},
                                                 info, grid, i);
-        // Without scripts the thumbnail opens the picture's own page, or a clip itself; the
-        // viewer, when it runs, opens the album's item number data-n in place, a clip with
-        // the display copy (its poster frame) shown until it starts.
-        values
-            .text("href",
-                  encodeUrlPath(clip ? picture.clip
-                                     : (picture.page.empty() ? picture.display : picture.page)))
-            .text("number", std::to_string(firstNumber + i))
+        if (info.grid == PictureGrid::Rows) {
+            // The display copies are the sizes above the thumbnails, for a dense screen.
+            std::vector<WebImageSource> files = {{picture.thumb, picture.thumbFileWidth},
+                                                 {picture.thumb2x, picture.thumb2xFileWidth}};
+            if (!clip) {
+                files.insert(files.end(), picture.narrowerDisplays.begin(),
+                             picture.narrowerDisplays.end());
+            }
+            files.push_back({picture.display, picture.displayWidth});
+            putSources(values, rowThumbnailSources(files, picture.width, picture.height, grid));
+        }
+        // Without scripts the thumbnail opens the picture's own page; the viewer, when it
+        // runs, opens the album's item number data-n in place, a clip with the display copy
+        // (its poster frame) shown until it starts.
+        values.text("href", encodeUrlPath(picture.page.empty() ? picture.display : picture.page))
+            .text("number", std::to_string(firstIndex + i))
             .text("display", encodeUrlPath(picture.display))
             // The thumbnail is the picture's one link; a caption links only where it was
             // given a link of its own.
             .text("link", encodeUrlPath(picture.link));
-        figures += fillWebTemplate(webTheme(info), WebTemplate::Thumbnail, values);
+        figures += fillWebTemplate(theme, WebTemplate::Thumbnail, values);
     }
+    const bool firstPage = info.pageNumber <= 1;
     const std::string content = fillWebTemplate(
-        webTheme(info), WebTemplate::Gallery,
-        TemplateValues().flag("rows", info.grid == PictureGrid::Rows).text("pictures", figures));
-    return webPage(
-        info,
-        {"gallery", title + std::string(kDash) + where, webDescription(title, where, alts), grid,
-         "Page " + std::to_string(info.pageNumber) + " of " + std::to_string(info.pageCount),
-         navigation, content, true});
-}
-
-std::string webTocPage(const WebPageInfo& info, const std::vector<WebTocEntry>& entries) {
-    const std::string title = webTitleText(info.titleHtml);
-    int widest = 0;
-    int tallest = 0;
-    std::vector<std::string> alts;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        widest = std::max(widest, entries[i].width);
-        tallest = std::max(tallest, entries[i].height);
-        alts.push_back(webAltText(entries[i].altText, entries[i].thumb, i));
-    }
-    for (const AlbumLink& album : info.albums.subAlbums) {
-        widest = std::max(widest, album.coverWidth);
-    }
-    const WebGrid grid{widest, 4, 2, tallest};
-    std::string navigation;
-    if (info.pageCount > 0) {
-        navigation = navLink(info, 1, WebArrow::Next, "First page");
-    }
-
-    const std::string where = info.albums.crumbs.size() > 1
-                                  ? info.albums.crumbs.back().titleHtml + std::string(kDash)
-                                  : "";
-    std::string figures;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        const WebTocEntry& entry = entries[i];
-        TemplateValues values = thumbnailValues({{entry.thumb, entry.thumbFileWidth},
-                                                 {entry.thumb2x, entry.thumb2xFileWidth},
-                                                 entry.width,
-                                                 entry.height,
-                                                 alts[i],
-                                                 entry.clip,
-                                                 entry.clipSeconds,
-                                                 entry.captionHtml},
-                                                info, grid, i);
-        values.text("href", encodeUrlName(webPageFileName(info.prefix, entry.pageNumber)));
-        figures += fillWebTemplate(webTheme(info), WebTemplate::Thumbnail, values);
-    }
-    const std::string content =
-        fillWebTemplate(webTheme(info), WebTemplate::Contents,
-                        TemplateValues()
-                            .text("albums", albumCards(webTheme(info), info.albums.subAlbums, grid))
-                            .flag("rows", info.grid == PictureGrid::Rows)
-                            .text("pictures", figures));
-    return webPage(info, {"contents", title + std::string(kDash) + where + "contents",
-                          webDescription(title,
-                                         "contents, " + std::to_string(info.pageCount) +
-                                             (info.pageCount == 1 ? " page" : " pages"),
-                                         alts),
-                          grid, "Contents", navigation, content, false});
+        theme, WebTemplate::Contents,
+        TemplateValues()
+            .text("albums", firstPage ? albumCards(theme, info.albums.subAlbums, grid) : "")
+            .flag("rows", info.grid == PictureGrid::Rows)
+            .text("pictures", figures));
+    const std::string count = std::to_string(pictures.size()) +
+                              (pictures.size() == 1 ? " picture" : " pictures");
+    return webPage(info, {"album", where.empty() ? title : title + std::string(kDash) + where,
+                          webDescription(title, where.empty() ? count : where, alts), grid,
+                          where, navigation, content, !pictures.empty()});
 }
 
 } // namespace vistrel

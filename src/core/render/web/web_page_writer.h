@@ -48,23 +48,6 @@ struct WebPicture {
     std::vector<PictureDetail> details{};
 };
 
-// One picture in the table of contents, linking to the gallery page that shows it.
-struct WebTocEntry {
-    std::string thumb;
-    std::string thumb2x;
-    int width = 0;
-    int height = 0;
-    std::string captionHtml;
-    std::string altText;
-    int pageNumber = 1;
-    // A video clip, its length in seconds marked on its thumbnail.
-    bool clip = false;
-    double clipSeconds = 0;
-    // The thumbnails' own widths in pixels; 0: unknown.
-    int thumbFileWidth = 0;
-    int thumb2xFileWidth = 0;
-};
-
 // A clip's length as its thumbnail shows it: "0:07", "12:30", "1:02:03".
 std::string clipLengthText(double seconds);
 
@@ -72,8 +55,8 @@ struct WebPageInfo {
     std::string titleHtml;      // the gallery title as typed; a little HTML works
     std::int32_t textColor = 0; // red in bits 0-7, green 8-15, blue 16-23
     std::string background;     // the background image's file; empty: none
-    int pageNumber = 1;         // 1..pageCount; not used by the table of contents
-    int pageCount = 1;
+    int pageNumber = 1;         // the album page shown, or the one that shows the picture
+    int pageCount = 1;          // the album's pages; more than one only for a long album
     std::string prefix;
     PageLayout layout = PageLayout::Two;
     // Where the page's album is and what it holds; empty without albums.
@@ -88,6 +71,8 @@ struct WebPageInfo {
     WebSharing sharing{};
     // Whether the gallery shows how its pictures were taken (the list's style and script).
     bool details = false;
+    // The height of a row of thumbnails on a wide screen, in CSS pixels.
+    int rowHeight = 0;
 };
 
 // The generator line in every web-ready page's head: a later run knows the page as its own by it.
@@ -101,9 +86,20 @@ std::string webPageFileName(std::string_view prefix, int pageNumber);
 // kept and everything else escaped; "Picture gallery" when nothing is left.
 std::string webTitleText(std::string_view titleHtml);
 
-// A gallery page: info.pageNumber's pictures, the first of them the album's picture number
-// (info.pageNumber - 1) * pictures per page.
-std::string webGalleryPage(const WebPageInfo& info, const std::vector<WebPicture>& pictures);
-std::string webTocPage(const WebPageInfo& info, const std::vector<WebTocEntry>& entries);
+// A picture's own name made readable, for a picture that has no caption: its extension
+// dropped, '_' and '-' as spaces, the first letter a capital ("harbour_at-dusk.jpg" gives
+// "Harbour at dusk"); empty when nothing is left.
+std::string readablePictureName(std::string_view fileName);
+
+// The file of an album's page pageNumber (1, 2, ...): the first keeps the name of the
+// gallery's entry page (PREFIX0.htm), the next ones follow on from it.
+std::string webAlbumPageFile(std::string_view prefix, int pageNumber);
+
+// An album's page: the cards of the albums below it (on its first page), then all of its
+// pictures and clips as thumbnails, in justified rows or boxes; pictures holds those of
+// page info.pageNumber, the first of them the album's item firstIndex. Each thumbnail opens
+// the picture's own page, or the viewer in place where scripts run.
+std::string webAlbumPage(const WebPageInfo& info, const std::vector<WebPicture>& pictures,
+                         std::size_t firstIndex);
 
 } // namespace vistrel

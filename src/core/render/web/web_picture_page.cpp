@@ -66,10 +66,6 @@ std::string narrowerWidthsJson(const WebPicture& picture) {
     return json + "]";
 }
 
-int perPage(const WebPageInfo& info) {
-    return std::max(static_cast<int>(info.layout), 1);
-}
-
 } // namespace
 
 std::string jsonString(std::string_view text) {
@@ -101,7 +97,7 @@ std::string webAlbumScript(const std::vector<WebPicture>& album) {
         const WebPicture& picture = album[i];
         std::string alt = picture.altText;
         if (alt.empty()) {
-            alt = textFromHtml(webAltText("", picture.display, i));
+            alt = textFromHtml(webAltText("", picture.name, i));
         }
         const bool clip = !picture.clip.empty();
         script += std::string("{\"kind\":") + (clip ? "\"video\"" : "\"picture\"") +
@@ -123,18 +119,18 @@ std::string webAlbumScript(const std::vector<WebPicture>& album) {
 std::string webPicturePage(const WebPageInfo& info, const std::vector<WebPicture>& album,
                            std::size_t index) {
     const WebPicture& picture = album.at(index);
-    const std::string title = webTitleText(info.titleHtml);
-    const std::string alt = webAltText(picture.altText, picture.display, index);
+    const std::string title = webPageTitle(info);
+    const std::string alt = webAltText(picture.altText, picture.name, index);
     const std::string where = "picture " + pictureCountText(index + 1, album.size());
-    const int galleryPage = static_cast<int>(index) / perPage(info) + 1;
 
     const WebTheme& theme = webTheme(info);
     std::string navigation = index > 0
                                  ? webNavLink(theme, encodeUrlPath(album[index - 1].page),
                                               WebArrow::Previous, "Previous picture")
                                  : webNavLink(theme, "", WebArrow::Previous, "Previous picture");
-    navigation += webNavLink(theme, encodeUrlName(webPageFileName(info.prefix, galleryPage)),
-                             WebArrow::Up, "Back to page " + std::to_string(galleryPage));
+    navigation +=
+        webNavLink(theme, encodeUrlName(webAlbumPageFile(info.prefix, info.pageNumber)),
+                   WebArrow::Up, "Back to the album");
     navigation += webNavLink(
         theme, index + 1 < album.size() ? encodeUrlPath(album[index + 1].page) : std::string(),
         WebArrow::Next, "Next picture");

@@ -2,6 +2,7 @@
 
 #include "common/gallery_files.h"
 #include "common/page_layout.h"
+#include "common/html_text.h"
 #include "common/site_address.h"
 #include "render/web/web_page_writer.h"
 #include "render/web/web_picture_page.h"
@@ -36,8 +37,16 @@ WebPicture webPicture(const DecidedPicture& picture, const WebCopySet& copies, P
     if (copies.originalPublished) {
         web.original = picture.name;
     }
-    web.captionHtml = picture.pageCaption();
-    web.altText = picture.plainCaption();
+    // A picture without a caption of its own is known by its own name made readable, never
+    // by the name a gallery gave its copy.
+    if (picture.caption == picture.name) {
+        const std::string& own = picture.source.empty() ? picture.name : picture.source;
+        web.altText = readablePictureName(own.substr(own.rfind('/') + 1));
+        web.captionHtml = escapeHtmlText(web.altText);
+    } else {
+        web.captionHtml = picture.pageCaption();
+        web.altText = picture.plainCaption();
+    }
     web.link = picture.otherLink();
     web.page = galleryFiles::picturePage(picture.name);
     web.name = picture.name;
@@ -67,15 +76,9 @@ int renderWebAlbum(const AlbumPlan& album, const WebGalleryLook& look,
     };
 
     std::vector<WebPicture> pictures;
-    std::vector<WebTocEntry> entries;
-    for (std::size_t i = 0; i < album.pictures.size(); ++i) {
-        const DecidedPicture& picture = album.pictures[i];
+    for (const DecidedPicture& picture : album.pictures) {
         // Every decided picture has copies: the run left out those it could not make.
-        WebPicture web = webPicture(picture, album.copies->at(picture.name), box, details);
-        entries.push_back({web.thumb, web.thumb2x, web.width, web.height, web.captionHtml,
-                           web.altText, album.web.pageOf[i] + 1, !web.clip.empty(), web.clipSeconds,
-                           web.thumbFileWidth, web.thumb2xFileWidth});
-        pictures.push_back(std::move(web));
+        pictures.push_back(webPicture(picture, album.copies->at(picture.name), box, details));
     }
 
     const int pageCount = static_cast<int>(album.web.pages.size());
@@ -84,26 +87,28 @@ int renderWebAlbum(const AlbumPlan& album, const WebGalleryLook& look,
                      look.layout, album.navigation, galleryFiles::albumScript(look.prefix),
                      look.theme,  look.grid,        {},
                      look.details};
+    // Rows are as high as the thumbnails were made, less a margin, so that a row stretched
+    // to the page's width still draws them no wider than their files.
+    info.rowHeight = std::max(1, box.height * 3 / 5);
     if (!look.baseUrl.empty()) {
         info.sharing = {siteFolderAddress(look.baseUrl), folder, "", album.navigation.coverDisplay};
     }
     for (const WebPage& page : album.web.pages) {
         const auto first = pictures.begin() + page.first;
         info.pageNumber = page.number;
-        info.sharing.pageName = webPageFileName(info.prefix, page.number);
-        sink.write(inFolder(webPageFileName(info.prefix, page.number)),
-                   webGalleryPage(info, std::vector<WebPicture>(first, first + page.count)));
+        info.sharing.pageName = webAlbumPageFile(info.prefix, page.number);
+        info.sharing.image = album.navigation.coverDisplay;
+        sink.write(inFolder(info.sharing.pageName),
+                   webAlbumPage(info, std::vector<WebPicture>(first, first + page.count),
+                                static_cast<std::size_t>(page.first)));
     }
     for (std::size_t i = 0; i < pictures.size(); ++i) {
+        info.pageNumber = album.web.pageOf[i] + 1;
         info.sharing.pageName = pictures[i].page;
         info.sharing.image = pictures[i].display;
         sink.write(inFolder(pictures[i].page), webPicturePage(info, pictures, i));
     }
     sink.write(inFolder(info.albumScript), webAlbumScript(pictures));
-    info.pageNumber = 0;
-    info.sharing.pageName = webPageFileName(info.prefix, 0);
-    info.sharing.image = album.navigation.coverDisplay;
-    sink.write(inFolder(webPageFileName(info.prefix, 0)), webTocPage(info, entries));
     return pageCount;
 }
 

@@ -105,4 +105,26 @@ std::string webTitleText(std::string_view titleHtml) {
     return out.empty() ? std::string(kFallbackTitle) : out;
 }
 
+std::string readablePictureName(std::string_view fileName) {
+    if (const std::size_t dot = fileName.rfind('.'); dot != std::string_view::npos && dot > 0) {
+        fileName = fileName.substr(0, dot);
+    }
+    std::string text;
+    for (const char c : fileName) {
+        const bool space = c == '_' || c == '-' || c == ' ' || c == '\t';
+        if (!space) {
+            text += c;
+        } else if (!text.empty() && text.back() != ' ') {
+            text += ' ';
+        }
+    }
+    while (!text.empty() && text.back() == ' ') {
+        text.pop_back();
+    }
+    if (!text.empty() && text.front() >= 'a' && text.front() <= 'z') {
+        text.front() = static_cast<char>(text.front() - 'a' + 'A');
+    }
+    return text;
+}
+
 } // namespace vistrel
