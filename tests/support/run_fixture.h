@@ -21,6 +21,9 @@ protected:
         m_settings.applyStartupDefaults(m_dir.str("app"));
         m_settings.setSourceFolder(m_dir.str("src"));
         m_settings.setDestinationFolder(m_dir.str("site"));
+        // Copies numbered as in classic galleries, whose names the suites know; the tests of
+        // web-ready names turn this off.
+        m_settings.setNumberedNames(true);
     }
 
     // Source pictures pic01.jpg, pic02.jpg, ... each holding its own name (in a picture's

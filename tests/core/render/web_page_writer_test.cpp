@@ -61,6 +61,7 @@ WebPicture picture(int i) {
     p.width = 200 + i;
     p.height = 150;
     p.display = "web/IMG " + n + ".jpg";
+    p.name = "IMG " + n + ".jpg";
     // Every other picture has its original published and a link of its own.
     if (i % 2 == 0) {
         p.original = "originals/IMG " + n + ".jpg";
@@ -71,13 +72,15 @@ WebPicture picture(int i) {
     return p;
 }
 
-struct LayoutCase {
-    PageLayout layout;
-    int firstRow;
-};
-const LayoutCase kLayouts[] = {{PageLayout::Two, 2}, {PageLayout::Six, 3}, {PageLayout::Twelve, 4}};
+std::vector<WebPicture> pictures(int count) {
+    std::vector<WebPicture> list;
+    for (int i = 0; i < count; ++i) {
+        list.push_back(picture(i));
+    }
+    return list;
+}
 
-WebPageInfo info(PageLayout layout, int pageNumber, int pageCount) {
+WebPageInfo info(int pageNumber = 1, int pageCount = 1, PictureGrid grid = PictureGrid::Rows) {
     WebPageInfo page;
     page.titleHtml = "My <b>Trip</b> &amp; more";
     page.textColor = 0x0000FF;
@@ -85,73 +88,117 @@ WebPageInfo info(PageLayout layout, int pageNumber, int pageCount) {
     page.pageNumber = pageNumber;
     page.pageCount = pageCount;
     page.prefix = "my trip ";
-    page.layout = layout;
     page.theme = &test::testTheme();
+    page.grid = grid;
+    page.rowHeight = 227;
     return page;
 }
 
-TEST(WebPageWriter, GalleryPagesAreCompleteHtml5Documents) {
-    for (const auto& c : kLayouts) {
-        const std::string html = webGalleryPage(info(c.layout, 2, 3), {picture(0), picture(1)});
-        SCOPED_TRACE(pageLayoutText(c.layout));
-        EXPECT_EQ(
-            html.rfind("<!doctype html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">", 0),
-            0U);
-        EXPECT_NE(html.find("<meta name=\"viewport\" content=\"width=device-width, "
-                            "initial-scale=1\">"),
-                  std::string::npos);
-        EXPECT_NE(html.find("<title>My Trip &amp; more \xE2\x80\x93 page 2 of 3</title>"),
-                  std::string::npos);
-        const auto description = tagsNamed(html, "meta").back();
-        EXPECT_EQ(description.at("name"), "description");
-        EXPECT_EQ(description.at("content"), "My Trip &amp; more \xE2\x80\x93 page 2 of 3: Sea "
-                                             "&amp; &quot;sky&quot; &lt;1&gt;, Sea &amp; "
-                                             "&quot;sky&quot; &lt;2&gt;.");
-        EXPECT_NE(html.find("<h1>My <b>Trip</b> &amp; more</h1>"), std::string::npos);
-        EXPECT_NE(html.find("<main>"), std::string::npos);
-        EXPECT_EQ(html.substr(html.size() - 16), "</body>\n</html>\n");
-        // Red in the low byte prints first; the background's name is encoded.
-        EXPECT_NE(html.find("--text:#FF0000;"), std::string::npos);
-        EXPECT_NE(html.find("url(\"Image%202.jpg\")"), std::string::npos);
-    }
+AlbumLink albumLink(const char* titleHtml, const char* href) {
+    AlbumLink link;
+    link.titleHtml = titleHtml;
+    link.href = href;
+    link.pictureCount = 1;
+    return link;
 }
 
+// An album two levels down: the gallery above it, the album itself last.
+AlbumNavigation nestedAlbum() {
+    AlbumNavigation navigation;
+    navigation.crumbs = {albumLink("My <b>Trip</b> &amp; more", "../../my trip 0.htm"),
+                         albumLink("Day two", "../my trip 0.htm"),
+                         albumLink("Harbour &amp; boats", "")};
+    navigation.subAlbums = {albumLink("Boats", "Boats/my trip 0.htm")};
+    return navigation;
+}
+
+TEST(WebPageWriter, AlbumPagesAreCompleteHtml5Documents) {
+    const std::string html = webAlbumPage(info(), pictures(2), 0);
+    EXPECT_EQ(html.rfind("<!doctype html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">", 0),
+              0U);
+    EXPECT_NE(html.find("<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"),
+              std::string::npos);
+    EXPECT_NE(html.find("<title>My Trip &amp; more</title>"), std::string::npos);
+    const auto description = tagsNamed(html, "meta").back();
+    EXPECT_EQ(description.at("name"), "description");
+    EXPECT_EQ(description.at("content"), "My Trip &amp; more \xE2\x80\x93 2 pictures: Sea "
+                                         "&amp; &quot;sky&quot; &lt;1&gt;, Sea &amp; "
+                                         "&quot;sky&quot; &lt;2&gt;.");
+    EXPECT_NE(html.find("<h1>My <b>Trip</b> &amp; more</h1>"), std::string::npos);
+    EXPECT_NE(html.find("<main>"), std::string::npos);
+    EXPECT_EQ(html.substr(html.size() - 16), "</body>\n</html>\n");
+    // Red in the low byte prints first; the background's name is encoded.
+    EXPECT_NE(html.find("--text:#FF0000;"), std::string::npos);
+    EXPECT_NE(html.find("url(\"Image%202.jpg\")"), std::string::npos);
+    // Rows as high as asked on a wide screen, and low enough on a phone for two or three.
+    EXPECT_NE(html.find("--row:227px;--row-phone:110px"), std::string::npos);
+}
+
+// An album's own title heads its page; the gallery's is its first crumb and ends the title.
+TEST(WebPageWriter, AnAlbumIsHeadedByItsOwnTitleUnderTheGallerys) {
+    WebPageInfo page = info();
+    page.albums = nestedAlbum();
+    const std::string html = webAlbumPage(page, pictures(1), 0);
+    EXPECT_NE(html.find("<h1>Harbour &amp; boats</h1>"), std::string::npos);
+    EXPECT_NE(html.find("<title>Harbour &amp; boats \xE2\x80\x93 My Trip &amp; more</title>"),
+              std::string::npos);
+    const std::size_t crumbs = html.find("class=\"crumbs\"");
+    ASSERT_NE(crumbs, std::string::npos);
+    EXPECT_LT(html.find("My <b>Trip</b> &amp; more", crumbs), html.find("Day two", crumbs));
+    // The cards of the albums below come before the pictures, on the first page only.
+    EXPECT_LT(html.find("Boats/my%20trip%200.htm"), html.find("thumbs/IMG%201"));
+    page.pageNumber = 2;
+    page.pageCount = 2;
+    EXPECT_EQ(webAlbumPage(page, pictures(1), 500).find("Boats/my%20trip%200.htm"),
+              std::string::npos);
+    // The top album has nothing above it: its title is the heading and there are no crumbs.
+    page = info();
+    page.albums.crumbs = {albumLink("My <b>Trip</b> &amp; more", "")};
+    EXPECT_EQ(webAlbumPage(page, pictures(1), 0).find("class=\"crumbs\""), std::string::npos);
+}
+
+// In rows a thumbnail may be stretched to fill its row: the browser is offered every file
+// of the picture by width, and told how wide a stretched row can draw it.
 TEST(WebPageWriter, PicturesCarryTheirSizeSourcesAltAndLoadingOrder) {
-    for (const auto& c : kLayouts) {
-        const int count = static_cast<int>(c.layout);
-        std::vector<WebPicture> pictures;
-        for (int i = 0; i < count; ++i) {
-            pictures.push_back(picture(i));
-        }
-        const auto images = pictureImages(webGalleryPage(info(c.layout, 1, 1), pictures));
-        SCOPED_TRACE(pageLayoutText(c.layout));
-        ASSERT_EQ(images.size(), pictures.size());
-        for (int i = 0; i < count; ++i) {
-            const std::string n = std::to_string(i + 1);
-            const Attributes& image = images[i];
-            EXPECT_EQ(image.at("src"), "thumbs/IMG%20" + n + "%20%23a.jpg");
-            EXPECT_EQ(image.at("srcset"), "thumbs/IMG%20" + n + "%20%23a.jpg 1x, thumbs/2x/IMG%20" +
-                                              n + "%20%23a.jpg 2x");
-            EXPECT_EQ(image.at("width"), std::to_string(200 + i));
-            EXPECT_EQ(image.at("height"), "150");
-            EXPECT_EQ(image.at("alt"), "Sea &amp; &quot;sky&quot; &lt;" + n + "&gt;");
-            EXPECT_EQ(image.at("decoding"), "async");
-            EXPECT_EQ(image.count("loading") ? image.at("loading") : "eager",
-                      i < c.firstRow ? "eager" : "lazy")
-                << i;
-            EXPECT_EQ(image.count("fetchpriority"), i == 0 ? 1U : 0U) << i;
-        }
+    std::vector<WebPicture> list = pictures(6);
+    for (WebPicture& p : list) {
+        p.thumbFileWidth = p.width;
+        p.thumb2xFileWidth = 2 * p.width;
+        p.displayWidth = 1600;
+        p.displayHeight = 1200;
+        p.narrowerDisplays = {{"web/800/" + p.name, 800}};
     }
+    const auto rows = pictureImages(webAlbumPage(info(), list, 0));
+    ASSERT_EQ(rows.size(), list.size());
+    EXPECT_EQ(rows[0].at("srcset"), "thumbs/IMG%201%20%23a.jpg 200w, thumbs/2x/IMG%201%20%23a.jpg "
+                                    "400w, web/800/IMG%201.jpg 800w, web/IMG%201.jpg 1600w");
+    // 200/150 x 227 x 1.6 on a wide screen, x 110 x 1.6 on a phone.
+    EXPECT_EQ(rows[0].at("sizes"), "(max-width: 599px) 235px, 485px");
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const std::string n = std::to_string(i + 1);
+        const Attributes& image = rows[i];
+        EXPECT_EQ(image.at("src"), "thumbs/IMG%20" + n + "%20%23a.jpg");
+        EXPECT_EQ(image.at("width"), std::to_string(200 + i));
+        EXPECT_EQ(image.at("height"), "150");
+        EXPECT_EQ(image.at("alt"), "Sea &amp; &quot;sky&quot; &lt;" + n + "&gt;");
+        EXPECT_EQ(image.at("decoding"), "async");
+        EXPECT_EQ(image.count("loading") ? image.at("loading") : "eager", i < 4 ? "eager" : "lazy")
+            << i;
+        EXPECT_EQ(image.count("fetchpriority"), i == 0 ? 1U : 0U) << i;
+    }
+    // Boxes keep to their cells: the thumbnails by density where their widths are unknown.
+    const auto boxes = pictureImages(webAlbumPage(info(1, 1, PictureGrid::Boxes), pictures(1), 0));
+    EXPECT_EQ(boxes[0].at("srcset"), "thumbs/IMG%201%20%23a.jpg 1x, thumbs/2x/IMG%201%20%23a.jpg 2x");
 }
 
 TEST(WebPageWriter, PicturesOpenTheirOwnPageAndCaptionsTheirLinks) {
-    std::vector<WebPicture> pictures = {picture(0), picture(1), picture(2)};
-    pictures[0].page = "IMG 1.jpg.htm";
-    pictures[1].page = "IMG 2.jpg.htm";
+    std::vector<WebPicture> list = pictures(3);
+    list[0].page = "IMG 1.jpg.htm";
+    list[1].page = "IMG 2.jpg.htm";
     // A picture without a page of its own opens its display copy.
-    WebPageInfo page = info(PageLayout::Two, 1, 1);
+    WebPageInfo page = info();
     page.albumScript = "my trip album.js";
-    const std::string html = webGalleryPage(page, pictures);
+    const std::string html = webAlbumPage(page, list, 0);
     EXPECT_NE(html.find("<a class=\"pic\" href=\"IMG%201.jpg.htm\" data-n=\"0\" "
                         "data-kind=\"picture\"><img "),
               std::string::npos);
@@ -172,134 +219,85 @@ TEST(WebPageWriter, PicturesOpenTheirOwnPageAndCaptionsTheirLinks) {
          at = main.find("<a ", at + 1)) {
         ++links;
     }
-    const auto ownLinks = std::count_if(pictures.begin(), pictures.end(),
+    const auto ownLinks = std::count_if(list.begin(), list.end(),
                                         [](const WebPicture& p) { return !p.link.empty(); });
-    EXPECT_EQ(links, pictures.size() + static_cast<std::size_t>(ownLinks));
+    EXPECT_EQ(links, list.size() + static_cast<std::size_t>(ownLinks));
     // The album's list comes before the viewer that reads it.
-    const std::size_t list = html.find("<script src=\"my%20trip%20album.js\"></script>");
-    ASSERT_NE(list, std::string::npos);
-    EXPECT_LT(list, html.find("vistrelAlbum", list + 40));
+    const std::size_t script = html.find("<script src=\"my%20trip%20album.js\"></script>");
+    ASSERT_NE(script, std::string::npos);
+    EXPECT_LT(script, html.find("vistrelAlbum", script + 40));
     EXPECT_EQ(html.find("data-original"), std::string::npos);
     EXPECT_EQ(html.find("src=\"\""), std::string::npos);
-    // Without a list there is no viewer, and the table of contents never has one.
-    EXPECT_EQ(webGalleryPage(info(PageLayout::Two, 1, 1), pictures).find("vistrelAlbum"),
-              std::string::npos);
-    EXPECT_EQ(webTocPage(page, {}).find("vistrelAlbum"), std::string::npos);
+    // Without a list, or without a picture, there is no viewer.
+    EXPECT_EQ(webAlbumPage(info(), list, 0).find("vistrelAlbum"), std::string::npos);
+    EXPECT_EQ(webAlbumPage(page, {}, 0).find("vistrelAlbum"), std::string::npos);
 }
 
 TEST(WebPageWriter, ThumbnailsNumberThePicturesAcrossTheAlbum) {
-    struct Case {
-        PageLayout layout;
-        int page;
-        int first;
-    };
-    const Case cases[] = {{PageLayout::Two, 1, 0},
-                          {PageLayout::Two, 3, 4},
-                          {PageLayout::Six, 2, 6},
-                          {PageLayout::Twelve, 2, 12},
-                          {PageLayout::Twelve, 3, 24}};
-    for (const Case& c : cases) {
-        const std::string html =
-            webGalleryPage(info(c.layout, c.page, 3), {picture(0), picture(1)});
-        const auto links = tagsNamed(html, "a");
+    for (const std::size_t first : {std::size_t{0}, std::size_t{500}, std::size_t{1000}}) {
         std::vector<std::string> numbers;
-        for (const auto& link : links) {
+        for (const auto& link : tagsNamed(webAlbumPage(info(), pictures(2), first), "a")) {
             if (link.count("class") && link.at("class") == "pic") {
                 numbers.push_back(link.at("data-n"));
             }
         }
-        EXPECT_EQ(numbers,
-                  (std::vector<std::string>{std::to_string(c.first), std::to_string(c.first + 1)}))
-            << pageLayoutText(c.layout) << " page " << c.page;
+        EXPECT_EQ(numbers, (std::vector<std::string>{std::to_string(first),
+                                                      std::to_string(first + 1)}));
     }
 }
 
-TEST(WebPageWriter, NavigationStepsThroughPagesAndStopsAtTheLast) {
+// One page needs no page links; a long album's pages step from one to the next.
+TEST(WebPageWriter, OnlyALongAlbumStepsThroughPages) {
     struct Case {
         int page;
         int count;
-        const char* previous;
-        const char* next; // empty: no next link
+        const char* previous; // empty: no previous link
+        const char* next;     // empty: no next link
     };
     const Case cases[] = {
-        {1, 3, "my%20trip%200.htm", "my%20trip%202.htm"},
-        {2, 3, "my%20trip%201.htm", "my%20trip%203.htm"},
-        {3, 3, "my%20trip%202.htm", ""},
-        {1, 1, "my%20trip%200.htm", ""},
+        {1, 1, "", ""},
+        {1, 3, "", "my%20trip%201.htm"},
+        {2, 3, "my%20trip%200.htm", "my%20trip%202.htm"},
+        {3, 3, "my%20trip%201.htm", ""},
     };
-    for (const auto& layout : kLayouts) {
-        for (const auto& c : cases) {
-            const std::string html =
-                webGalleryPage(info(layout.layout, c.page, c.count), {picture(0)});
-            SCOPED_TRACE(pageLayoutText(layout.layout) + " page " + std::to_string(c.page));
+    for (const auto& c : cases) {
+        const std::string html = webAlbumPage(info(c.page, c.count), pictures(1), 0);
+        SCOPED_TRACE("page " + std::to_string(c.page) + " of " + std::to_string(c.count));
+        EXPECT_EQ(html.find("rel=\"prev\"") != std::string::npos, *c.previous != '\0');
+        EXPECT_EQ(html.find("rel=\"next\"") != std::string::npos, *c.next != '\0');
+        if (*c.previous != '\0') {
             EXPECT_TRUE(hasLink(html, c.previous, "prev"));
-            EXPECT_TRUE(hasLink(html, "my%20trip%200.htm", ""));
-            EXPECT_EQ(html.find("rel=\"next\"") != std::string::npos, *c.next != '\0');
-            if (*c.next != '\0') {
-                EXPECT_TRUE(hasLink(html, c.next, "next"));
-            }
-            EXPECT_EQ(html.find(std::to_string(c.count + 1) + ".htm"), std::string::npos);
-            // Drawn arrows beside the labels, sharp on any screen: no button pictures.
-            for (const char* label : {"</svg>Previous page</a>", "</svg>Contents</a>"}) {
-                EXPECT_NE(html.find(label), std::string::npos) << label;
-            }
-            EXPECT_EQ(html.find(".gif"), std::string::npos);
         }
+        if (*c.next != '\0') {
+            EXPECT_TRUE(hasLink(html, c.next, "next"));
+        }
+        EXPECT_EQ(html.find("Page " + std::to_string(c.page) + " of ") != std::string::npos,
+                  c.count > 1);
+        EXPECT_EQ(html.find(".gif"), std::string::npos);
     }
+    EXPECT_EQ(webAlbumPageFile("my trip ", 1), "my trip 0.htm");
+    EXPECT_EQ(webAlbumPageFile("my trip ", 3), "my trip 2.htm");
 }
 
-TEST(WebPageWriter, TableOfContentsLinksEachThumbnailToItsPage) {
-    std::vector<WebTocEntry> entries;
-    for (int i = 0; i < 5; ++i) {
-        const WebPicture p = picture(i);
-        entries.push_back(
-            {p.thumb, p.thumb2x, p.width, p.height, p.captionHtml, p.altText, i / 2 + 1});
-    }
-    const std::string html = webTocPage(info(PageLayout::Six, 0, 3), entries);
-    EXPECT_EQ(html.rfind("<!doctype html>\n<html lang=\"en\">", 0), 0U);
-    EXPECT_NE(html.find("<title>My Trip &amp; more \xE2\x80\x93 contents</title>"),
-              std::string::npos);
-    EXPECT_NE(html.find("<h1>My <b>Trip</b> &amp; more</h1>"), std::string::npos);
-    EXPECT_TRUE(hasLink(html, "my%20trip%201.htm", "next"));
-    const auto images = pictureImages(html);
-    ASSERT_EQ(images.size(), entries.size());
-    EXPECT_EQ(images[4].at("loading"), "lazy");
-    EXPECT_EQ(images[4].at("alt"), "Sea &amp; &quot;sky&quot; &lt;5&gt;");
-    EXPECT_NE(html.find("<a class=\"pic\" href=\"my%20trip%203.htm\"><img"), std::string::npos);
-    EXPECT_NE(html.find("<figcaption><em>Sea</em> 5</figcaption>"), std::string::npos);
-}
-
-// A clip opens its own web copy (the viewer plays it with the display copy as poster), and
-// its thumbnail says it is a clip and how long it lasts, on the page and in the contents.
-TEST(WebPageWriter, ClipsLinkTheirCopyAndMarkTheirThumbnail) {
+// A clip opens its own page (the viewer plays it with the display copy as poster), and its
+// thumbnail says it is a clip and how long it lasts.
+TEST(WebPageWriter, ClipsOpenTheirPageAndMarkTheirThumbnail) {
     WebPicture clip = picture(1);
     clip.clip = "web/IMG 2.mp4";
     clip.clipSeconds = 75.4;
-    const std::string html = webGalleryPage(info(PageLayout::Two, 1, 1), {picture(0), clip});
-    EXPECT_NE(html.find("<a class=\"pic clip\" href=\"web/IMG%202.mp4\" data-n=\"1\" "
+    clip.page = "IMG 2.mp4.htm";
+    const std::string html = webAlbumPage(info(), {picture(0), clip}, 0);
+    EXPECT_NE(html.find("<a class=\"pic clip\" href=\"IMG%202.mp4.htm\" data-n=\"1\" "
                         "data-kind=\"video\" data-poster=\"web/IMG%202.jpg\"><img "),
               std::string::npos)
         << html;
     EXPECT_NE(html.find("decoding=\"async\"><span class=\"len\"><span class=\"vh\">Video, "
                         "</span>1:15</span></a>"),
               std::string::npos);
-    // The picture beside it is as before.
     EXPECT_NE(html.find("<a class=\"pic\" href=\"web/IMG%201.jpg\" data-n=\"0\" "
                         "data-kind=\"picture\"><img "),
               std::string::npos);
     EXPECT_EQ(html.find("data-kind=\"video\"", html.find("data-kind=\"video\"") + 1),
-              std::string::npos);
-
-    const std::vector<WebTocEntry> entries = {
-        {clip.thumb, clip.thumb2x, clip.width, clip.height, clip.captionHtml, clip.altText, 1, true,
-         0.0},
-        {clip.thumb, clip.thumb2x, clip.width, clip.height, clip.captionHtml, clip.altText, 1}};
-    const std::string toc = webTocPage(info(PageLayout::Two, 0, 1), entries);
-    EXPECT_NE(toc.find("<a class=\"pic clip\" href=\"my%20trip%201.htm\"><img "),
-              std::string::npos);
-    EXPECT_NE(toc.find("<span class=\"len\"><span class=\"vh\">Video, </span>0:00</span></a>"),
-              std::string::npos);
-    EXPECT_EQ(toc.find("<span class=\"len\">", toc.find("<span class=\"len\">") + 1),
               std::string::npos);
 }
 
@@ -313,15 +311,26 @@ TEST(WebPageWriter, ClipLengthsReadAsPlayersShowThem) {
     }
 }
 
-TEST(WebPageWriter, MissingAltTextFallsBackToTheFileName) {
+// Without a caption a picture is known by its own name made readable, never by a
+// generated one.
+TEST(WebPageWriter, MissingAltTextFallsBackToTheNameMadeReadable) {
     WebPicture p = picture(0);
     p.altText.clear();
-    p.display = "web/\"odd\" name.jpg";
+    p.name = "\"odd\"_harbour-at  dusk.jpg";
     p.thumb2x.clear();
-    const auto images = pictureImages(webGalleryPage(info(PageLayout::Two, 1, 1), {p}));
+    const auto images = pictureImages(webAlbumPage(info(), {p}, 0));
     ASSERT_EQ(images.size(), 1U);
-    EXPECT_EQ(images[0].at("alt"), "&quot;odd&quot; name.jpg");
+    EXPECT_EQ(images[0].at("alt"), "&quot;odd&quot; harbour at dusk");
     EXPECT_EQ(images[0].count("srcset"), 0U);
+    const std::pair<const char*, const char*> names[] = {
+        {"harbour_at-dusk.jpg", "Harbour at dusk"}, {"IMG_0004.JPG", "IMG 0004"},
+        {"_x_.png", "X"},                            {".hidden", ".hidden"},
+        {"a.b.c.jpg", "A.b.c"},                      {"__.jpg", ""},
+        {"\xC3\xA9t\xC3\xA9.jpg", "\xC3\xA9t\xC3\xA9"},
+    };
+    for (const auto& [name, readable] : names) {
+        EXPECT_EQ(readablePictureName(name), readable) << name;
+    }
 }
 
 // A caption read from a picture is page text with references (Caf&#xE9;); the alt texts and
@@ -332,11 +341,7 @@ TEST(WebPageWriter, CaptionTextIsEscapedOnceInAltAndDescription) {
     p.captionHtml = captionHtml;
     p.altText = textFromHtml(captionHtml);
     const std::string expected = "Caf&#xE9; Z&#xFC;rich &amp; Co";
-    const std::string gallery = webGalleryPage(info(PageLayout::Two, 1, 1), {p});
-    const std::string toc =
-        webTocPage(info(PageLayout::Two, 0, 1),
-                   {{p.thumb, p.thumb2x, p.width, p.height, p.captionHtml, p.altText, 1}});
-    for (const std::string& html : {gallery, toc}) {
+    for (const std::string& html : {webAlbumPage(info(), {p}, 0)}) {
         const auto images = pictureImages(html);
         ASSERT_EQ(images.size(), 1U);
         EXPECT_EQ(images[0].at("alt"), expected);

@@ -56,7 +56,7 @@ std::string navHref(const std::string& html, const std::string& label) {
     return std::regex_search(html, match, link) ? match[1].str() : "";
 }
 
-TEST(WebPicturePage, StepsThroughTheWholeAlbumAndUpToItsGalleryPage) {
+TEST(WebPicturePage, StepsThroughTheWholeAlbumAndUpToItsPage) {
     struct Case {
         PageLayout layout;
         std::size_t index;
@@ -66,14 +66,14 @@ TEST(WebPicturePage, StepsThroughTheWholeAlbumAndUpToItsGalleryPage) {
         const char* where;
     };
     const Case cases[] = {
-        {PageLayout::Twelve, 0, "", "p%202.jpg.htm", "walk%201.htm", "Picture 1 of 30"},
-        {PageLayout::Twelve, 11, "p%2011.jpg.htm", "p%2013.jpg.htm", "walk%201.htm",
+        {PageLayout::Twelve, 0, "", "p%202.jpg.htm", "walk%200.htm", "Picture 1 of 30"},
+        {PageLayout::Twelve, 11, "p%2011.jpg.htm", "p%2013.jpg.htm", "walk%200.htm",
          "Picture 12 of 30"},
-        {PageLayout::Twelve, 12, "p%2012.jpg.htm", "p%2014.jpg.htm", "walk%202.htm",
+        {PageLayout::Twelve, 12, "p%2012.jpg.htm", "p%2014.jpg.htm", "walk%200.htm",
          "Picture 13 of 30"},
-        {PageLayout::Twelve, 29, "p%2029.jpg.htm", "", "walk%203.htm", "Picture 30 of 30"},
-        {PageLayout::Two, 5, "p%205.jpg.htm", "p%207.jpg.htm", "walk%203.htm", "Picture 6 of 30"},
-        {PageLayout::Six, 6, "p%206.jpg.htm", "p%208.jpg.htm", "walk%202.htm", "Picture 7 of 30"},
+        {PageLayout::Twelve, 29, "p%2029.jpg.htm", "", "walk%200.htm", "Picture 30 of 30"},
+        {PageLayout::Two, 5, "p%205.jpg.htm", "p%207.jpg.htm", "walk%200.htm", "Picture 6 of 30"},
+        {PageLayout::Six, 6, "p%206.jpg.htm", "p%208.jpg.htm", "walk%200.htm", "Picture 7 of 30"},
     };
     const std::vector<WebPicture> pictures = album(30);
     for (const Case& c : cases) {
@@ -81,8 +81,8 @@ TEST(WebPicturePage, StepsThroughTheWholeAlbumAndUpToItsGalleryPage) {
         const std::string html = webPicturePage(albumInfo(c.layout), pictures, c.index);
         EXPECT_EQ(navHref(html, "Previous picture"), c.previous);
         EXPECT_EQ(navHref(html, "Next picture"), c.next);
-        const std::string up = c.up;
-        EXPECT_EQ(navHref(html, "Back to page " + up.substr(7, 1)), c.up);
+        // Every picture is on its album's one page.
+        EXPECT_EQ(navHref(html, "Back to the album"), c.up);
         EXPECT_THAT(html, HasSubstr("<p class=\"sub\">" + std::string(c.where) + "</p>"));
         // The arrow keys follow rel links; a missing one leaves a gap in its place.
         EXPECT_EQ(html.find("rel=\"prev\"") != std::string::npos, *c.previous != '\0');
@@ -130,9 +130,9 @@ TEST(WebAlbumScript, ListsEveryPictureWithEncodedLinksAndPlainText) {
                 HasSubstr("{\"kind\":\"picture\",\"name\":\"p 1.jpg\",\"page\":\"p%201.jpg.htm\","
                           "\"src\":\"web/p%201.jpg\",\"w\":1600,\"h\":1200,\"original\":\"\","
                           "\"caption\":\"Bay & boats 1\",\"alt\":\"Bay & boats 1\"},\n"));
-    // Read back from page text; a missing alt text is the display copy's name.
+    // Read back from page text; a missing alt text is the picture's name made readable.
     EXPECT_THAT(script, HasSubstr("\"original\":\"p%202.jpg\",\"caption\":\"Caf\xC3\xA9 "
-                                  "\\\"quoted\\\" \\u003c/script\\u003e\",\"alt\":\"p 2.jpg\"}\n"));
+                                  "\\\"quoted\\\" \\u003c/script\\u003e\",\"alt\":\"P 2\"}\n"));
     EXPECT_EQ(script.substr(script.size() - 3), "];\n");
 }
 

@@ -110,7 +110,7 @@ TEST(WebTemplates, ATemplateNamingAPartItsKindHasNotIsRefusedNamingIt) {
         {"button.html", "{{>thumbnail}}"},
         {"scripts.html", "<script>{{viewer.js}}</script>\n"},
         {"picture.html", "{{#clip}}<video>\n"},
-        {"gallery.html", "{{content}}"},
+        {"contents.html", "{{content}}"},
     };
     const std::string data = test::shippedDataFolder().string();
     for (const Case& c : cases) {

@@ -47,13 +47,13 @@ std::vector<WebPicture> sampleAlbum() {
 
 // The pages of an album inside a gallery of albums, with everything a page can show: the
 // trail, the description, album cards (one without a cover), the viewer with details, and
-// the sharing tags. In page order: contents, gallery 1 and 2, the pictures' pages.
+// the sharing tags. In page order: the album's page, the pictures' pages.
 std::vector<std::string> samplePages(const WebTheme& theme) {
     WebPageInfo info;
     info.titleHtml = "Coast <b>walk</b>";
     info.prefix = "walk ";
     info.layout = PageLayout::Two;
-    info.pageCount = 2;
+    info.pageCount = 1;
     info.theme = &theme;
     info.details = true;
     info.albumScript = "walk album.js";
@@ -75,26 +75,15 @@ std::vector<std::string> samplePages(const WebTheme& theme) {
     info.albums.subAlbums = {harbour, link("Empty <i>hall</i>", "Hall/walk 0.htm", 1)};
     info.albums.description = "A walk\nalong the <quay>";
     const std::vector<WebPicture> album = sampleAlbum();
-    std::vector<WebTocEntry> entries;
-    for (std::size_t i = 0; i < album.size(); ++i) {
-        const WebPicture& p = album[i];
-        entries.push_back({p.thumb, p.thumb2x, p.width, p.height, p.captionHtml, p.altText,
-                           static_cast<int>(i / 2 + 1), !p.clip.empty(), p.clipSeconds,
-                           p.thumbFileWidth, p.thumb2xFileWidth});
-    }
-    std::vector<std::string> pages = {webTocPage(info, entries)};
     info.pageNumber = 1;
-    pages.push_back(webGalleryPage(info, {album[0], album[1]}));
-    info.pageNumber = 2;
-    pages.push_back(webGalleryPage(info, {album[2]}));
+    std::vector<std::string> pages = {webAlbumPage(info, album, 0)};
     for (std::size_t i = 0; i < album.size(); ++i) {
         pages.push_back(webPicturePage(info, album, i));
     }
     return pages;
 }
 
-const char* const kPageNames[] = {"contents",  "gallery 1", "gallery 2",
-                                  "picture 1", "picture 2", "picture 3"};
+const char* const kPageNames[] = {"album", "picture 1", "picture 2", "picture 3"};
 
 // The text with every mark taken out, and how many there were.
 std::pair<std::string, int> withoutMarks(std::string text, const std::string& mark) {
@@ -120,12 +109,12 @@ TEST(WebTemplates, EachTemplateMakesItsOwnPartAndNothingElse) {
         std::vector<int> marks; // on each page of kPageNames
     };
     const Case cases[] = {
-        {"page.html", {1, 1, 1, 1, 1, 1}},      {"gallery.html", {0, 1, 1, 0, 0, 0}},
-        {"contents.html", {1, 0, 0, 0, 0, 0}},  {"picture.html", {0, 0, 0, 1, 1, 1}},
-        {"thumbnail.html", {3, 2, 1, 0, 0, 0}}, {"album.html", {2, 0, 0, 0, 0, 0}},
-        {"button.html", {1, 3, 3, 3, 3, 3}},    {"crumbs.html", {1, 1, 1, 1, 1, 1}},
-        {"about.html", {1, 1, 1, 1, 1, 1}},     {"details.html", {0, 0, 0, 1, 0, 0}},
-        {"sharing.html", {1, 1, 1, 1, 1, 1}},   {"scripts.html", {1, 1, 1, 1, 1, 1}},
+        {"page.html", {1, 1, 1, 1}},      {"contents.html", {1, 0, 0, 0}},
+        {"picture.html", {0, 1, 1, 1}},   {"thumbnail.html", {3, 0, 0, 0}},
+        {"album.html", {2, 0, 0, 0}},     {"button.html", {0, 3, 3, 3}},
+        {"crumbs.html", {1, 1, 1, 1}},    {"about.html", {1, 1, 1, 1}},
+        {"details.html", {0, 1, 0, 0}},   {"sharing.html", {1, 1, 1, 1}},
+        {"scripts.html", {1, 1, 1, 1}},
     };
     std::vector<std::string> covered;
     for (const Case& c : cases) {
@@ -175,15 +164,15 @@ TEST(WebTemplates, AThemeChangesACardOrAThumbnailWithoutABuild) {
          "<p><a href=\"{{href}}\"{{#number}} data-n=\"{{number}}\"{{/number}}>{{alt}}"
          "{{#clip}} ({{length}}){{/clip}}</a>{{#link}} <a href=\"{{link}}\">more</a>{{/link}}"
          "</p>\n",
-         1,
+         0,
          {"<p><a href=\"p%201.jpg.htm\" data-n=\"0\">Bay 1</a> <a "
-          "href=\"notes%20%26%20more.htm\">more</a></p>\n<p><a href=\"web/p%202.mp4\" "
+          "href=\"notes%20%26%20more.htm\">more</a></p>\n<p><a href=\"p%202.jpg.htm\" "
           "data-n=\"1\">Bay 2 (0:07)</a></p>\n"},
-         "<figure class=\"panel\""},
+         "<a class=\"pic"},
         {"picture.html",
          "<img src=\"{{display}}\" alt=\"{{alt}}\">{{details}}<a href=\"{{download}}\">"
          "{{#original}}original{{/original}}</a>\n",
-         3,
+         1,
          {"<img src=\"web/p%201.jpg\" alt=\"Bay 1\"><dl class=\"panel details\"><dt>Camera</dt>"
           "<dd>EOS &lt;R6&gt;</dd><dt>ISO</dt><dd>400</dd></dl>\n<a href=\"p%201.jpg\">original"
           "</a>\n"},

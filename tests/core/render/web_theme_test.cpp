@@ -70,7 +70,7 @@ TEST(WebTheme, AFolderOfOnesOwnTakesWhatItLacksFromClassic) {
     info.theme = &mine;
     info.pageCount = 1;
     info.prefix = "t";
-    const std::string page = webGalleryPage(info, {});
+    const std::string page = webAlbumPage(info, {}, 0);
     EXPECT_THAT(page, HasSubstr("body{color:red}</style>"));
 }
 

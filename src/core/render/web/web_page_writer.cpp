@@ -153,7 +153,10 @@ std::string webAlbumPage(const WebPageInfo& info, const std::vector<WebPicture>&
         // Without scripts the thumbnail opens the picture's own page; the viewer, when it
         // runs, opens the album's item number data-n in place, a clip with the display copy
         // (its poster frame) shown until it starts.
-        values.text("href", encodeUrlPath(picture.page.empty() ? picture.display : picture.page))
+        values
+            .text("href", encodeUrlPath(!picture.page.empty() ? picture.page
+                                        : clip                ? picture.clip
+                                                              : picture.display))
             .text("number", std::to_string(firstIndex + i))
             .text("display", encodeUrlPath(picture.display))
             // The thumbnail is the picture's one link; a caption links only where it was

@@ -75,7 +75,6 @@ const std::vector<WebTemplateFile>& webTemplateFiles() {
           {"content"},
           {"navigation"},
           {"scripts"}}},
-        {WebTemplate::Gallery, "gallery.html", {{"rows"}, {"pictures"}}},
         {WebTemplate::Contents, "contents.html", {{"albums"}, {"rows"}, {"pictures"}}},
         {WebTemplate::Picture,
          "picture.html",

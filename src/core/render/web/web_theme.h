@@ -13,11 +13,10 @@ namespace vistrel {
 // repeats or that several kinds of page share. The page frame (page.html) holds the rest.
 enum class WebTemplate {
     Page,      // page.html: the whole page around its content
-    Gallery,   // gallery.html: a gallery page's pictures
-    Contents,  // contents.html: the table of contents' albums and pictures
+    Contents,  // contents.html: an album page's cards and pictures
     Picture,   // picture.html: a picture's own page
-    Thumbnail, // thumbnail.html: a picture's thumbnail and caption, on both lists
-    Album,     // album.html: an album's card in the contents
+    Thumbnail, // thumbnail.html: a picture's thumbnail and caption on its album's page
+    Album,     // album.html: an album's card on the page of the album above it
     Button,    // button.html: a navigation button, or the place of one a page lacks
     Crumbs,    // crumbs.html: the trail from the top album
     About,     // about.html: the album's description
