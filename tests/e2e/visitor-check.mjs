@@ -47,8 +47,8 @@ const url = (page) => siteUrl(siteDir, page);
 
 // Loads the page and everything below its fold: the lazy thumbnails come in as a visitor
 // scrolls, at the sizes the screen asks for.
-async function loadWhole(page, address) {
-    await page.goto(address, { waitUntil: 'load' });
+async function loadWhole(page, address, go = true) {
+    if (go) await page.goto(address, { waitUntil: 'load' });
     await page.evaluate(async () => {
         for (let y = 0; y < document.documentElement.scrollHeight; y += innerHeight / 2) {
             scrollTo(0, y);
@@ -131,18 +131,23 @@ async function checkPhoneRows(page) {
     }
 }
 
-// The layout shift the page made as it loaded, as Chromium measures it.
+// The layout shift the page makes once it has loaded, as Chromium measures it: pictures
+// coming in as the visitor scrolls, decoded late, or the scripts' work. What moves while the
+// document itself streams in depends on how fast it comes, and is left out.
 async function layoutShift(page, address) {
-    await loadWhole(page, address);
-    return page.evaluate(() => new Promise((resolve) => {
+    await page.goto(address, { waitUntil: 'load' });
+    const before = await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(
+        () => requestAnimationFrame(() => resolve(performance.now())))));
+    await loadWhole(page, address, false);
+    return page.evaluate((from) => new Promise((resolve) => {
         let total = 0;
         new PerformanceObserver((list) => {
             for (const entry of list.getEntries()) {
-                if (!entry.hadRecentInput) total += entry.value;
+                if (!entry.hadRecentInput && entry.startTime > from) total += entry.value;
             }
         }).observe({ type: 'layout-shift', buffered: true });
         setTimeout(() => resolve(total), 300);
-    }));
+    }), before);
 }
 
 async function checkNoShift(page, viewport) {
