@@ -37,7 +37,8 @@ constexpr char kPlaybackProbe[] = R"JS(<script>
   function play(i) {
     if (i === clips.length) { steps(); return; }
     clips[i].click();
-    var v = d.querySelector('dialog video'), name = clips[i].getAttribute('href');
+    // A thumbnail links to the clip's own page; the viewer plays the clip's web copy.
+    var v = d.querySelector('dialog video'), name = v ? v.getAttribute('src') : clips[i].getAttribute('href');
     if (!v) { results.push(name + ' none'); play(i + 1); return; }
     var made = [v.controls, v.playsInline, v.preload, v.getAttribute('poster')].join(',');
     var ready = -1, frame = '', parts = 0;
@@ -81,7 +82,7 @@ TEST(BrowserPlayback, EveryGoodClipPlaysInTheViewerUprightAtMostTheDisplaySize) 
         << err.str();
     EXPECT_NE(err.str().find("left out: cut.mp4."), std::string::npos) << err.str();
 
-    std::string page = test::readFile(dir.path() / "site" / "test1.htm");
+    std::string page = test::readFile(dir.path() / "site" / "test0.htm");
     page.replace(page.rfind("</body>"), 7, kPlaybackProbe);
     test::writeFile(dir.path() / "site" / "probe.htm", page);
     // Media are decoded outside the browser's virtual time: on a busy machine the page can be

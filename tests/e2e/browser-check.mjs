@@ -1,58 +1,39 @@
-// Reads the sample gallery in headless Chromium (Debian's /usr/bin/chromium), driven by
-// puppeteer-core, as a visitor would: every picture and button loads at its declared size,
-// nothing scrolls sideways on a 390-pixel phone, the grid has the layout's columns on a
-// desktop screen, the arrow keys walk from the contents through every page and back, and a
-// picture opens in the light view with previous/next, its original and Esc.
+// Reads the sample gallery in headless Chromium as a visitor would: every picture and button
+// loads at its declared size, nothing scrolls sideways on a 390-pixel phone, each album is one
+// page whose thumbnails are as large as its layout asks (boxes in the layout's columns, or
+// rows filled edge to edge), the arrow keys walk the pictures' own pages, and a thumbnail
+// opens the viewer over the album page with previous/next, its download, the address, Esc,
+// swipes and Back; without JavaScript it opens the picture's own page.
 //
 // Usage: node browser-check.mjs TOOLS_DIR SITE_DIR
-import { mkdtempSync, readdirSync, rmSync } from 'node:fs';
-import { createRequire } from 'node:module';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
-import { pathToFileURL } from 'node:url';
+import { Checks, desktop, openPage, pageWidths, phone, siteUrl, swipe, viewer, waitClosed,
+         withBrowser } from './browser-support.mjs';
 
 const [toolsDir, siteDir] = process.argv.slice(2);
-const puppeteer = createRequire(join(toolsDir, 'package.json'))('puppeteer-core');
+const checks = new Checks();
+const check = checks.check.bind(checks);
 
-// Per page prefix, as sample_site.cpp writes them: the picture grid's columns on a desktop
-// screen and on a phone, and whether the originals are published.
-const layouts = {
-    'two ': { columns: [2, 1], originals: true },
-    'six ': { columns: [3, 1], originals: false },
-    'twelve ': { columns: [4, 2], originals: true },
-    'thirty ': { columns: [4, 2], originals: false },
+// Per album (page prefix), as sample_site.cpp writes them: the columns of boxes on a desktop
+// screen and on a phone, whether the originals are published, and its number of pictures.
+// Their thumbnails are the layouts' sizes: two larger than six, six larger than twelve.
+const albums = {
+    'two ': { columns: [2, 2], originals: true, count: 14 },
+    'six ': { columns: [3, 2], originals: false, count: 14 },
+    'twelve ': { columns: [4, 2], originals: true, count: 14 },
+    'thirty ': { columns: [4, 2], originals: false, count: 30 },
 };
-// The album of 30 pictures, 12 to a page, that the viewer walks across pages.
-const album = 'thirty ';
-const tocColumns = [4, 2];
-// A phone as Chromium emulates one: the viewport meta counts and 2x pictures are chosen.
-// (A headless window cannot be made narrower than 500 pixels, so the size is emulated.)
-const phone = { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
-const desktop = { width: 1280, height: 800 };
+const bySize = ['two ', 'six ', 'twelve '];
+// The album of 30 pictures, one of them with a long caption.
+const long = 'thirty ';
 
-const failures = [];
-let passed = 0;
-function check(ok, what) {
-    if (ok) {
-        passed += 1;
-    } else {
-        failures.push(what);
-        console.log(`FAIL ${what}`);
-    }
-}
-
-function pageUrl(prefix, number) {
-    return pathToFileURL(join(siteDir, `${prefix}${number}.htm`)).href;
-}
-
-function pageCount(prefix) {
-    return readdirSync(siteDir).filter((name) => name.startsWith(prefix) && /^\D+\d+\.htm$/.test(name))
-        .length - 1;
-}
+const albumUrl = (prefix) => siteUrl(siteDir, `${prefix}0.htm`);
+// Addresses compared as the files they name, whichever characters each one encodes.
+const samePage = (a, b) => decodeURIComponent(new URL(a).pathname) ===
+    decodeURIComponent(new URL(b).pathname);
 
 // Problems with the page's images: a file that does not load, or loads at another size
-// than its width and height attributes promise (twice that for a 2x candidate), or shows
-// distorted.
+// than its width and height attributes promise (twice that for a 2x candidate, the width
+// in proportion for a "w" one), or shows distorted.
 async function imageProblems(page) {
     return page.evaluate(async () => {
         const problems = [];
@@ -67,7 +48,6 @@ async function imageProblems(page) {
             const height = Number(img.getAttribute('height'));
             const candidates = [[img.getAttribute('src'), 1, 0]];
             for (const part of (img.getAttribute('srcset') || '').split(',').filter(Boolean)) {
-                // "a.jpg 2x" promises twice the size; "a.jpg 800w" that width, in proportion.
                 const [url, descriptor] = part.trim().split(/\s+/);
                 const byWidth = descriptor.endsWith('w');
                 candidates.push([url, byWidth ? 0 : parseFloat(descriptor),
@@ -78,8 +58,9 @@ async function imageProblems(page) {
                 if (!loaded) {
                     problems.push(`${url} does not load`);
                 } else if (promised) {
+                    // The attributes were rounded to whole pixels: as much again at this width.
                     if (loaded.naturalWidth !== promised ||
-                        Math.abs(loaded.naturalHeight - promised * height / width) > 1) {
+                        Math.abs(loaded.naturalHeight - promised * height / width) > 1 + promised / width) {
                         problems.push(`${url} is ${loaded.naturalWidth}x${loaded.naturalHeight}, ` +
                                       `not ${promised} wide in proportion`);
                     }
@@ -100,16 +81,15 @@ async function imageProblems(page) {
     });
 }
 
-// The page's width, and its grid's columns; pictures in rows have no columns but must fill
-// every row but the last edge to edge at one height, which rowProblems tells otherwise.
+// The album's thumbnails as laid out: the columns of boxes, or the rows' problems (every
+// row but the last filled edge to edge at one height, unless its pictures are all stretched
+// as far as their files allow), and the thumbnails' middle width.
 async function layoutFacts(page) {
     return page.evaluate(() => {
-        const facts = {
-            scrollWidth: document.documentElement.scrollWidth,
-            clientWidth: document.documentElement.clientWidth,
-            columns: null,
-            rowProblems: [],
-        };
+        const facts = { columns: null, rowProblems: [], width: 0 };
+        const widths = [...document.querySelectorAll('main a.pic img')]
+            .map((img) => img.getBoundingClientRect().width).sort((a, b) => a - b);
+        facts.width = widths[Math.floor(widths.length / 2)];
         const grid = document.querySelector('main .grid:not(.albums)');
         if (grid) {
             facts.columns = getComputedStyle(grid).gridTemplateColumns.split(' ').length;
@@ -127,7 +107,8 @@ async function layoutFacts(page) {
             const image = figure.querySelector('img').getBoundingClientRect();
             const top = Math.round(box.top);
             if (!lines.has(top)) lines.set(top, []);
-            lines.get(top).push({ left: box.left, right: box.right, height: image.height });
+            const stretched = box.width >= parseFloat(getComputedStyle(figure).maxWidth) - 1;
+            lines.get(top).push({ right: box.right, height: image.height, stretched });
         }
         const ordered = [...lines.values()];
         ordered.forEach((line, index) => {
@@ -136,7 +117,8 @@ async function layoutFacts(page) {
                 facts.rowProblems.push(`row ${index + 1} has pictures ${heights.join(', ')} high`);
             }
             const right = Math.max(...line.map((item) => item.right));
-            if (index < ordered.length - 1 && inner.right - right > 2) {
+            const full = line.every((item) => item.stretched);
+            if (index < ordered.length - 1 && inner.right - right > 2 && !full) {
                 facts.rowProblems.push(`row ${index + 1} ends ${Math.round(inner.right - right)}px short`);
             }
         });
@@ -144,13 +126,19 @@ async function layoutFacts(page) {
     });
 }
 
-// The layout as expected: the columns in a grid, whole rows in rows.
-function checkLayout(url, facts, columns, width) {
+async function checkAlbumLayout(page, prefix, viewport, columns) {
+    const url = albumUrl(prefix);
+    const facts = await layoutFacts(page);
     if (facts.columns === null) {
-        check(facts.rowProblems.length === 0, `${url} at ${width}px: ${facts.rowProblems.join('; ')}`);
+        check(facts.rowProblems.length === 0, `${url} at ${viewport.width}px: ${facts.rowProblems.join('; ')}`);
     } else {
-        check(facts.columns === columns, `${url} at ${width}px has ${facts.columns} columns (want ${columns})`);
+        check(facts.columns === columns,
+              `${url} at ${viewport.width}px has ${facts.columns} columns (want ${columns})`);
     }
+    const widths = await pageWidths(page);
+    check(widths.scrollWidth <= viewport.width && widths.scrollWidth <= widths.clientWidth,
+          `${url} at ${viewport.width}px is ${widths.scrollWidth}px wide`);
+    return facts;
 }
 
 // Presses an arrow key the way the page hears it; expected is the page it should go to,
@@ -168,72 +156,53 @@ async function pressArrow(page, key, expected) {
         await page.goto(expected, { waitUntil: 'load' });
     } else {
         await navigation;
-        check(page.url() === expected, `${key} on ${from} goes to ${expected}, not ${page.url()}`);
+        check(samePage(page.url(), expected), `${key} on ${from} goes to ${expected}, not ${page.url()}`);
     }
-}
-
-async function checkPhonePage(page, url, columns) {
-    const facts = await layoutFacts(page);
-    check(facts.scrollWidth <= phone.width && facts.scrollWidth <= facts.clientWidth,
-          `${url} at ${phone.width}px is ${facts.scrollWidth}px wide`);
-    checkLayout(url, facts, columns, phone.width);
-    for (const problem of await imageProblems(page)) {
-        check(false, `${url}: ${problem}`);
-    }
-    check(true, `${url} images`);
-}
-
-// From the contents through every page with the right arrow, checking each page on the
-// way, then back with the left arrow.
-async function walkPages(page, prefix) {
-    const last = pageCount(prefix);
-    await page.goto(pageUrl(prefix, 0), { waitUntil: 'load' });
-    for (let number = 0; number <= last; number += 1) {
-        await checkPhonePage(page, pageUrl(prefix, number),
-                             number === 0 ? tocColumns[1] : layouts[prefix].columns[1]);
-        await pressArrow(page, 'ArrowRight', number < last ? pageUrl(prefix, number + 1) : null);
-    }
-    for (let number = last; number > 0; number -= 1) {
-        await pressArrow(page, 'ArrowLeft', pageUrl(prefix, number - 1));
-    }
-    await pressArrow(page, 'ArrowLeft', null);
-}
-
-// What the viewer shows: its picture, position, download link and the address.
-async function viewer(page) {
-    return page.evaluate(async () => {
-        const box = document.querySelector('dialog.lv');
-        if (!box) {
-            return { open: false, hash: location.hash };
-        }
-        const img = box.querySelector('.lv-stage img');
-        await img?.decode().catch(() => {});
-        const save = box.querySelector('.lv-save');
-        const probe = new Image();
-        probe.src = save.href;
-        const saveLoads = await probe.decode().then(() => true, () => false);
-        return { open: box.open, src: img?.src, shown: img?.naturalWidth > 0, save: save.href,
-                 saveLoads, at: box.querySelector('[role=status]').textContent,
-                 focusInside: box.contains(document.activeElement),
-                 name: decodeURIComponent(location.hash.slice(1)), hash: location.hash };
-    });
 }
 
 async function albumItems(page) {
     return page.evaluate(() => window.vistrelAlbum.map((item) => ({
         name: item.name,
+        page: new URL(item.page, document.baseURI).href,
         src: new URL(item.src, document.baseURI).href,
         save: new URL(item.original || item.src, document.baseURI).href,
     })));
 }
 
-async function waitClosed(page) {
-    return page.waitForFunction(() => !document.querySelector('dialog.lv')?.open, { timeout: 5000 })
-        .then(() => true, () => false);
+// The album page on a phone, then its pictures' own pages with the right arrow, each
+// checked on the way, and back with the left arrow; the album page itself has no pages to
+// step to.
+async function walkAlbum(page, prefix) {
+    const url = albumUrl(prefix);
+    await page.goto(url, { waitUntil: 'load' });
+    await checkAlbumLayout(page, prefix, phone, albums[prefix].columns[1]);
+    for (const problem of await imageProblems(page)) {
+        check(false, `${url}: ${problem}`);
+    }
+    const items = await albumItems(page);
+    check(items.length === albums[prefix].count, `${url}: the album lists ${items.length} pictures`);
+    await pressArrow(page, 'ArrowRight', null);
+
+    await page.goto(items[0].page, { waitUntil: 'load' });
+    for (let i = 0; i < items.length; i += 1) {
+        const widths = await pageWidths(page);
+        check(widths.scrollWidth <= phone.width, `${page.url()} at ${phone.width}px is ${widths.scrollWidth}px wide`);
+        for (const problem of await imageProblems(page)) {
+            check(false, `${page.url()}: ${problem}`);
+        }
+        await pressArrow(page, 'ArrowRight', i + 1 < items.length ? items[i + 1].page : null);
+    }
+    for (let i = items.length - 1; i > 0; i -= 1) {
+        await pressArrow(page, 'ArrowLeft', items[i - 1].page);
+    }
+    await pressArrow(page, 'ArrowLeft', null);
+    const back = await page.evaluate(() => [...document.querySelectorAll('nav a')]
+        .find((a) => a.textContent.includes('Back to the album'))?.href);
+    check(back && samePage(back, url), `${page.url()}: "Back to the album" leads to ${url}, not ${back}`);
 }
 
-async function checkLightView(page, prefix) {
-    const url = pageUrl(prefix, 1);
+async function checkViewer(page, prefix) {
+    const url = albumUrl(prefix);
     await page.goto(url, { waitUntil: 'load' });
     const items = await albumItems(page);
     await page.click('a.pic');
@@ -242,7 +211,7 @@ async function checkLightView(page, prefix) {
           seen.at === `1 of ${items.length}`,
           `${url}: a click shows ${items[0].src} in the viewer, focus inside, "1 of ${items.length}"`);
     check(seen.save === items[0].save && seen.saveLoads,
-          `${url}: the viewer downloads ${layouts[prefix].originals ? 'the original' : 'the display copy'}`);
+          `${url}: the viewer downloads ${albums[prefix].originals ? 'the original' : 'the display copy'}`);
     check(seen.name === items[0].name, `${url}: the address names ${items[0].name}, not ${seen.hash}`);
     await page.keyboard.press('ArrowRight');
     seen = await viewer(page);
@@ -254,28 +223,17 @@ async function checkLightView(page, prefix) {
     check(focused === '1', `${url}: focus returns to the thumbnail shown last, not ${focused}`);
 }
 
-// A swipe on the viewer through the DevTools protocol's touch events.
-async function swipe(page, dx, dy) {
-    const session = await page.createCDPSession();
-    const x = phone.width / 2;
-    const y = phone.height / 3;
-    await session.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] });
-    for (let part = 1; part <= 4; part += 1) {
-        await session.send('Input.dispatchTouchEvent', {
-            type: 'touchMove', touchPoints: [{ x: x + (dx * part) / 4, y: y + (dy * part) / 4 }] });
-    }
-    await session.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-    await session.detach();
-}
-
 // The address follows the viewer: a click names the picture, a reload opens it again, the
-// arrows walk on across the page's end, swipes step and close, Back closes; without
-// JavaScript the thumbnail opens the picture's own page.
+// arrows walk the whole album, swipes step and close, Back closes; a long caption is clamped
+// on the album page and whole in the viewer; without JavaScript the thumbnail opens the
+// picture's own page.
 async function checkAddress(page, prefix) {
-    const url = pageUrl(prefix, 1);
+    const url = albumUrl(prefix);
     await page.goto(url, { waitUntil: 'load' });
     const items = await albumItems(page);
     check(items.length === 30, `${url}: the viewer knows the album's 30 pictures, not ${items.length}`);
+    const thumbnails = await page.$$eval('a.pic[data-n]', (links) => links.length);
+    check(thumbnails === 30, `${url}: the album page shows all 30 pictures, not ${thumbnails}`);
     await page.click('a.pic[data-n="11"]');
     let seen = await viewer(page);
     check(seen.open && seen.name === items[11].name && seen.at === '12 of 30',
@@ -304,17 +262,15 @@ async function checkAddress(page, prefix) {
     await page.evaluate(() => history.back());
     check(await waitClosed(page) && page.url() === url, `${url}: Back closes the viewer`);
 
-    // The long caption on page 2 keeps to two lines on the grid and shows whole in the viewer.
-    await page.goto(pageUrl(prefix, 2), { waitUntil: 'load' });
     const caption = await page.evaluate(() => {
-        const link = document.querySelector('a.pic[data-n="14"]').closest('figure')
+        const text = document.querySelector('a.pic[data-n="14"]').closest('figure')
             .querySelector('figcaption');
-        const style = getComputedStyle(link);
-        const lines = (link.clientHeight - parseFloat(style.paddingTop) -
+        const style = getComputedStyle(text);
+        const lines = (text.clientHeight - parseFloat(style.paddingTop) -
                        parseFloat(style.paddingBottom)) / parseFloat(style.lineHeight);
         return { lines, whole: window.vistrelAlbum[14].caption };
     });
-    check(Math.round(caption.lines) === 2, `${url}: a long caption shows ${caption.lines} lines on the grid`);
+    check(Math.round(caption.lines) === 2, `${url}: a long caption shows ${caption.lines} lines on the album page`);
     await page.click('a.pic[data-n="14"]');
     const shownCaption = await page.evaluate(() => document.querySelector('.lv-cap').textContent);
     check(shownCaption === caption.whole && shownCaption.length > 150,
@@ -328,49 +284,35 @@ async function checkAddress(page, prefix) {
         await img.decode().catch(() => {});
         return { src: img.src, loaded: img.naturalWidth > 0 };
     });
-    check(shown.src === items[4].src && shown.loaded,
+    check(samePage(page.url(), items[4].page) && shown.src === items[4].src && shown.loaded,
           `${url}: without JavaScript a thumbnail opens the picture's own page (${page.url()})`);
     await page.setJavaScriptEnabled(true);
 }
 
-async function checkDesktop(browser, prefix) {
-    const page = await browser.newPage();
-    await page.setViewport(desktop);
-    for (let number = 0; number <= pageCount(prefix); number += 1) {
-        const url = pageUrl(prefix, number);
-        await page.goto(url, { waitUntil: 'load' });
-        const facts = await layoutFacts(page);
-        const columns = number === 0 ? tocColumns[0] : layouts[prefix].columns[0];
-        checkLayout(url, facts, columns, desktop.width);
-        check(facts.scrollWidth <= desktop.width, `${url} at ${desktop.width}px is ${facts.scrollWidth}px wide`);
+// On a desktop screen: each album's columns or rows, and thumbnails as large as the layout
+// asks, the larger layouts' larger.
+async function checkDesktop(browser) {
+    const page = await openPage(browser, checks, desktop);
+    const widths = {};
+    for (const prefix of Object.keys(albums)) {
+        await page.goto(albumUrl(prefix), { waitUntil: 'load' });
+        widths[prefix] = (await checkAlbumLayout(page, prefix, desktop, albums[prefix].columns[0])).width;
+    }
+    for (let i = 1; i < bySize.length; i += 1) {
+        const [larger, smaller] = [bySize[i - 1], bySize[i]];
+        check(widths[larger] > widths[smaller], `the "${larger}" album's thumbnails ` +
+              `(${widths[larger]}px) are wider than the "${smaller}" album's (${widths[smaller]}px)`);
     }
     await page.close();
 }
 
-const profile = mkdtempSync(join(tmpdir(), 'vistrel-e2e-'));
-const browser = await puppeteer.launch({
-    executablePath: '/usr/bin/chromium',
-    headless: false,
-    pipe: true,
-    userDataDir: profile,
-    defaultViewport: null,
-    args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-           '--disable-background-networking', '--disable-component-update', '--disable-sync',
-           `--window-size=${phone.width},${phone.height}`],
-});
-try {
-    const [page] = await browser.pages();
-    await page.setViewport(phone);
-    page.on('pageerror', (error) => check(false, `script error on ${page.url()}: ${error}`));
-    for (const prefix of Object.keys(layouts)) {
-        await walkPages(page, prefix);
-        await checkLightView(page, prefix);
-        await checkDesktop(browser, prefix);
+await withBrowser(toolsDir, async (browser) => {
+    const page = await openPage(browser, checks, phone);
+    for (const prefix of Object.keys(albums)) {
+        await walkAlbum(page, prefix);
+        await checkViewer(page, prefix);
     }
-    await checkAddress(page, album);
-} finally {
-    await browser.close();
-    rmSync(profile, { recursive: true, force: true });
-}
-console.log(`${passed} passed, ${failures.length} failed`);
-process.exit(failures.length === 0 ? 0 : 1);
+    await checkAddress(page, long);
+    await checkDesktop(browser);
+});
+checks.finish();

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# Lighthouse (npm lighthouse, pinned by install-tools.sh) on a twelve-picture page and a
-# table of contents of the sample gallery, served over HTTP from 127.0.0.1 as a static
-# server would, audited as a phone. Accessibility, best practices and SEO must score 1.
+# Lighthouse (npm lighthouse, pinned by install-tools.sh) on an album page and a picture's
+# own page of the sample gallery (or the pages named after REPORT_DIR), served over HTTP
+# from 127.0.0.1 as a static server would, audited as a phone. Accessibility, best practices and SEO must score 1.
 # Performance is timed on this machine, so a busy moment costs it points: it is measured
 # by bench/lighthouse_performance.py instead, never asserted here. The JSON reports stay in
 # REPORT_DIR (PAGE.json).
 #
-# Usage: lighthouse.sh TOOLS_DIR SITE_DIR REPORT_DIR
+# Usage: lighthouse.sh TOOLS_DIR SITE_DIR REPORT_DIR [PAGE...]
 set -euo pipefail
 tools=$1
 site=$2
@@ -15,7 +15,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 shift 3
 pages=("$@")
 if [ ${#pages[@]} -eq 0 ]; then
-    pages=("twelve 1.htm" "six 0.htm")
+    pages=("twelve 0.htm" "six Sunset over hills.jpg.htm")
 fi
 
 rm -rf "$reports"

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Makes a web-ready gallery of albums with the program itself: the shipped samples spread
 # over a tree with pictures beside sub-folders, three levels deep, a hidden and an empty
-# folder, names with spaces and letters beyond ASCII, an album.txt with a description, and a
-# video clip (made here with ffmpeg) among the harbour's pictures; in the dark theme, with
-# picture details and the sharing tags of a web address.
+# folder, names with spaces and letters beyond ASCII, an album.txt with a description, and
+# two video clips (made here with ffmpeg), one wide and one upright, among the harbour's
+# pictures; in the dark theme, with picture details and the sharing tags of a web address.
 #
 # Usage: make-album-site.sh VISTREL APPFILES_DIR SITE_DIR
 set -euo pipefail
@@ -23,6 +23,8 @@ for sample in "$appfiles/sample images/"*; do
 done
 ffmpeg -loglevel error -f lavfi -i testsrc=size=320x240:rate=25 -t 2 -pix_fmt yuv420p \
     "$tree/Harbour/boats.mp4"
+ffmpeg -loglevel error -f lavfi -i testsrc=size=240x320:rate=25 -t 2 -pix_fmt yuv420p \
+    "$tree/Harbour/quay.mp4"
 printf 'The second day\ncover=IMG_0004.jpg\n\nA walk along the <quay> & back.\n' \
     >"$tree/Day two/album.txt"
 

@@ -1,7 +1,9 @@
 // Writes a web-ready sample gallery for the page checks: one folder, the same fourteen
-// pictures laid out 2, 6 and 12 to a page (page prefixes "two ", "six ", "twelve "), each
-// layout with its own table of contents, text colour and background. The pictures' names
-// are awkward on purpose (spaces, '#', '%', quotes, '&', non-ASCII).
+// pictures as albums of four sizes of thumbnail (the layouts 2, 6 and 12; page prefixes
+// "two ", "six ", "twelve "), each album on one page with its own text colour and
+// background, its pictures' own pages and its script. A fourth album ("thirty ") holds 30
+// pictures and a long caption. The pictures' names are awkward on purpose (spaces, '#',
+// '%', quotes, '&', non-ASCII).
 //
 // The image files are not written here: images.tsv lists each one to make, as
 // "sample<TAB>turn<TAB>width<TAB>height<TAB>file" (width 0: the sample at its own size,
@@ -67,7 +69,7 @@ const Layout kLayouts[] = {
     {PageLayout::Two, "two ", "thumbs/2", 0x000000, "Image2.jpg", true, 14},
     {PageLayout::Six, "six ", "thumbs/6", 0x777777, "backgrounds/cloth 044.jpg", false, 14},
     {PageLayout::Twelve, "twelve ", "thumbs/12", 0x33A0F0, "backgrounds/marble #17.jpg", true, 14},
-    // An album the viewer walks across page boundaries.
+    // An album longer than a screen, with a long caption in it.
     {PageLayout::Twelve, "thirty ", "thumbs/30", 0x000000, "Image2.jpg", false, 30},
 };
 
@@ -127,31 +129,29 @@ struct Look {
 
 void writeLayout(const fs::path& site, const Layout& layout, const Look& look, Manifest& manifest) {
     const PictureBox box = unscaledPictureBox(layout.layout);
-    const auto perPage = static_cast<std::size_t>(layout.layout);
-    const std::size_t count = layout.count;
-    const int pageCount = static_cast<int>((count + perPage - 1) / perPage);
     WebPageInfo info;
     info.titleHtml = "Summer &amp; <em>autumn</em> walks";
     info.textColor = layout.textColor;
     info.background = layout.background;
-    info.pageCount = pageCount;
     info.prefix = layout.prefix;
     info.layout = layout.layout;
     info.albumScript = std::string(layout.prefix) + "album.js";
     static const WebTheme theme = loadWebTheme(look.theme, VISTREL_SOURCE_FOLDER "/appfiles");
     info.theme = &theme;
     info.grid = look.grid;
+    // As a run sets it: rows a little lower than the thumbnails were made.
+    info.rowHeight = box.height * 3 / 5;
 
-    std::vector<WebTocEntry> entries;
     std::vector<WebPicture> album;
-    std::vector<WebPicture> page;
-    for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t i = 0; i < layout.count; ++i) {
         const Picture& source = kPictures[i % std::size(kPictures)];
         const std::string name = pictureName(i);
         const PictureBox size = fitted(source, box);
         WebPicture picture;
         picture.thumb = std::string(layout.folder) + "/" + name;
         picture.thumb2x = std::string(layout.folder) + "/2x/" + name;
+        picture.thumbFileWidth = size.width;
+        picture.thumb2xFileWidth = 2 * size.width;
         picture.width = size.width;
         picture.height = size.height;
         picture.display = "web/" + name;
@@ -171,28 +171,13 @@ void writeLayout(const fs::path& site, const Layout& layout, const Look& look, M
         picture.displayHeight = source.portrait ? kSampleWidth : kSampleHeight;
         manifest.add(source, size.width, size.height, picture.thumb);
         manifest.add(source, 2 * size.width, 2 * size.height, picture.thumb2x);
-
-        const int pageNumber = static_cast<int>(i / perPage) + 1;
-        const PictureBox tocSize = fitted(source, unscaledPictureBox(PageLayout::Twelve));
-        const std::string tocFolder =
-            layout.layout == PageLayout::Twelve ? layout.folder : "thumbs/12";
-        entries.push_back({tocFolder + "/" + name, tocFolder + "/2x/" + name, tocSize.width,
-                           tocSize.height, picture.captionHtml, picture.altText, pageNumber});
-
         album.push_back(picture);
-        page.push_back(picture);
-        if (page.size() == perPage || i + 1 == count) {
-            info.pageNumber = pageNumber;
-            writeFile(site / webPageFileName(layout.prefix, pageNumber),
-                      webGalleryPage(info, page));
-            page.clear();
-        }
     }
+    writeFile(site / webAlbumPageFile(layout.prefix, 1), webAlbumPage(info, album, 0));
     for (std::size_t i = 0; i < album.size(); ++i) {
         writeFile(site / album[i].page, webPicturePage(info, album, i));
     }
     writeFile(site / info.albumScript, webAlbumScript(album));
-    writeFile(site / webPageFileName(layout.prefix, 0), webTocPage(info, entries));
 }
 
 } // namespace

@@ -62,13 +62,14 @@ std::string gridSizes(const WebGrid& grid, int shownWidth) {
     std::string sizes;
     const int phoneColumns = std::max(grid.phoneColumns, 1);
     if (phoneColumns > 1) {
-        // On a phone the columns stay, and share the screen less their gaps.
+        // On a phone the columns stay, and share the screen less their gaps. A theme with
+        // narrower paddings than these (dark, modern) draws a column wider, so the columns
+        // are counted edge to edge: a picture is never drawn wider than the file it loads.
         const int gaps = (phoneColumns - 1) * kWebGridGap;
         const int phoneOwnWidthFrom =
             phoneColumns * (width + 2 * kWebCellPadding) + gaps + 2 * kWebBodyPadding;
         sizes += "(max-width: " + px(std::min(phoneOwnWidthFrom, kWebPhoneWidth) - 1) +
-                 ") calc((100vw - " + px(2 * kWebBodyPadding + gaps) + ") / " +
-                 std::to_string(phoneColumns) + " - " + px(2 * kWebCellPadding) + "), ";
+                 ") calc((100vw - " + px(gaps) + ") / " + std::to_string(phoneColumns) + "), ";
         if (ownWidthFrom <= kWebPhoneWidth) {
             return sizes + px(width);
         }
@@ -105,8 +106,8 @@ WebSources rowThumbnailSources(const std::vector<WebImageSource>& files, int wid
     const int phoneRow = grid.phoneRowHeight > 0 ? grid.phoneRowHeight : grid.rowHeight / 2;
     const int phone = drawn(std::max(phoneRow, 1), kWebPhoneWidth - 2 * kWebBodyPadding);
     const int wide = drawn(std::max(grid.rowHeight, 1), INT16_MAX);
-    return widthSources(known,
-                        "(max-width: " + px(kWebPhoneWidth - 1) + ") " + px(phone) + ", " + px(wide));
+    return widthSources(known, "(max-width: " + px(kWebPhoneWidth - 1) + ") " + px(phone) + ", " +
+                                   px(wide));
 }
 
 std::string shotSizes(int width, int height) {
