@@ -209,8 +209,9 @@ async function checkDesktopZoom(page) {
     await page.mouse.move(640, 420, { steps: 4 });
     await page.mouse.up();
     after = await seen(page);
-    check(after.open && near(after.box.left - before.box.left, -60) && near(after.box.top - before.box.top, -30),
-          `desktop: dragging pans the zoomed picture and keeps the viewer open`);
+    const by = [after.box.left - before.box.left, after.box.top - before.box.top];
+    check(after.open && near(by[0], -60) && near(by[1], -30),
+          `desktop: dragging pans the zoomed picture (by ${by}) and keeps the viewer open`);
     await page.mouse.move(200, 200);
     await page.mouse.down();
     await page.mouse.move(1400, 880, { steps: 4 });
@@ -270,13 +271,11 @@ async function checkClip(page) {
 // A link names a picture: a fresh load, a link within the page and a reload open it, and Back
 // closes it.
 async function checkDeepLinks(page) {
-    const items = await (async () => {
-        await page.goto(url(originalsSite, 'test2.htm'), { waitUntil: 'load' });
-        return page.evaluate(() => window.vistrelAlbum.map((item) => item.name));
-    })();
     const gallery = url(originalsSite, 'test2.htm');
-    const shows = (at) => waitFor(page, (text) => document.querySelector('.lv [role=status]')?.textContent === text &&
-                                                  document.querySelector('dialog.lv').open, at);
+    await page.goto(gallery, { waitUntil: 'load' });
+    const items = await page.evaluate(() => window.vistrelAlbum.map((item) => item.name));
+    const shows = (at) => waitFor(page, (text) => document.querySelector('dialog.lv')?.open &&
+        document.querySelector('.lv [role=status]').textContent === text, at);
     const closed = () => waitFor(page, () => !document.querySelector('dialog.lv')?.open && !location.hash);
     await page.evaluate((name) => { location.hash = encodeURIComponent(name); }, items[6]);
     check(await shows(`7 of ${items.length}`), `deep link: a link within the page opens its picture`);
