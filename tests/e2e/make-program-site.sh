@@ -3,13 +3,16 @@
 # samples enlarged to 3000 x 2000 (one turned to portrait, one stored on its side with an
 # EXIF orientation that says so), 12 to a page.
 #
-# Usage: make-program-site.sh VISTREL APPFILES_DIR SITE_DIR [PICTURES_DIR]
-# With PICTURES_DIR the pictures are made there and kept (a bench gives them to other tools).
+# Usage: make-program-site.sh VISTREL APPFILES_DIR SITE_DIR [PICTURES_DIR [OPTION...]]
+# With PICTURES_DIR the pictures are made there and kept (a bench gives them to other tools);
+# an empty one makes them in a folder of their own. OPTIONs go to generate as they are
+# (--originals for the viewer's zoom).
 set -euo pipefail
 vistrel=$1
 appfiles=$2
 site=$3
 kept=${4:-}
+options=("${@:5}")
 
 convert=$(command -v convert || command -v convert-im6.q16 || true)
 if [ -z "$convert" ]; then
@@ -42,4 +45,4 @@ done
 
 rm -rf "$site"
 "$vistrel" generate --web-ready --source "$pictures" --dest "$site" --per-page 12 \
-    --title "Holiday <em>2026</em>" --text-color 203040
+    --title "Holiday <em>2026</em>" --text-color 203040 "${options[@]}"
