@@ -1,9 +1,9 @@
 #include "batch_options.h"
 
 #include "batch_command.h"
-#include "common/clip_kind.h"
 #include "common/choice_words.h"
 #include "common/chosen_theme_folders.h"
+#include "common/clip_kind.h"
 #include "common/gallery_files.h"
 #include "common/site_address.h"
 #include "project/gallery_options.h"
@@ -214,9 +214,10 @@ void addGenerateOptions(CLI::App& command, GenerateOptions& options) {
         .add_option("--order", options.order,
                     "Picture order: by name, natural (2 before 10), or date taken")
         ->check(CLI::IsMember(wordsOf(kOrderWords)));
-    command.add_option("--per-page", options.perPage,
-                       "Pictures per gallery page; web-ready galleries show an album on one "
-                       "page, and take it as the thumbnails' size (2 large, 12 small)")
+    command
+        .add_option("--per-page", options.perPage,
+                    "Pictures per gallery page; web-ready galleries show an album on one "
+                    "page, and take it as the thumbnails' size (2 large, 12 small)")
         ->check(CLI::IsMember(wordsOf(kLayoutWords)));
     command.add_option("--title", options.title, "Title of every page")->type_name("TEXT");
     command.add_option("--prefix", options.prefix, "Base of every generated file name")

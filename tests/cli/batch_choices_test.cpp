@@ -167,7 +167,7 @@ TEST_F(BatchChoicesTest, VideosAreStoredAndAnUnreadableClipIsNamedInTheClosingLi
     ASSERT_EQ(run({"regenerate", m_dir.str("site/test.pdx"), "--per-page", "6"}), 0) << m_err.str();
     EXPECT_NE(options("site").find("videos=yes\n"), std::string::npos) << options("site");
     EXPECT_TRUE(fs::exists(m_dir.path() / "site" / "web" / "b.mp4"));
-    EXPECT_NE(readFile(m_dir.path() / "site" / "test1.htm").find("data-kind=\"video\""),
+    EXPECT_NE(readFile(m_dir.path() / "site" / "test0.htm").find("data-kind=\"video\""),
               std::string::npos);
 }
 

@@ -99,14 +99,14 @@ TEST_F(HostileFolderTest, PublishedOriginalsLoseTheirPlaceUnlessItIsKept) {
                           "-Mset Exif.Photo.BodySerialNumber 123456789",
                           "-Mset Exif.Image.Artist Ann", in("trip.jpg").string()}),
               0);
-    const auto published = [&] { return readFile(m_dir.path() / "site" / "test0001.jpg"); };
+    const auto published = [&] { return readFile(m_dir.path() / "site" / "trip.jpg"); };
 
     ASSERT_EQ(run({"generate", "--source", m_dir.str("in"), "--dest", m_dir.str("site"),
                    "--web-ready", "--originals"}),
               0)
         << m_err.str();
     EXPECT_EQ(published().find("123456789"), std::string::npos);
-    EXPECT_FALSE(makeExiv2MetadataReader()->carriesPlace(m_dir.str("site/test0001.jpg")));
+    EXPECT_FALSE(makeExiv2MetadataReader()->carriesPlace(m_dir.str("site/trip.jpg")));
     EXPECT_NE(published().find("Ann"), std::string::npos);
     EXPECT_EQ(m_err.str().find("carries the place"), std::string::npos);
 
@@ -116,7 +116,7 @@ TEST_F(HostileFolderTest, PublishedOriginalsLoseTheirPlaceUnlessItIsKept) {
         << m_err.str();
     EXPECT_EQ(published(), readFile(in("trip.jpg")));
     EXPECT_NE(m_err.str().find("1 published original carries the place it was taken, as "
-                               "asked: test0001.jpg."),
+                               "asked: trip.jpg."),
               std::string::npos)
         << m_err.str();
 
@@ -125,7 +125,7 @@ TEST_F(HostileFolderTest, PublishedOriginalsLoseTheirPlaceUnlessItIsKept) {
                    "--web-ready", "--overwrite"}),
               0)
         << m_err.str();
-    EXPECT_FALSE(fs::exists(m_dir.path() / "site" / "test0001.jpg"));
+    EXPECT_FALSE(fs::exists(m_dir.path() / "site" / "trip.jpg"));
 }
 
 } // namespace

@@ -108,7 +108,7 @@ async function albumItem(page, number) {
 }
 
 async function checkTouchZoom(page) {
-    await openAt(page, originalsSite, 'test1.htm', 0);
+    await openAt(page, originalsSite, 'test0.htm', 0);
     const item = await albumItem(page, 0);
     let before = await seen(page);
     check(before.at === `1 of ${item.count}` && near(before.scale, 1, 0.01) && before.touchAction === 'none',
@@ -160,7 +160,7 @@ async function checkTouchZoom(page) {
 }
 
 async function checkFullScreen(page, where, press) {
-    await openAt(page, originalsSite, 'test1.htm', 1);
+    await openAt(page, originalsSite, 'test0.htm', 1);
     const state = async () => page.evaluate(() => {
         const box = document.querySelector('dialog.lv');
         const hit = document.elementFromPoint(innerWidth / 2, innerHeight / 2);
@@ -191,7 +191,7 @@ async function checkFullScreen(page, where, press) {
 }
 
 async function checkDesktopZoom(page) {
-    await openAt(page, originalsSite, 'test1.htm', 3);
+    await openAt(page, originalsSite, 'test0.htm', 3);
     const item = await albumItem(page, 3);
     let before = await seen(page);
     const point = [before.box.left + before.box.width * 0.4, before.box.top + before.box.height * 0.4];
@@ -244,7 +244,7 @@ async function checkDesktopZoom(page) {
 
 // A clip is not zoomed and keeps the browser's gestures; details.js still adds its button.
 async function checkClip(page) {
-    await openAt(page, albumSite, 'Harbour/test1.htm', 0);
+    await openAt(page, albumSite, 'Harbour/test0.htm', 0);
     const clip = await page.evaluate(() => {
         const stage = document.querySelector('.lv-stage');
         return { video: !!stage.querySelector('video'), touchAction: stage.style.touchAction,
@@ -271,7 +271,7 @@ async function checkClip(page) {
 // A link names a picture: a fresh load, a link within the page and a reload open it, and Back
 // closes it.
 async function checkDeepLinks(page) {
-    const gallery = url(originalsSite, 'test2.htm');
+    const gallery = url(originalsSite, 'test0.htm');
     await page.goto(gallery, { waitUntil: 'load' });
     const items = await page.evaluate(() => window.vistrelAlbum.map((item) => item.name));
     const shows = (at) => waitFor(page, (text) => document.querySelector('dialog.lv')?.open &&
@@ -285,11 +285,11 @@ async function checkDeepLinks(page) {
     await page.goto(`${gallery}#${encodeURIComponent(items[4])}`, { waitUntil: 'load' });
     let now = await seen(page);
     check(now.open && now.at === `5 of ${items.length}` && now.hash === items[4],
-          `deep link: a fresh load of test2.htm#${items[4]} opens it (${now.at})`);
+          `deep link: a fresh load of test0.htm#${items[4]} opens it (${now.at})`);
     await page.click('[data-do=close]');
     check(await closed(), `deep link: Close forgets the picture (${page.url()})`);
 
-    await openAt(page, originalsSite, 'test2.htm', 13);
+    await openAt(page, originalsSite, 'test0.htm', 13);
     await page.reload({ waitUntil: 'load' });
     now = await seen(page);
     check(now.open && now.at === `14 of ${items.length}`, `deep link: a reload opens the picture again`);
@@ -299,12 +299,12 @@ async function checkDeepLinks(page) {
     check(await shows(`14 of ${items.length}`),
           `deep link: Close after a reload steps back over the picture's entry (Forward reopens it)`);
 
-    await openAt(page, originalsSite, 'test2.htm', 12);
+    await openAt(page, originalsSite, 'test0.htm', 12);
     await page.reload({ waitUntil: 'load' });
     await page.evaluate(() => history.back());
     check(await closed(), `deep link: Back after a reload closes the viewer (${page.url()})`);
 
-    const walk = url(albumSite, 'Day two/Évening walk/test1.htm');
+    const walk = url(albumSite, 'Day two/Évening walk/test0.htm');
     await page.goto(`${walk}#test0001.jpg`, { waitUntil: 'load' });
     now = await seen(page);
     check(now.open && now.at.startsWith('1 of'), `deep link: an album's page opens its picture`);
@@ -312,7 +312,7 @@ async function checkDeepLinks(page) {
 
 async function checkPace(page) {
     const intervals = () => page.evaluate(() => window.intervals.slice());
-    await openAt(page, originalsSite, 'test1.htm', 0);
+    await openAt(page, originalsSite, 'test0.htm', 0);
     const pace = await page.evaluate(() => {
         const select = document.querySelector('.lv select');
         return { value: select.value, label: select.getAttribute('aria-label'),
@@ -338,7 +338,7 @@ async function checkWords(browser) {
         window.vistrelWords = { viewer: 'Bildbetrachter', next: 'Weiter', position: '{n} von {count}',
                                 close: '<b>Zu</b>', 'zoom-in': 'Vergrößern', pace: 'Sekunden' };
     });
-    await openAt(page, originalsSite, 'test1.htm', 1);
+    await openAt(page, originalsSite, 'test0.htm', 1);
     const words = await page.evaluate(() => {
         const box = document.querySelector('dialog.lv');
         return { label: box.getAttribute('aria-label'), at: box.querySelector('[role=status]').textContent,

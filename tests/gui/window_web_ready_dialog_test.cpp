@@ -170,7 +170,7 @@ private slots:
         QCOMPARE(grid->accessibleName(), QString("Pictures laid out"));
         QCOMPARE(child<QPushButton>(controls::kThemeFolder)->accessibleName(),
                  QString("Choose a theme folder"));
-        QCOMPARE(themesListed(), QStringList({"classic", "dark"}));
+        QCOMPARE(themesListed(), QStringList({"classic", "dark", "modern"}));
         QCOMPARE(grid->count(), 2);
         // In the batch options' order: originals, keep location, theme, grid, details.
         auto* form = dialog->findChild<QFormLayout*>();
@@ -215,14 +215,15 @@ private slots:
         m_settings->setTheme("/home/someone/my theme");
         m_settings->setPictureGrid(PictureGrid::Boxes);
         openWebReadySettings();
-        QCOMPARE(themesListed(), QStringList({"classic", "dark", "/home/someone/my theme"}));
-        QCOMPARE(theme->currentIndex(), 2);
+        QCOMPARE(themesListed(),
+                 QStringList({"classic", "dark", "modern", "/home/someone/my theme"}));
+        QCOMPARE(theme->currentIndex(), 3);
         QCOMPARE(grid->currentText(), QString("In a grid of equal boxes"));
         pressWebReady(QDialogButtonBox::Ok);
         QCOMPARE(m_settings->theme(), std::string("/home/someone/my theme"));
         m_settings->setTheme("dark");
         openWebReadySettings();
-        QCOMPARE(themesListed(), QStringList({"classic", "dark"}));
+        QCOMPARE(themesListed(), QStringList({"classic", "dark", "modern"}));
         QCOMPARE(theme->currentText(), QString("Dark"));
         dialog->reject();
     }

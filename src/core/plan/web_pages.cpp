@@ -13,7 +13,8 @@ WebPages planWebPages(int count, int perPage) {
             {static_cast<int>(plan.pages.size()) + 1, first, std::min(perPage, count - first)});
     }
     for (const WebPage& page : plan.pages) {
-        plan.pageOf.insert(plan.pageOf.end(), static_cast<std::size_t>(page.count), page.number - 1);
+        plan.pageOf.insert(plan.pageOf.end(), static_cast<std::size_t>(page.count),
+                           page.number - 1);
     }
     return plan;
 }

@@ -146,8 +146,7 @@ RunOutcome GalleryRun::runCourse() {
     StagingArea::finishInterrupted(m_galleryFolder);
     m_host.runStarted(m_request.sourceFolder);
 
-    const std::string projectPath =
-        joinPath(m_galleryFolder, galleryFiles::project(m_prefix));
+    const std::string projectPath = joinPath(m_galleryFolder, galleryFiles::project(m_prefix));
     if (!modify && fileExists(projectPath) &&
         !m_host.askYesNo({QuestionId::OverwriteProject, "Overwrite Existing Project File?", "Alert",
                           projectPath})) {
@@ -168,8 +167,7 @@ RunOutcome GalleryRun::runCourse() {
     m_sourceFolder = m_request.sourceFolder;
     // A gallery folder with nothing in it yet has no earlier file to keep: the run writes
     // straight into it (the web-ready copies are made aside, so those runs always stage).
-    m_staging.open(m_galleryFolder,
-                   !modify && !m_request.webReady && holdsNoFile(m_galleryFolder));
+    m_staging.open(m_galleryFolder, !modify && !m_request.webReady && holdsNoFile(m_galleryFolder));
     m_host.previewsBegin();
 
     // Collect, make, decide, plan, render, commit.
@@ -199,8 +197,7 @@ bool GalleryRun::prepareModifyRun() {
     if (m_request.selectedProject.empty()) {
         return false;
     }
-    const std::string selected =
-        joinPath(m_galleryFolder, m_request.selectedProject);
+    const std::string selected = joinPath(m_galleryFolder, m_request.selectedProject);
     std::error_code error;
     if (!fileExists(selected) || std::filesystem::is_directory(selected, error)) {
         return false;

@@ -85,9 +85,7 @@ public:
     const std::vector<std::string>& originalsWithPlace() const {
         return m_report.originalsWithPlace;
     }
-    const std::vector<std::string>& originalsWithheld() const {
-        return m_report.originalsWithheld;
-    }
+    const std::vector<std::string>& originalsWithheld() const { return m_report.originalsWithheld; }
 
     // Checks what a run needs of the settings; throws SettingsError with a message that
     // says what to change.

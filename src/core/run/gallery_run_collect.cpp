@@ -2,8 +2,8 @@
 // a modify run lays out again, grouped into their albums.
 
 #include "collect/album_tree.h"
-#include "common/clip_kind.h"
 #include "collect/picture_collector.h"
+#include "common/clip_kind.h"
 #include "common/file_operations.h"
 #include "common/gallery_files.h"
 #include "common/path_helpers.h"
@@ -66,9 +66,9 @@ std::vector<RenamedAlbum> GalleryRun::renamedAlbums() const {
     std::vector<RenamedAlbum> renamed;
     for (const AlbumWork& album : m_albums) {
         if (album.folder.path != album.folder.galleryPath && album.shown) {
-            renamed.push_back({album.folder.path, album.folder.galleryPath,
-                               std::string(galleryFiles::ownNameKind(album.folder.name,
-                                                                     m_prefix))});
+            renamed.push_back(
+                {album.folder.path, album.folder.galleryPath,
+                 std::string(galleryFiles::ownNameKind(album.folder.name, m_prefix))});
         }
     }
     return renamed;
@@ -108,8 +108,9 @@ void GalleryRun::collectAlbums() {
         AlbumListing listing = listAlbumFolders(m_sourceFolder, sourceWildcards(m_request),
                                                 albumSkippedFolders(), m_prefix);
         folders = std::move(listing.albums);
-        m_report.leftOut.insert(m_report.leftOut.end(), std::make_move_iterator(listing.unreadable.begin()),
-                         std::make_move_iterator(listing.unreadable.end()));
+        m_report.leftOut.insert(m_report.leftOut.end(),
+                                std::make_move_iterator(listing.unreadable.begin()),
+                                std::make_move_iterator(listing.unreadable.end()));
     } else {
         folders.emplace_back();
     }
@@ -171,7 +172,8 @@ void GalleryRun::collectPictures(AlbumWork& album) {
     const std::string& gallery = album.folder.galleryPath;
     for (auto& [own, published] : collection.renamedPictures) {
         m_report.renamedPictures.emplace_back(source.empty() ? own : source + "/" + own,
-                                       gallery.empty() ? published : gallery + "/" + published);
+                                              gallery.empty() ? published
+                                                              : gallery + "/" + published);
     }
     for (LeftOutFile& file : collection.leftOut) {
         file.name = source.empty() ? file.name : source + "/" + file.name;
@@ -205,9 +207,9 @@ void GalleryRun::readProject() {
     m_background = last.backgroundName;
     m_textColor = last.textColor;
     m_sourceFolder = last.sourceFolder;
-    m_report.settings.project = ProjectValuesAfterRun{
-        last.sourceFolder, m_galleryFolder, last.prefix, last.title, last.backgroundName,
-        last.textColor};
+    m_report.settings.project =
+        ProjectValuesAfterRun{last.sourceFolder, m_galleryFolder,     last.prefix,
+                              last.title,        last.backgroundName, last.textColor};
     groupRecordsIntoAlbums(std::move(records));
 }
 

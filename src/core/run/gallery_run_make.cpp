@@ -170,8 +170,7 @@ void GalleryRun::putOriginalsInPlace(AlbumWork& album,
             source = known->second;
         } else if (m_modifyRun) {
             if (!cacheLoaded) {
-                cache.load(
-                    joinPath(albumFolder, galleryFiles::copiesCache(m_prefix)));
+                cache.load(joinPath(albumFolder, galleryFiles::copiesCache(m_prefix)));
                 cacheLoaded = true;
             }
             if (const WebCopyCache::Entry* entry = cache.find(name)) {

@@ -248,8 +248,9 @@ void GalleryRun::showClosingMessages() {
                            kLeftOutFilesTitle);
     }
     if (!m_report.originalsWithPlace.empty() || !m_report.originalsWithheld.empty()) {
-        m_host.showMessage(originalsMessage(m_report.originalsWithPlace, m_report.originalsWithheld),
-                           kOriginalsTitle);
+        m_host.showMessage(
+            originalsMessage(m_report.originalsWithPlace, m_report.originalsWithheld),
+            kOriginalsTitle);
     }
     if (m_report.metadataFallbacks > 0) {
         m_host.showMessage(metadataFallbacksMessage(m_report.metadataFallbacks), "Captions");

@@ -18,7 +18,6 @@ namespace vistrel {
 struct ProjectRecord;
 struct RunReport;
 
-
 // Names the value that changed.
 enum class Setting {
     SourceFolder,
@@ -276,6 +275,5 @@ private:
     CaptionSource m_captionSource = CaptionSource::FileName;
     PictureOrder m_pictureOrder = PictureOrder::Name;
 };
-
 
 } // namespace vistrel

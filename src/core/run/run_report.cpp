@@ -11,8 +11,8 @@ std::string runSummary(const RunReport& report) {
                 (report.clips == 1 ? " video clip" : " video clips");
     }
     if (!report.renamedPictures.empty()) {
-        line += " (" + std::to_string(report.renamedPictures.size()) +
-                " published under a new name)";
+        line +=
+            " (" + std::to_string(report.renamedPictures.size()) + " published under a new name)";
     }
     if (!report.renamedAlbums.empty()) {
         std::vector<std::string> renames;

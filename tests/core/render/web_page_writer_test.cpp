@@ -114,8 +114,8 @@ AlbumNavigation nestedAlbum() {
 
 TEST(WebPageWriter, AlbumPagesAreCompleteHtml5Documents) {
     const std::string html = webAlbumPage(info(), pictures(2), 0);
-    EXPECT_EQ(html.rfind("<!doctype html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">", 0),
-              0U);
+    EXPECT_EQ(
+        html.rfind("<!doctype html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">", 0), 0U);
     EXPECT_NE(html.find("<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"),
               std::string::npos);
     EXPECT_NE(html.find("<title>My Trip &amp; more</title>"), std::string::npos);
@@ -188,7 +188,8 @@ TEST(WebPageWriter, PicturesCarryTheirSizeSourcesAltAndLoadingOrder) {
     }
     // Boxes keep to their cells: the thumbnails by density where their widths are unknown.
     const auto boxes = pictureImages(webAlbumPage(info(1, 1, PictureGrid::Boxes), pictures(1), 0));
-    EXPECT_EQ(boxes[0].at("srcset"), "thumbs/IMG%201%20%23a.jpg 1x, thumbs/2x/IMG%201%20%23a.jpg 2x");
+    EXPECT_EQ(boxes[0].at("srcset"),
+              "thumbs/IMG%201%20%23a.jpg 1x, thumbs/2x/IMG%201%20%23a.jpg 2x");
 }
 
 TEST(WebPageWriter, PicturesOpenTheirOwnPageAndCaptionsTheirLinks) {
@@ -241,8 +242,8 @@ TEST(WebPageWriter, ThumbnailsNumberThePicturesAcrossTheAlbum) {
                 numbers.push_back(link.at("data-n"));
             }
         }
-        EXPECT_EQ(numbers, (std::vector<std::string>{std::to_string(first),
-                                                      std::to_string(first + 1)}));
+        EXPECT_EQ(numbers,
+                  (std::vector<std::string>{std::to_string(first), std::to_string(first + 1)}));
     }
 }
 
@@ -323,9 +324,12 @@ TEST(WebPageWriter, MissingAltTextFallsBackToTheNameMadeReadable) {
     EXPECT_EQ(images[0].at("alt"), "&quot;odd&quot; harbour at dusk");
     EXPECT_EQ(images[0].count("srcset"), 0U);
     const std::pair<const char*, const char*> names[] = {
-        {"harbour_at-dusk.jpg", "Harbour at dusk"}, {"IMG_0004.JPG", "IMG 0004"},
-        {"_x_.png", "X"},                            {".hidden", ".hidden"},
-        {"a.b.c.jpg", "A.b.c"},                      {"__.jpg", ""},
+        {"harbour_at-dusk.jpg", "Harbour at dusk"},
+        {"IMG_0004.JPG", "IMG 0004"},
+        {"_x_.png", "X"},
+        {".hidden", ".hidden"},
+        {"a.b.c.jpg", "A.b.c"},
+        {"__.jpg", ""},
         {"\xC3\xA9t\xC3\xA9.jpg", "\xC3\xA9t\xC3\xA9"},
     };
     for (const auto& [name, readable] : names) {

@@ -109,11 +109,11 @@ TEST(WebTemplates, EachTemplateMakesItsOwnPartAndNothingElse) {
         std::vector<int> marks; // on each page of kPageNames
     };
     const Case cases[] = {
-        {"page.html", {1, 1, 1, 1}},      {"contents.html", {1, 0, 0, 0}},
-        {"picture.html", {0, 1, 1, 1}},   {"thumbnail.html", {3, 0, 0, 0}},
-        {"album.html", {2, 0, 0, 0}},     {"button.html", {0, 3, 3, 3}},
-        {"crumbs.html", {1, 1, 1, 1}},    {"about.html", {1, 1, 1, 1}},
-        {"details.html", {0, 1, 0, 0}},   {"sharing.html", {1, 1, 1, 1}},
+        {"page.html", {1, 1, 1, 1}},    {"contents.html", {1, 0, 0, 0}},
+        {"picture.html", {0, 1, 1, 1}}, {"thumbnail.html", {3, 0, 0, 0}},
+        {"album.html", {2, 0, 0, 0}},   {"button.html", {0, 3, 3, 3}},
+        {"crumbs.html", {1, 1, 1, 1}},  {"about.html", {1, 1, 1, 1}},
+        {"details.html", {0, 1, 0, 0}}, {"sharing.html", {1, 1, 1, 1}},
         {"scripts.html", {1, 1, 1, 1}},
     };
     std::vector<std::string> covered;

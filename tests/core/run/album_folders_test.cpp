@@ -196,9 +196,11 @@ TEST_F(AlbumFolderInTheWayTest, TheProgramsOwnFolderGivesWayToThePage) {
         fs::remove_all(m_dir.path() / "site");
         fs::create_directories(m_dir.path() / "site");
         m_settings.setWebReady(webReady);
-        publishAlbumAt("test2.htm");
+        // A classic gallery's next page, a web-ready one's next picture page.
+        const std::string page = webReady ? "test0004.jpg.htm" : "test2.htm";
+        publishAlbumAt(page);
         ASSERT_NO_THROW(generate());
-        EXPECT_TRUE(fs::is_regular_file(m_dir.path() / "site" / "test2.htm"));
+        EXPECT_TRUE(fs::is_regular_file(m_dir.path() / "site" / page));
         EXPECT_EQ(brokenLinks(), std::vector<std::string>());
         // And the next run is an ordinary one.
         ASSERT_NO_THROW(generate());

@@ -136,7 +136,7 @@ TEST_P(AlbumRunTest, EveryPictureOnceInItsAlbumReachableFromTheTopPage) {
         EXPECT_THAT(paris, HasSubstr("06%20Paris/thumbs/test0002.webp"));
         EXPECT_THAT(readFile(site / "2024" / "06 Paris" / "test0.htm"),
                     HasSubstr("Two days &lt;b&gt;in&lt;/b&gt; Paris."));
-        EXPECT_THAT(readFile(site / "2024" / "06 Paris" / "test1.htm"),
+        EXPECT_THAT(readFile(site / "2024" / "06 Paris" / "test0.htm"),
                     HasSubstr("<a href=\"../../test0.htm\">"));
     }
 }
@@ -158,16 +158,19 @@ TEST_P(AlbumRunTest, ANewLayoutLaysEveryAlbumOutAgainWithItsCaptions) {
     ASSERT_EQ(runAlbums(), RunOutcome::Finished);
 
     const fs::path site = m_dir.path() / "site";
-    EXPECT_THAT(readFile(site / "2024/06 Paris/day two/a/b/c/test1.htm"), HasSubstr("Deep down"));
+    // A web-ready album shows all of its pictures on its own page.
+    EXPECT_THAT(
+        readFile(site / "2024/06 Paris/day two/a/b/c" / (GetParam() ? "test0.htm" : "test1.htm")),
+        HasSubstr("Deep down"));
     EXPECT_FALSE(fs::exists(site / "2024/06 Paris/test2.htm"));
     EXPECT_THAT(readFile(site / "test.pdx"), HasSubstr(",0,0,\"6\",\"test\""));
     for (const std::string& album : kAlbums) {
         EXPECT_THAT(brokenGalleryLinks(album.empty() ? site : site / album), ::testing::IsEmpty())
             << album;
     }
-    // Eight tables of contents and one page for each of the six albums with pictures; in
-    // web-ready albums each of the seven pictures has a page of its own too.
-    EXPECT_EQ(reachablePages().size(), GetParam() ? 21U : 14U);
+    // Classic: eight tables of contents and one page for each of the six albums with
+    // pictures. Web-ready: eight album pages and a page for each of the seven pictures.
+    EXPECT_EQ(reachablePages().size(), GetParam() ? 15U : 14U);
     // Settings come back as the gallery keeps them: albums on, the top folders.
     EXPECT_TRUE(readGalleryOptions(sitePath("test.options")).albums);
     EXPECT_EQ(m_settings.sourceFolder(), m_dir.str("src"));
@@ -206,9 +209,10 @@ TEST_P(AlbumRunTest, ARunRewritesOnlyWhatChanged) {
     writePicture(m_dir.path() / "src" / "2024" / "06 Paris" / "day two" / "d2.jpg", "d2");
     ASSERT_EQ(runAlbums(), RunOutcome::Finished);
     const std::set<std::string> changed = rewritten();
-    std::set<std::string> expected = {"test.pdx", "2024/06 Paris/day two/test0.htm",
-                                      "2024/06 Paris/day two/test1.htm"};
-    if (GetParam()) {
+    std::set<std::string> expected = {"test.pdx", "2024/06 Paris/day two/test0.htm"};
+    if (!GetParam()) {
+        expected.insert("2024/06 Paris/day two/test1.htm");
+    } else {
         // The album's list of pictures, and its last picture's page, which now has a next.
         expected.insert({"2024/06 Paris/test0.htm", "2024/test0.htm", "test0.htm",
                          "2024/06 Paris/day two/testalbum.js",

@@ -96,9 +96,8 @@ TEST_F(SharingRunTest, EveryPageNamesItselfAndAPictureTheGalleryHolds) {
     ASSERT_EQ(runWith(), RunOutcome::Finished);
     const std::string folder = siteFolderAddress(kSite);
     const std::set<std::string> all = pages();
-    // Four albums' contents, four gallery pages (none in the album of albums alone), and six
-    // pictures' pages.
-    ASSERT_EQ(all.size(), 4U + 4U + 6U) << ::testing::PrintToString(all);
+    // Four albums' pages and six pictures' pages.
+    ASSERT_EQ(all.size(), 4U + 6U) << ::testing::PrintToString(all);
     for (const std::string& name : all) {
         const std::string page = site(name);
         const std::string own = folder + encodeUrlPath(name);
@@ -193,8 +192,8 @@ TEST_F(SharingRunTest, DetailsAreShownOnlyWhenAskedForAndOnlyWhereThePictureHasT
     // A picture that says nothing has no list, and the album's entry for it no member.
     EXPECT_THAT(site("b c.jpg.htm"), Not(HasSubstr("<dl")));
     EXPECT_THAT(site("Trip 2024/testalbum.js"), Not(HasSubstr("details")));
-    // The viewer's toggle comes with gallery pages, the list's style with every page.
-    EXPECT_THAT(site("test1.htm"), HasSubstr("vistrel-viewer-show"));
+    // The viewer's toggle comes with album pages, the list's style with every page.
+    EXPECT_THAT(site("test0.htm"), HasSubstr("vistrel-viewer-show"));
     EXPECT_THAT(site("a.jpg.htm"), HasSubstr(".details{"));
     EXPECT_TRUE(readGalleryOptions(sitePath("test.options")).pictureDetails);
 }

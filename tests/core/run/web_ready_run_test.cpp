@@ -40,13 +40,13 @@ TEST_F(WebReadyRunTest, CopiesThumbnailsAndModernPagesAreStagedTogether) {
     m_settings.setPublishOriginals(true);
     ASSERT_EQ(makeRun().run(), RunOutcome::Finished);
     for (const char* file : {"web/test0001.jpg", "thumbs/test0001.webp", "thumbs2x/test0001.webp",
-                             "test0001.jpg", "test0.htm", "test1.htm", "test2.htm"}) {
+                             "test0001.jpg", "test0.htm", "test0001.jpg.htm"}) {
         EXPECT_TRUE(siteHas(file)) << file;
     }
-    EXPECT_FALSE(siteHas("test3.htm"));
-    EXPECT_EQ(site("test1.htm").rfind("<!doctype html>", 0), 0U);
+    // The album's one page shows every picture: no pages of two.
+    EXPECT_FALSE(siteHas("test1.htm"));
     EXPECT_EQ(site("test0.htm").rfind("<!doctype html>", 0), 0U);
-    EXPECT_NE(site("test1.htm").find("thumbs/test0001.webp"), std::string::npos);
+    EXPECT_NE(site("test0.htm").find("thumbs/test0003.webp"), std::string::npos);
     // Pictures are read from the user's folder, and fit the layout's height in rows as wide
     // as half the display copy.
     ASSERT_EQ(m_jobs.size(), 3U);
@@ -64,7 +64,7 @@ TEST_F(WebReadyRunTest, EveryPictureHasItsOwnPageAndTheViewerTheAlbumsList) {
     for (const char* page : {"test0001.jpg.htm", "test0002.jpg.htm", "test0003.jpg.htm"}) {
         EXPECT_EQ(site(page).rfind("<!doctype html>", 0), 0U) << page;
     }
-    EXPECT_NE(site("test1.htm").find("<a class=\"pic\" href=\"test0002.jpg.htm\" data-n=\"1\""),
+    EXPECT_NE(site("test0.htm").find("<a class=\"pic\" href=\"test0002.jpg.htm\" data-n=\"1\""),
               std::string::npos);
     EXPECT_NE(site("test0002.jpg.htm").find("<img src=\"web/test0002.jpg\""), std::string::npos);
     const std::string list = site("testalbum.js");
@@ -94,7 +94,7 @@ TEST_F(WebReadyRunTest, WithoutOriginalsNothingFullSizeIsPublished) {
     EXPECT_EQ(run.leftOutFiles()[0].name, "pic03.jpg");
     EXPECT_EQ(run.pictureCount(), 2);
     EXPECT_FALSE(siteHas("test0003.jpg"));
-    EXPECT_FALSE(siteHas("test2.htm"));
+    EXPECT_FALSE(siteHas("test0003.jpg.htm"));
 }
 
 TEST_F(WebReadyRunTest, RegeneratingKeepsTheGallerysOptionsAndAClassicRunSwitchesBack) {
@@ -131,9 +131,9 @@ TEST_F(WebReadyRunTest, UnchangedPicturesAreNotMadeAgain) {
         return sources;
     };
     EXPECT_EQ(again().size(), 3U);
-    const std::string page = site("test1.htm");
+    const std::string page = site("test0.htm");
     EXPECT_TRUE(again().empty());
-    EXPECT_EQ(site("test1.htm"), page);
+    EXPECT_EQ(site("test0.htm"), page);
     EXPECT_TRUE(siteHas("web/test0002.jpg"));
 
     writeFile(m_dir.path() / "src" / "pic02.jpg", "changed picture");
@@ -175,10 +175,7 @@ TEST_F(WebReadyRunTest, PicturesKeepTheirProportionsInsideTheBox) {
             EXPECT_EQ(box.height, scaledPictureBox(layout, scale)->height);
             EXPECT_GT(box.width, scaledPictureBox(layout, scale)->width);
         }
-        std::string pages;
-        for (int page = 1; siteHas("test" + std::to_string(page) + ".htm"); ++page) {
-            pages += site("test" + std::to_string(page) + ".htm");
-        }
+        const std::string pages = site("test0.htm");
         const std::regex image(R"re(<img src="thumbs/[^"]*"[^>]* width="(\d+)" height="(\d+)")re");
         std::size_t index = 0;
         for (auto match = std::sregex_iterator(pages.begin(), pages.end(), image);

@@ -130,20 +130,30 @@ TEST_F(WebSizesRunTest, PagesOfferEveryCopyByItsTrueWidth) {
                 ASSERT_TRUE(siteHas(candidate.file)) << candidate.file;
                 EXPECT_EQ(widthOf(candidate.file), candidate.width) << candidate.file;
             }
-            // The sizes end on the width the page shows the picture at, after conditions
-            // for the screens too narrow for it.
             ASSERT_TRUE(image.count("sizes"));
-            static const std::regex sizes(
-                R"(((\([a-z-]+: [\d/]+(px)?\)( and \([a-z-]+: \d+px\))? calc\([^,]*\)), )*(\d+)px)");
             std::smatch match;
-            ASSERT_TRUE(std::regex_match(image.at("sizes"), match, sizes)) << image.at("sizes");
-            EXPECT_EQ(match[5].str(), image.at("width"));
-            (image.at("src").starts_with("web/") ? displays : thumbnails) += 1;
+            if (image.at("src").starts_with("web/")) {
+                // A picture's page: the sizes end on the width it shows the picture at,
+                // after conditions for the screens too narrow for it.
+                static const std::regex sizes(
+                    R"(((\([a-z-]+: [\d/]+(px)?\)( and \([a-z-]+: \d+px\))? calc\([^,]*\)), )*(\d+)px)");
+                ASSERT_TRUE(std::regex_match(image.at("sizes"), match, sizes)) << image.at("sizes");
+                EXPECT_EQ(match[5].str(), image.at("width"));
+                ++displays;
+                continue;
+            }
+            // A thumbnail in rows: as wide as a stretched row draws it on a phone and on a
+            // wide screen, never less than its place before stretching.
+            static const std::regex rows(R"(\(max-width: 599px\) (\d+)px, (\d+)px)");
+            ASSERT_TRUE(std::regex_match(image.at("sizes"), match, rows)) << image.at("sizes");
+            EXPECT_LE(std::stoi(match[1]), kWebPhoneWidth);
+            // Rows are three fifths of the thumbnail's box high.
+            EXPECT_GE(std::stoi(match[2]), std::stoi(image.at("width")) * 3 / 5);
+            ++thumbnails;
         }
     }
-    // Every thumbnail on the gallery page and the contents, and the pages of all pictures
-    // but the tall one.
-    EXPECT_EQ(thumbnails, 8);
+    // Every thumbnail on the album's page, and the pages of all pictures but the tall one.
+    EXPECT_EQ(thumbnails, 4);
     EXPECT_EQ(displays, 3);
 
     // The viewer's list names the narrower copies by their widths too.
@@ -164,7 +174,9 @@ TEST_F(WebSizesRunTest, TheSizesFollowTheStyleSheetsMeasures) {
           ".grid{display:grid;gap:" + std::to_string(kWebGridGap) + "px",
           "figure{margin:0;padding:" + std::to_string(kWebCellPadding) + "px",
           "@media (max-width:" + std::to_string(kWebPhoneWidth - 1) + "px)",
-          ".shot img{max-height:" + std::to_string(kWebShotHeightPercent) + "vh"}) {
+          ".rows figure{flex:var(--r) 1 calc(var(--r) * var(--row));max-width:calc(var(--r) * "
+          "var(--row) * " +
+              std::string(kWebRowStretch == 1.6 ? "1.6" : "?") + ")"}) {
         EXPECT_NE(css.find(rule), std::string::npos) << rule;
     }
 }

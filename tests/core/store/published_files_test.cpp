@@ -143,7 +143,8 @@ TEST_F(PublishedFilesTest, WhatIsNoLongerPublishedIsRemovedAndNothingElse) {
     ASSERT_EQ(generate(), RunOutcome::Finished);
     ASSERT_TRUE(siteHas("test0013.jpg"));
     writeFile(m_dir.path() / "site" / "notes.txt", "the user's notes");
-    writeFile(m_dir.path() / "site" / "test7.htm", "the user's own page over a generated one");
+    writeFile(m_dir.path() / "site" / "test0007.jpg.htm",
+              "the user's own page over a generated one");
 
     m_settings.setPublishOriginals(false);
     for (int i = 3; i <= 13; ++i) {
@@ -152,13 +153,13 @@ TEST_F(PublishedFilesTest, WhatIsNoLongerPublishedIsRemovedAndNothingElse) {
         fs::remove(m_dir.path() / "src" / name);
     }
     ASSERT_EQ(generate(), RunOutcome::Finished);
-    for (const char* gone :
-         {"test0001.jpg", "test0002.jpg", "test0003.jpg", "web/test0003.jpg",
-          "thumbs/test0003.webp", "thumbs2x/test0003.webp", "test2.htm", "test6.htm"}) {
+    for (const char* gone : {"test0001.jpg", "test0002.jpg", "test0003.jpg", "web/test0003.jpg",
+                             "thumbs/test0003.webp", "thumbs2x/test0003.webp", "test0003.jpg.htm",
+                             "test0006.jpg.htm"}) {
         EXPECT_FALSE(siteHas(gone)) << gone;
     }
-    for (const char* kept :
-         {"web/test0001.jpg", "thumbs/test0002.webp", "test1.htm", "notes.txt", "test7.htm"}) {
+    for (const char* kept : {"web/test0001.jpg", "thumbs/test0002.webp", "test0.htm", "notes.txt",
+                             "test0007.jpg.htm"}) {
         EXPECT_TRUE(siteHas(kept)) << kept;
     }
     // The cache names only the pictures of the gallery, and no path of the source folder.

@@ -41,7 +41,9 @@ inline constexpr int kWebPhoneWidth = 600;
 // many times their row's height (the style sheet holds them to it).
 inline constexpr int kWebPhoneRowHeight = 110;
 inline constexpr double kWebRowStretch = 1.6;
-// A picture's own page shows its display copy at most this much of the screen's height.
+// A picture's own page shows its display copy at most this much of the screen's height (the
+// style sheet leaves room for the header and caption, so it is less: a browser told this
+// much loads a copy at least as sharp).
 inline constexpr int kWebShotHeightPercent = 85;
 
 // The sources of a thumbnail shown shownWidth wide in a cell of grid: both thumbnails by

@@ -17,8 +17,8 @@ constexpr std::size_t kDescribedPictures = 3;
 // The file's own name made readable, as the alt text of last resort.
 std::string nameAlt(std::string_view path, std::size_t index) {
     const std::size_t slash = path.rfind('/');
-    const std::string name = readablePictureName(
-        slash == std::string_view::npos ? path : path.substr(slash + 1));
+    const std::string name =
+        readablePictureName(slash == std::string_view::npos ? path : path.substr(slash + 1));
     return name.empty() ? "Picture " + std::to_string(index + 1) : escapeHtmlText(name);
 }
 
@@ -77,8 +77,8 @@ std::string webPageTitle(const WebPageInfo& info) {
 std::string webPage(const WebPageInfo& info, const WebPageParts& parts) {
     const WebTheme& theme = webTheme(info);
     // An album's own title heads its pages; the gallery's is the first of the crumbs above.
-    std::string heading = info.albums.crumbs.size() > 1 ? info.albums.crumbs.back().titleHtml
-                                                        : info.titleHtml;
+    std::string heading =
+        info.albums.crumbs.size() > 1 ? info.albums.crumbs.back().titleHtml : info.titleHtml;
     if (webTitleText(heading) == kFallbackTitle) {
         heading = kFallbackTitle;
     }

@@ -31,9 +31,9 @@ struct WebGrid {
 };
 
 // The values a theme's style sheet reads, as custom properties on :root: --text, --panel,
-// --panel-solid, --background, --page-width, --cell, --row, --row-phone and, where a phone keeps more
-// than one column, --phone-grid. encodedBackground is the background image's already
-// encoded file name (empty: none).
+// --panel-solid, --background, --page-width, --cell, --row, --row-phone and, where a phone keeps
+// more than one column, --phone-grid. encodedBackground is the background image's already encoded
+// file name (empty: none).
 std::string webStyleVariables(std::int32_t textColor, std::string_view encodedBackground,
                               const WebGrid& grid);
 

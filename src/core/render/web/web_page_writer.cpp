@@ -122,8 +122,7 @@ std::string webAlbumPage(const WebPageInfo& info, const std::vector<WebPicture>&
         };
         navigation = pageLink(info.pageNumber - 1, WebArrow::Previous, "Previous page") +
                      pageLink(info.pageNumber + 1, WebArrow::Next, "Next page");
-        where = "Page " + std::to_string(info.pageNumber) + " of " +
-                std::to_string(info.pageCount);
+        where = "Page " + std::to_string(info.pageNumber) + " of " + std::to_string(info.pageCount);
     }
 
     std::string figures;
@@ -171,11 +170,11 @@ std::string webAlbumPage(const WebPageInfo& info, const std::vector<WebPicture>&
             .text("albums", firstPage ? albumCards(theme, info.albums.subAlbums, grid) : "")
             .flag("rows", info.grid == PictureGrid::Rows)
             .text("pictures", figures));
-    const std::string count = std::to_string(pictures.size()) +
-                              (pictures.size() == 1 ? " picture" : " pictures");
+    const std::string count =
+        std::to_string(pictures.size()) + (pictures.size() == 1 ? " picture" : " pictures");
     return webPage(info, {"album", where.empty() ? title : title + std::string(kDash) + where,
-                          webDescription(title, where.empty() ? count : where, alts), grid,
-                          where, navigation, content, !pictures.empty()});
+                          webDescription(title, where.empty() ? count : where, alts), grid, where,
+                          navigation, content, !pictures.empty()});
 }
 
 } // namespace vistrel

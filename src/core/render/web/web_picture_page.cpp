@@ -128,9 +128,8 @@ std::string webPicturePage(const WebPageInfo& info, const std::vector<WebPicture
                                  ? webNavLink(theme, encodeUrlPath(album[index - 1].page),
                                               WebArrow::Previous, "Previous picture")
                                  : webNavLink(theme, "", WebArrow::Previous, "Previous picture");
-    navigation +=
-        webNavLink(theme, encodeUrlName(webAlbumPageFile(info.prefix, info.pageNumber)),
-                   WebArrow::Up, "Back to the album");
+    navigation += webNavLink(theme, encodeUrlName(webAlbumPageFile(info.prefix, info.pageNumber)),
+                             WebArrow::Up, "Back to the album");
     navigation += webNavLink(
         theme, index + 1 < album.size() ? encodeUrlPath(album[index + 1].page) : std::string(),
         WebArrow::Next, "Next picture");

@@ -1,8 +1,8 @@
 #include "render/web/web_ready_output.h"
 
 #include "common/gallery_files.h"
-#include "common/page_layout.h"
 #include "common/html_text.h"
+#include "common/page_layout.h"
 #include "common/site_address.h"
 #include "render/web/web_page_writer.h"
 #include "render/web/web_picture_page.h"
