@@ -1,9 +1,9 @@
 #include "batch_options.h"
 
 #include "batch_command.h"
-#include "common/clip_kind.h"
 #include "common/choice_words.h"
 #include "common/chosen_theme_folders.h"
+#include "common/clip_kind.h"
 #include "common/gallery_files.h"
 #include "common/site_address.h"
 #include "project/gallery_options.h"
@@ -97,6 +97,13 @@ void addWebReadyOptions(CLI::App& command, Options& choices, bool regenerating) 
                     "of one's own" +
                         (regenerating ? kept : defaultNote(defaults.theme())))
         ->type_name("NAME|DIR");
+    // Which languages there are is the theme's to say: the run names them for a code it lacks.
+    command
+        .add_option("--language", choices.language,
+                    "Web-ready: the language of the pages' words, such as de, fr or pl; no "
+                    "effect on classic pages" +
+                        (regenerating ? kept : defaultNote(defaults.language())))
+        ->type_name("CODE");
     command
         .add_option(
             "--grid", choices.grid,
@@ -136,6 +143,9 @@ template <typename Options> void applyLook(const Options& options, GenerationSet
         if (folder) {
             rememberChosenThemeFolder(settings.theme());
         }
+    }
+    if (options.language) {
+        settings.setLanguage(*options.language);
     }
     if (options.grid) {
         settings.setPictureGrid(

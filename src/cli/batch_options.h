@@ -36,6 +36,7 @@ struct GenerateOptions {
     bool keepLocation = false;
     std::optional<long long> maxPixels;
     std::optional<std::string> theme;
+    std::optional<std::string> language;
     std::optional<std::string> grid;
     bool details = false;
     bool noDetails = false;
@@ -61,6 +62,7 @@ struct RegenerateOptions {
     bool keepLocation = false;
     std::optional<long long> maxPixels;
     std::optional<std::string> theme;
+    std::optional<std::string> language;
     std::optional<std::string> grid;
     bool details = false;
     bool noDetails = false;

@@ -127,6 +127,10 @@ void GalleryRun::validateSettings(const RunRequest& request) {
 
 RunOutcome GalleryRun::run() {
     validateSettings(m_request);
+    // A language the theme has no words for is told before the gallery is touched.
+    if (m_request.webReady) {
+        m_words = WebWords::load(m_request.language, m_request.theme, m_appFolder);
+    }
     try {
         return runCourse();
     } catch (...) {
@@ -146,8 +150,7 @@ RunOutcome GalleryRun::runCourse() {
     StagingArea::finishInterrupted(m_galleryFolder);
     m_host.runStarted(m_request.sourceFolder);
 
-    const std::string projectPath =
-        joinPath(m_galleryFolder, galleryFiles::project(m_prefix));
+    const std::string projectPath = joinPath(m_galleryFolder, galleryFiles::project(m_prefix));
     if (!modify && fileExists(projectPath) &&
         !m_host.askYesNo({QuestionId::OverwriteProject, "Overwrite Existing Project File?", "Alert",
                           projectPath})) {
@@ -168,8 +171,7 @@ RunOutcome GalleryRun::runCourse() {
     m_sourceFolder = m_request.sourceFolder;
     // A gallery folder with nothing in it yet has no earlier file to keep: the run writes
     // straight into it (the web-ready copies are made aside, so those runs always stage).
-    m_staging.open(m_galleryFolder,
-                   !modify && !m_request.webReady && holdsNoFile(m_galleryFolder));
+    m_staging.open(m_galleryFolder, !modify && !m_request.webReady && holdsNoFile(m_galleryFolder));
     m_host.previewsBegin();
 
     // Collect, make, decide, plan, render, commit.
@@ -180,6 +182,7 @@ RunOutcome GalleryRun::runCourse() {
     }
     if (m_request.webReady) {
         m_theme = loadWebTheme(m_request.theme, m_appFolder);
+        checkThemeWords(*m_theme, *m_words);
     }
     makeAlbumCopies();
     checkSomethingToPublish();
@@ -199,8 +202,7 @@ bool GalleryRun::prepareModifyRun() {
     if (m_request.selectedProject.empty()) {
         return false;
     }
-    const std::string selected =
-        joinPath(m_galleryFolder, m_request.selectedProject);
+    const std::string selected = joinPath(m_galleryFolder, m_request.selectedProject);
     std::error_code error;
     if (!fileExists(selected) || std::filesystem::is_directory(selected, error)) {
         return false;

@@ -14,6 +14,7 @@
 #include "make/picture_processor.h"
 #include "make/web_copies.h"
 #include "make/web_copy_cache.h"
+#include "render/web/web_details.h"
 #include "run/gallery_run.h"
 #include "run/run_messages.h"
 
@@ -170,8 +171,7 @@ void GalleryRun::putOriginalsInPlace(AlbumWork& album,
             source = known->second;
         } else if (m_modifyRun) {
             if (!cacheLoaded) {
-                cache.load(
-                    joinPath(albumFolder, galleryFiles::copiesCache(m_prefix)));
+                cache.load(joinPath(albumFolder, galleryFiles::copiesCache(m_prefix)));
                 cacheLoaded = true;
             }
             if (const WebCopyCache::Entry* entry = cache.find(name)) {
@@ -282,8 +282,8 @@ void GalleryRun::readPictureDetails(AlbumWork& album) {
             copies->second.originalPath.empty()) {
             continue;
         }
-        album.details[name] =
-            detailLines(metadataReader().readDetails(copies->second.originalPath));
+        album.details[name] = detailLines(metadataReader().readDetails(copies->second.originalPath),
+                                          webDetailWords(*m_words));
     }
 }
 

@@ -98,7 +98,7 @@ std::string clipLengthText(double seconds) {
 }
 
 std::string webGalleryPage(const WebPageInfo& info, const std::vector<WebPicture>& pictures) {
-    const std::string title = webTitleText(info.titleHtml);
+    const std::string title = webTitleText(info.titleHtml, info.words);
     const std::string where =
         "page " + std::to_string(info.pageNumber) + " of " + std::to_string(info.pageCount);
     int widest = 0;
@@ -159,7 +159,7 @@ std::string webGalleryPage(const WebPageInfo& info, const std::vector<WebPicture
 }
 
 std::string webTocPage(const WebPageInfo& info, const std::vector<WebTocEntry>& entries) {
-    const std::string title = webTitleText(info.titleHtml);
+    const std::string title = webTitleText(info.titleHtml, info.words);
     int widest = 0;
     int tallest = 0;
     std::vector<std::string> alts;
@@ -198,7 +198,8 @@ std::string webTocPage(const WebPageInfo& info, const std::vector<WebTocEntry>& 
     const std::string content =
         fillWebTemplate(webTheme(info), WebTemplate::Contents,
                         TemplateValues()
-                            .text("albums", albumCards(webTheme(info), info.albums.subAlbums, grid))
+                            .text("albums", albumCards(webTheme(info), webWords(info),
+                                                       info.albums.subAlbums, grid))
                             .flag("rows", info.grid == PictureGrid::Rows)
                             .text("pictures", figures));
     return webPage(info, {"contents", title + std::string(kDash) + where + "contents",

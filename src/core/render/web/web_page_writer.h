@@ -14,6 +14,7 @@
 namespace vistrel {
 
 struct WebTheme;
+class WebWords;
 
 // The web-ready pages: HTML5 gallery pages and table of contents that reflow from a phone
 // to a desktop screen, beside the classic pages. Every file name below is relative to the
@@ -88,6 +89,8 @@ struct WebPageInfo {
     WebSharing sharing{};
     // Whether the gallery shows how its pictures were taken (the list's style and script).
     bool details = false;
+    // The words of the visitor's language. Every page needs them.
+    const WebWords* words = nullptr;
 };
 
 // The generator line in every web-ready page's head: a later run knows the page as its own by it.
@@ -98,8 +101,9 @@ inline constexpr char kWebPageGeneratorLine[] =
 std::string webPageFileName(std::string_view prefix, int pageNumber);
 
 // The title as plain page text: tags dropped, white space collapsed, character references
-// kept and everything else escaped; "Picture gallery" when nothing is left.
-std::string webTitleText(std::string_view titleHtml);
+// kept and everything else escaped; words' "untitled" ("Picture gallery" without words) when
+// nothing is left.
+std::string webTitleText(std::string_view titleHtml, const WebWords* words = nullptr);
 
 // A gallery page: info.pageNumber's pictures, the first of them the album's picture number
 // (info.pageNumber - 1) * pictures per page.

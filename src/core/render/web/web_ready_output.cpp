@@ -84,6 +84,7 @@ int renderWebAlbum(const AlbumPlan& album, const WebGalleryLook& look,
                      look.layout, album.navigation, galleryFiles::albumScript(look.prefix),
                      look.theme,  look.grid,        {},
                      look.details};
+    info.words = look.words;
     if (!look.baseUrl.empty()) {
         info.sharing = {siteFolderAddress(look.baseUrl), folder, "", album.navigation.coverDisplay};
     }

@@ -3,6 +3,7 @@
 #include "common/path_helpers.h"
 #include "common/regular_file.h"
 #include "common/run_error.h"
+#include "render/web/web_words.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -74,9 +75,12 @@ const std::vector<WebTemplateFile>& webTemplateFiles() {
           {"about"},
           {"content"},
           {"navigation"},
-          {"scripts"}}},
-        {WebTemplate::Gallery, "gallery.html", {{"rows"}, {"pictures"}}},
-        {WebTemplate::Contents, "contents.html", {{"albums"}, {"rows"}, {"pictures"}}},
+          {"scripts"},
+          {"lang"},
+          {"dir"}}},
+        // The page writer's templates (gallery, contents, thumbnail, button) take no words yet.
+        {WebTemplate::Gallery, "gallery.html", {{"rows"}, {"pictures"}}, false},
+        {WebTemplate::Contents, "contents.html", {{"albums"}, {"rows"}, {"pictures"}}, false},
         {WebTemplate::Picture,
          "picture.html",
          {{"display"},
@@ -108,7 +112,8 @@ const std::vector<WebTemplateFile>& webTemplateFiles() {
           {"lazy"},
           {"length"},
           {"caption"},
-          {"link"}}},
+          {"link"}},
+         false},
         {WebTemplate::Album,
          "album.html",
          {{"href"},
@@ -119,8 +124,12 @@ const std::vector<WebTemplateFile>& webTemplateFiles() {
           {"height"},
           {"title"},
           {"count"},
-          {"one"}}},
-        {WebTemplate::Button, "button.html", {{"href"}, {"label"}, {"previous"}, {"up"}, {"next"}}},
+          {"one"},
+          {"pictures"}}},
+        {WebTemplate::Button,
+         "button.html",
+         {{"href"}, {"label"}, {"previous"}, {"up"}, {"next"}},
+         false},
         {WebTemplate::Crumbs, "crumbs.html", {{"crumbs", {"href", "title"}}}},
         {WebTemplate::About, "about.html", {{"lines", {"text", "last"}}}},
         {WebTemplate::Details, "details.html", {{"details", {"label", "value"}}}},
@@ -129,7 +138,7 @@ const std::vector<WebTemplateFile>& webTemplateFiles() {
          {{"address"}, {"title"}, {"description"}, {"image"}}},
         {WebTemplate::Scripts,
          "scripts.html",
-         {{"album"}, {"details"}, {"viewer-js"}, {"details-js"}, {"navigation-js"}}},
+         {{"album"}, {"details"}, {"words-js"}, {"viewer-js"}, {"details-js"}, {"navigation-js"}}},
     };
     return files;
 }
@@ -200,14 +209,24 @@ WebTheme loadWebTheme(const std::string& theme, const std::string& appFolder) {
     // A template that names a part its kind has not is told now, before anything is written.
     for (const WebTemplateFile& file : webTemplateFiles()) {
         auto [text, path] = part(file.file);
-        loaded.templates.emplace(file.kind, ThemeTemplate(std::move(text), file.parts, path));
+        loaded.templates.emplace(file.kind,
+                                 ThemeTemplate(std::move(text), file.parts, path, file.words));
     }
     loaded.pageTemplate = loaded.templates.at(WebTemplate::Page).text();
     return loaded;
 }
 
-std::string fillWebTemplate(const WebTheme& theme, WebTemplate kind, const TemplateValues& values) {
-    return theme.templates.at(kind).fill(values);
+std::string fillWebTemplate(const WebTheme& theme, WebTemplate kind, const TemplateValues& values,
+                            const WebWords* words) {
+    const ThemeTemplate& filled = theme.templates.at(kind);
+    if (filled.wordKeys().empty()) {
+        return filled.fill(values);
+    }
+    TemplateValues withWords = values;
+    for (const std::string& key : filled.wordKeys()) {
+        withWords.text("w-" + key, words != nullptr ? words->html(key) : std::string());
+    }
+    return filled.fill(withWords);
 }
 
 std::string fillTemplate(std::string_view text, const std::map<std::string, std::string>& values,
