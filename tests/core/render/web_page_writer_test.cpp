@@ -87,6 +87,7 @@ WebPageInfo info(PageLayout layout, int pageNumber, int pageCount) {
     page.prefix = "my trip ";
     page.layout = layout;
     page.theme = &test::testTheme();
+    page.words = &test::testWords();
     return page;
 }
 
@@ -95,7 +96,9 @@ TEST(WebPageWriter, GalleryPagesAreCompleteHtml5Documents) {
         const std::string html = webGalleryPage(info(c.layout, 2, 3), {picture(0), picture(1)});
         SCOPED_TRACE(pageLayoutText(c.layout));
         EXPECT_EQ(
-            html.rfind("<!doctype html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">", 0),
+            html.rfind(
+                "<!doctype html>\n<html lang=\"en\" dir=\"ltr\">\n<head>\n<meta charset=\"utf-8\">",
+                0),
             0U);
         EXPECT_NE(html.find("<meta name=\"viewport\" content=\"width=device-width, "
                             "initial-scale=1\">"),
@@ -256,7 +259,7 @@ TEST(WebPageWriter, TableOfContentsLinksEachThumbnailToItsPage) {
             {p.thumb, p.thumb2x, p.width, p.height, p.captionHtml, p.altText, i / 2 + 1});
     }
     const std::string html = webTocPage(info(PageLayout::Six, 0, 3), entries);
-    EXPECT_EQ(html.rfind("<!doctype html>\n<html lang=\"en\">", 0), 0U);
+    EXPECT_EQ(html.rfind("<!doctype html>\n<html lang=\"en\" dir=\"ltr\">", 0), 0U);
     EXPECT_NE(html.find("<title>My Trip &amp; more \xE2\x80\x93 contents</title>"),
               std::string::npos);
     EXPECT_NE(html.find("<h1>My <b>Trip</b> &amp; more</h1>"), std::string::npos);

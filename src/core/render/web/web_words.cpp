@@ -226,7 +226,7 @@ WebWords::WebWords(std::string language, std::vector<WebCatalog> catalogs,
 WebWords WebWords::load(const std::string& language, const std::string& theme,
                         const std::string& appFolder) {
     const ThemeFolders folders = themeFolders(theme, appFolder);
-    const std::string code = language.empty() ? kDefaultLanguage : language;
+    const std::string& code = language;
     std::vector<WebCatalog> catalogs;
     if (isLanguageCode(code)) {
         catalogs = readCatalog(folders.own, code);
