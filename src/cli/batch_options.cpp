@@ -123,6 +123,13 @@ void addWebReadyOptions(CLI::App& command, Options& choices, bool regenerating) 
         .add_flag("--no-base-url", choices.noBaseUrl,
                   "Web-ready: no web address, no sharing tags, no sitemap" + off)
         ->excludes(baseUrl);
+    // Which languages there are is the theme's to say: the run names them for a code it lacks.
+    command
+        .add_option("--language", choices.language,
+                    "Web-ready: the language of the pages' words, such as de, fr or pl; no "
+                    "effect on classic pages" +
+                        (regenerating ? kept : defaultNote(defaults.language())))
+        ->type_name("CODE");
 }
 
 // The look and layout of web-ready pages as the options change them; what is not given stays.
@@ -136,6 +143,9 @@ template <typename Options> void applyLook(const Options& options, GenerationSet
         if (folder) {
             rememberChosenThemeFolder(settings.theme());
         }
+    }
+    if (options.language) {
+        settings.setLanguage(*options.language);
     }
     if (options.grid) {
         settings.setPictureGrid(

@@ -37,6 +37,7 @@ struct GenerateOptions {
     bool keepLocation = false;
     std::optional<long long> maxPixels;
     std::optional<std::string> theme;
+    std::optional<std::string> language;
     std::optional<std::string> grid;
     bool details = false;
     bool noDetails = false;
@@ -62,6 +63,7 @@ struct RegenerateOptions {
     bool keepLocation = false;
     std::optional<long long> maxPixels;
     std::optional<std::string> theme;
+    std::optional<std::string> language;
     std::optional<std::string> grid;
     bool details = false;
     bool noDetails = false;

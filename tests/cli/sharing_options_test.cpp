@@ -134,7 +134,7 @@ TEST_F(SharedGalleryTest, DetailsAndAddressArePublishedAndNothingPrivate) {
 
 TEST_F(SharedGalleryTest, WithoutDetailsTheCameraIsNamedNowhere) {
     ASSERT_EQ(generate({}), 0) << m_err.str();
-    expectNowhere({"NIKON D750", "<dl", "\"details\":", "onerror", "SN4711SECRET", "SECRETDATUM",
+    expectNowhere({"NIKON D750", "<dl", "\"details\":[", "onerror", "SN4711SECRET", "SECRETDATUM",
                    "Secretname", "Secretville", "og:url", "sitemap"});
     EXPECT_FALSE(fs::exists(testweb() / "sitemap.xml"));
 }

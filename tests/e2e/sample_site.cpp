@@ -14,6 +14,7 @@
 #include "render/web/web_page_writer.h"
 #include "render/web/web_picture_page.h"
 #include "render/web/web_theme.h"
+#include "render/web/web_words.h"
 
 #include <algorithm>
 #include <cmath>
@@ -138,6 +139,9 @@ void writeLayout(const fs::path& site, const Layout& layout, const Look& look, M
     info.albumScript = std::string(layout.prefix) + "album.js";
     static const WebTheme theme = loadWebTheme(look.theme, VISTREL_SOURCE_FOLDER "/appfiles");
     info.theme = &theme;
+    static const WebWords words =
+        WebWords::load("en", look.theme, VISTREL_SOURCE_FOLDER "/appfiles");
+    info.words = &words;
     info.grid = look.grid;
     // As a run sets it: rows a little lower than the thumbnails were made.
     info.rowHeight = box.height * 3 / 5;

@@ -142,12 +142,17 @@ private:
 // The template filled by the engine itself, every part set (two items to a list) or none,
 // through CheckedContext. The text after an opening {{ that nothing closes is left out, as
 // the theme keeps it as text.
-void lookUpOnlyParts(const std::string& text, const std::vector<TemplatePart>& parts) {
+void lookUpOnlyParts(const std::string& text, const std::vector<TemplatePart>& parts,
+                     const std::vector<std::string>& wordKeys) {
     const std::size_t lastClose = text.rfind("}}");
     const std::size_t open = text.find("{{", lastClose == std::string::npos ? 0 : lastClose + 2);
     mu::mustache engine{text.substr(0, open)};
     vistrel::fuzzCheck(engine.is_valid(), "a template the theme took is one to the engine");
     std::vector<std::string> names;
+    // The words of its kind's language, which a template that takes words names as w-KEY.
+    for (const std::string& key : wordKeys) {
+        names.push_back("w-" + key);
+    }
     mu::data all{mu::data::type::object};
     for (const TemplatePart& part : parts) {
         names.push_back(part.name);
@@ -203,7 +208,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Nothing set: every section closed, nothing put in.
     fill(loaded, file, TemplateValues());
-    lookUpOnlyParts(text, file.parts);
+    const std::vector<std::string>& wordKeys = loaded.templates.at(file.kind).wordKeys();
+    vistrel::fuzzCheck(file.words || wordKeys.empty(), "only a kind that takes words names them");
+    lookUpOnlyParts(text, file.parts, wordKeys);
     const std::optional<char> mark = unusedByte(text);
     if (!mark) {
         return 0;
@@ -214,7 +221,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string tagged = fill(loaded, file, valuesFor(file.parts, tagLike));
     vistrel::fuzzCheck(marksReplaced(marked, *mark) == tagged,
                        "a part's value goes in as it is, never read for parts");
-    if (file.kind == vistrel::WebTemplate::Page) {
+    if (file.kind == vistrel::WebTemplate::Page && wordKeys.empty()) {
         // The page template's own filler fills it the same way.
         std::map<std::string, std::string> values;
         int number = 0;

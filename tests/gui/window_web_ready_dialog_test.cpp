@@ -1,5 +1,5 @@
-// The web-ready settings dialog: details, the web address, the display copies' format, the theme
-// and the pictures' layout, its keys and names.
+// The web-ready settings dialog: details, the web address, the display copies' format, the theme,
+// the pictures' layout and the pages' language, its keys and names.
 
 #include "access_probe.h"
 #include "gui_test_support.h"
@@ -273,6 +273,54 @@ private slots:
         click(chooseFolder);
         QCOMPARE(m_dialogs->foldersOffered.back(), ownPath);
         pressWebReady(QDialogButtonBox::Cancel);
+    }
+
+    void webReadyDialogChoosesTheLanguageAndFollowsAReopenedProject() {
+        auto* dialog = child<WebReadyDialog>(controls::kWebReadyDialog);
+        auto* language = child<QComboBox>(controls::kWebReadyLanguage);
+        auto* problem = child<QLabel>(controls::kWebReadyLanguageProblem);
+        QCOMPARE(child<QLabel>(controls::kWebReadyLanguageLabel)->buddy(), language);
+        QCOMPARE(language->accessibleName(), QString("Language"));
+        click(child<QCheckBox>(controls::kWebReady));
+        openWebReadySettings();
+        // The theme's languages, each by its own name; English unless chosen.
+        QStringList names;
+        for (int i = 0; i < language->count(); ++i) {
+            names << language->itemText(i);
+        }
+        QCOMPARE(names, QStringList({"Deutsch", "English", "Espa\u00f1ol", "Fran\u00e7ais",
+                                     "Italiano", "Nederlands", "Polski", "Portugu\u00eas"}));
+        QCOMPARE(language->currentText(), QString("English"));
+        language->setCurrentIndex(language->findText("Deutsch"));
+        pressWebReady(QDialogButtonBox::Ok);
+        QCOMPARE(m_settings->language(), std::string("de"));
+        openWebReadySettings();
+        QCOMPARE(language->currentText(), QString("Deutsch"));
+        language->setCurrentIndex(language->findData(QString("pl")));
+        pressWebReady(QDialogButtonBox::Cancel);
+        QCOMPARE(m_settings->language(), std::string("de"));
+
+        // A reopened project brings its own language; the dialog shows it.
+        reopenProjectWithOptions("trip", "web-ready=yes\nlanguage=fr\n");
+        QCOMPARE(m_settings->language(), std::string("fr"));
+        openWebReadySettings();
+        QCOMPARE(language->currentText(), QString("Fran\u00e7ais"));
+        dialog->reject();
+
+        // One the theme has no words for is shown as it is, and OK says which there are.
+        m_settings->setLanguage("xx");
+        openWebReadySettings();
+        QCOMPARE(language->currentText(), QString("xx"));
+        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        QVERIFY(dialog->isVisible());
+        QVERIFY(problem->isVisible());
+        QVERIFY(problem->text().contains("de (Deutsch)"));
+        QCOMPARE(language->accessibleDescription(), problem->text());
+        QCOMPARE(m_settings->language(), std::string("xx"));
+        language->setCurrentIndex(language->findData(QString("nl")));
+        pressWebReady(QDialogButtonBox::Ok);
+        QCOMPARE(m_settings->language(), std::string("nl"));
+        QVERIFY(!problem->isVisible());
     }
 
     void webReadyDialogKeysAndNamesAreItsOwn() {

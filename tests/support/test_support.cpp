@@ -2,6 +2,7 @@
 
 #include "common/html_text.h"
 #include "render/web/web_theme.h"
+#include "render/web/web_words.h"
 
 #include <algorithm>
 #include <cctype>
@@ -249,6 +250,18 @@ const WebTheme& testTheme(const std::string& name) {
     auto found = loaded.find(name);
     if (found == loaded.end()) {
         found = loaded.emplace(name, loadWebTheme(name, shippedDataFolder().string())).first;
+    }
+    return found->second;
+}
+
+const WebWords& testWords(const std::string& language) {
+    static std::map<std::string, WebWords> loaded;
+    auto found = loaded.find(language);
+    if (found == loaded.end()) {
+        found = loaded
+                    .emplace(language,
+                             WebWords::load(language, "classic", shippedDataFolder().string()))
+                    .first;
     }
     return found->second;
 }

@@ -10,7 +10,8 @@
 
 namespace vistrel {
 struct WebTheme;
-}
+class WebWords;
+} // namespace vistrel
 
 namespace vistrel::test {
 
@@ -54,6 +55,8 @@ std::filesystem::path shippedDataFolder();
 
 // A shipped theme, read once.
 const WebTheme& testTheme(const std::string& name = "classic");
+// The shipped words of a language, read once.
+const WebWords& testWords(const std::string& language = "en");
 
 // An application folder with small stand-ins for the navigation images and the default
 // background, each holding its own name as content.

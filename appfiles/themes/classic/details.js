@@ -17,7 +17,7 @@ function build(box) {
   box.querySelector('.lv-cap').after(list);
   button = d.createElement('button');
   button.type = 'button';
-  button.textContent = 'Details';
+  button.textContent = (window.vistrelWords || {}).details || 'Details';
   button.setAttribute('aria-controls', list.id);
   box.querySelector('[data-do="close"]').before(button);
   button.addEventListener('click', function () {

@@ -82,7 +82,7 @@ std::string exposureText(std::pair<long, long> time) {
     return decimalText(seconds) + " s";
 }
 
-std::string focalText(const PictureDetails& details) {
+std::string focalText(const PictureDetails& details, const DetailWords& words) {
     if (!details.focalLength || !(*details.focalLength > 0.0)) {
         return {};
     }
@@ -90,15 +90,29 @@ std::string focalText(const PictureDetails& details) {
     const bool sameOnFilm =
         details.focalLength35 && std::lround(*details.focalLength) == *details.focalLength35;
     if (details.focalLength35 && *details.focalLength35 > 0 && !sameOnFilm) {
-        text += " (35 mm equivalent: " + std::to_string(*details.focalLength35) + " mm)";
+        const std::string& equivalent = words.equivalent;
+        const std::size_t at = equivalent.find("{mm}");
+        text += " (" +
+                (at == std::string::npos
+                     ? equivalent
+                     : equivalent.substr(0, at) + std::to_string(*details.focalLength35) +
+                           equivalent.substr(at + 4)) +
+                ")";
     }
     return text;
 }
 
-// "2024:06:01 14:03:22" as "2024-06-01 14:03"; empty for a date that is none.
-std::string takenText(std::string_view exifDate) {
+// "2024:06:01 14:03:22" as "2024-06-01 14:03", or as words.date writes it; empty for a date
+// that is none.
+std::string takenText(std::string_view exifDate, const DetailWords& words) {
     if (!takenAtFromExifText(exifDate)) {
         return {};
+    }
+    if (words.date) {
+        const auto number = [&](std::size_t at, std::size_t length) {
+            return std::stoi(std::string(exifDate.substr(at, length)));
+        };
+        return words.date(number(0, 4), number(5, 2), number(8, 2), number(11, 2), number(14, 2));
     }
     std::string text(exifDate.substr(0, 16));
     text[4] = '-';
@@ -146,23 +160,23 @@ std::string cameraName(std::string_view make, std::string_view model) {
     return maker + " " + camera;
 }
 
-std::vector<PictureDetail> detailLines(const PictureDetails& details) {
+std::vector<PictureDetail> detailLines(const PictureDetails& details, const DetailWords& words) {
     std::vector<PictureDetail> lines;
     const auto add = [&lines](std::string label, std::string value) {
         if (!value.empty()) {
             lines.push_back({std::move(label), std::move(value)});
         }
     };
-    add("Camera", cameraName(details.make, details.model));
-    add("Lens", detailText(details.lens));
-    add("Focal length", focalText(details));
+    add(words.camera, cameraName(details.make, details.model));
+    add(words.lens, detailText(details.lens));
+    add(words.focalLength, focalText(details, words));
     std::string exposure = details.exposureTime ? exposureText(*details.exposureTime) : "";
     if (details.fNumber && *details.fNumber > 0.0) {
         exposure += (exposure.empty() ? "f/" : ", f/") + decimalText(*details.fNumber);
     }
-    add("Exposure", exposure);
-    add("ISO", details.iso && *details.iso > 0 ? std::to_string(*details.iso) : "");
-    add("Taken", takenText(details.takenAt));
+    add(words.exposure, exposure);
+    add(words.iso, details.iso && *details.iso > 0 ? std::to_string(*details.iso) : "");
+    add(words.taken, takenText(details.takenAt, words));
     return lines;
 }
 

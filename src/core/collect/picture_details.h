@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,9 +39,24 @@ struct PictureDetail {
     bool operator==(const PictureDetail&) const = default;
 };
 
+// The words of the lines in the gallery's language; English unless given.
+struct DetailWords {
+    std::string camera = "Camera";
+    std::string lens = "Lens";
+    std::string focalLength = "Focal length";
+    // After the focal length, in brackets, where the 35 mm film one differs; {mm} its value.
+    std::string equivalent = "35 mm equivalent: {mm} mm";
+    std::string exposure = "Exposure";
+    std::string iso = "ISO";
+    std::string taken = "Taken";
+    // The date and time taken as the language writes them; unset: "2024-06-01 14:03".
+    std::function<std::string(int year, int month, int day, int hour, int minute)> date{};
+};
+
 // The lines to show, in a fixed order (camera, lens, focal length, exposure, ISO, taken),
 // each only when the picture says it; empty when it says none of them.
-std::vector<PictureDetail> detailLines(const PictureDetails& details);
+std::vector<PictureDetail> detailLines(const PictureDetails& details,
+                                       const DetailWords& words = {});
 
 // The camera's name: the model, after the make unless the model already names it
 // ("Canon" + "Canon EOS R5" is "Canon EOS R5"; "NIKON CORPORATION" + "NIKON D750" is

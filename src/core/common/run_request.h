@@ -43,6 +43,7 @@ struct RunRequest {
     long long maxPixels = kDefaultMaxPixels;
     std::string theme = "classic";
     bool themeFromGalleryOptions = false;
+    std::string language = "en";
     PictureGrid pictureGrid = PictureGrid::Rows;
     bool pictureDetails = false;
     std::string baseUrl;

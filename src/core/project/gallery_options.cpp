@@ -3,8 +3,8 @@
 #include "common/choice_words.h"
 #include "common/regular_file.h"
 #include "common/run_error.h"
-#include "common/site_address.h"
 #include "common/run_request.h"
+#include "common/site_address.h"
 
 #include <charconv>
 #include <climits>
@@ -20,6 +20,8 @@ constexpr std::size_t kMaxOptionsBytes = 64 * 1024;
 // A theme is a name or a folder's path, and no path is longer; a longer value could make the
 // file written back too large to read.
 constexpr std::size_t kMaxThemeBytes = PATH_MAX;
+// Longer than any language's code with its region and script.
+constexpr std::size_t kMaxLanguageBytes = 35;
 
 std::string trimmed(const std::string& text) {
     const auto first = text.find_first_not_of(" \t\r");
@@ -61,7 +63,8 @@ std::string formatGalleryOptions(const GalleryOptions& options) {
            (options.perPage ? "per-page=" + pageLayoutText(*options.perPage) + "\n" : "") +
            (options.scale ? "scale=" + scaleText(*options.scale) + "\n" : "") +
            (options.pictureDetails ? "details=yes\n" : "") +
-           (options.baseUrl.empty() ? "" : "base-url=" + options.baseUrl + "\n");
+           (options.baseUrl.empty() ? "" : "base-url=" + options.baseUrl + "\n") +
+           (options.language == "en" ? "" : "language=" + options.language + "\n");
 }
 
 bool differsFromClassic(const GalleryOptions& options) {
@@ -150,6 +153,14 @@ GalleryOptions readGalleryOptions(const std::string& path) {
             if (options.theme.size() > kMaxThemeBytes) {
                 fail();
             }
+        } else if (key == "language") {
+            // A code names a catalog file; whether the theme has it is the run's to say.
+            if (value.empty() || value.size() > kMaxLanguageBytes ||
+                value.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                        "0123456789-") != std::string::npos) {
+                fail();
+            }
+            options.language = value;
         } else if (key == "grid") {
             const auto grid = pictureGridFromText(value);
             if (!grid) {
@@ -210,7 +221,8 @@ GalleryOptions galleryOptionsOf(const RunRequest& request) {
             request.keepLocation,    request.captionSource, request.pictureOrder,
             request.picturesPerPage, request.scale,         request.albums,
             request.videos,          request.theme,         request.pictureGrid,
-            request.pictureDetails,  request.baseUrl,       request.webFormat};
+            request.pictureDetails,  request.baseUrl,       request.webFormat,
+            request.language};
 }
 
 } // namespace vistrel

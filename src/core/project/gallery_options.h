@@ -38,6 +38,8 @@ struct GalleryOptions {
     std::string baseUrl{};
     // Web-ready: the display copies' format.
     WebFormat webFormat = WebFormat::Jpeg;
+    // Web-ready: the language of the pages' words; written only when not English.
+    std::string language = "en";
 
     bool operator==(const GalleryOptions&) const = default;
 };

@@ -127,6 +127,10 @@ void GalleryRun::validateSettings(const RunRequest& request) {
 
 RunOutcome GalleryRun::run() {
     validateSettings(m_request);
+    // A language the theme has no words for is told before the gallery is touched.
+    if (m_request.webReady) {
+        m_words = WebWords::load(m_request.language, m_request.theme, m_appFolder);
+    }
     try {
         return runCourse();
     } catch (...) {
@@ -178,6 +182,7 @@ RunOutcome GalleryRun::runCourse() {
     }
     if (m_request.webReady) {
         m_theme = loadWebTheme(m_request.theme, m_appFolder);
+        checkThemeWords(*m_theme, *m_words);
     }
     makeAlbumCopies();
     checkSomethingToPublish();

@@ -5,6 +5,7 @@
 #include "plan/album_work.h"
 #include "plan/gallery_plan.h"
 #include "render/web/web_theme.h"
+#include "render/web/web_words.h"
 #include "run/generation_settings.h"
 #include "run/run_messages.h"
 #include "run/run_report.h"
@@ -167,6 +168,7 @@ private:
     int m_progressTotal = 0;
     // The look of web-ready pages, read once before any copy is made.
     std::optional<WebTheme> m_theme;
+    std::optional<WebWords> m_words;
     // Files the run wrote as the gallery already held them: kept there, still published.
     std::set<std::string> m_keptUnchanged;
 };

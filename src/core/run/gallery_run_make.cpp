@@ -14,6 +14,7 @@
 #include "make/picture_processor.h"
 #include "make/web_copies.h"
 #include "make/web_copy_cache.h"
+#include "render/web/web_details.h"
 #include "run/gallery_run.h"
 #include "run/run_messages.h"
 
@@ -281,8 +282,8 @@ void GalleryRun::readPictureDetails(AlbumWork& album) {
             copies->second.originalPath.empty()) {
             continue;
         }
-        album.details[name] =
-            detailLines(metadataReader().readDetails(copies->second.originalPath));
+        album.details[name] = detailLines(metadataReader().readDetails(copies->second.originalPath),
+                                          webDetailWords(*m_words));
     }
 }
 

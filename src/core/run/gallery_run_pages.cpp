@@ -109,7 +109,7 @@ void GalleryRun::decidePictures() {
 
 void GalleryRun::planPages() {
     const PageLayout layout = m_request.picturesPerPage.value_or(PageLayout::Two);
-    const std::string topTitle = webTitleText(m_title);
+    const std::string topTitle = webTitleText(m_title, m_words ? &*m_words : nullptr);
     for (std::size_t i = 0; i < m_albums.size(); ++i) {
         const AlbumWork& album = m_albums[i];
         AlbumPlan& plan = m_plan.albums[i];
@@ -152,7 +152,8 @@ void GalleryRun::renderPages() {
                                   m_request.displaySize,
                                   m_request.baseUrl,
                                   m_request.pictureDetails,
-                                  &*m_theme};
+                                  &*m_theme,
+                                  &*m_words};
         const int written = renderWebAlbum(plan, look, album.details, sink);
         m_report.pages += written;
         pages += written;

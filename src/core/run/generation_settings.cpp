@@ -35,6 +35,7 @@ RunRequest GenerationSettings::request() const {
     request.maxPixels = m_maxPixels;
     request.theme = m_theme;
     request.themeFromGalleryOptions = m_themeFromGalleryOptions;
+    request.language = m_language;
     request.pictureGrid = m_pictureGrid;
     request.pictureDetails = m_pictureDetails;
     request.baseUrl = m_baseUrl;
@@ -117,6 +118,7 @@ void GenerationSettings::assignValues(const GenerationSettings& other) {
     setMaxPixels(other.m_maxPixels);
     setTheme(other.m_theme);
     m_themeFromGalleryOptions = other.m_themeFromGalleryOptions;
+    setLanguage(other.m_language);
     setPictureGrid(other.m_pictureGrid);
     setPictureDetails(other.m_pictureDetails);
     setBaseUrl(other.m_baseUrl);

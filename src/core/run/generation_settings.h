@@ -189,6 +189,9 @@ public:
         m_theme = std::move(value);
         m_themeFromGalleryOptions = true;
     }
+    // The language of web-ready pages' words (a code of the theme's catalogs: "en", "de").
+    const std::string& language() const { return m_language; }
+    void setLanguage(std::string value) { m_language = std::move(value); }
     // How web-ready pages lay out their pictures.
     PictureGrid pictureGrid() const { return m_pictureGrid; }
     void setPictureGrid(PictureGrid value) { m_pictureGrid = value; }
@@ -267,6 +270,7 @@ private:
     long long m_maxPixels = kDefaultMaxPixels;
     std::string m_theme = "classic";
     bool m_themeFromGalleryOptions = false;
+    std::string m_language = "en";
     PictureGrid m_pictureGrid = PictureGrid::Rows;
     bool m_pictureDetails = false;
     std::string m_baseUrl;

@@ -59,6 +59,7 @@ void applyGalleryOptions(const GalleryOptions& options, GenerationSettings& sett
     settings.setAlbums(options.albums);
     settings.setVideos(options.videos);
     settings.setThemeFromGalleryOptions(options.theme);
+    settings.setLanguage(options.language);
     settings.setPictureGrid(options.grid);
     settings.setPictureDetails(options.pictureDetails);
     settings.setBaseUrl(options.baseUrl);

@@ -6,6 +6,7 @@
 #include "common/site_address.h"
 #include "pickers/dialog_service.h"
 #include "render/web/web_theme.h"
+#include "render/web/web_words.h"
 #include "run/generation_settings.h"
 #include "shell/accessible_names.h"
 #include "shell/control_names.h"
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -97,6 +99,7 @@ WebReadyDialog::WebReadyDialog(GenerationSettings& settings, DialogService& dial
     m_baseUrlProblem->setWordWrap(true);
     m_baseUrlProblem->hide();
     form->addRow(m_baseUrlProblem);
+    addLanguageRow(*form);
 
     auto* buttons = new QDialogButtonBox(
         QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
@@ -115,6 +118,7 @@ WebReadyDialog::WebReadyDialog(GenerationSettings& settings, DialogService& dial
                                     {controls::kKeepLocation, "Keep the place taken in originals"},
                                     {controls::kTheme, "Theme"},
                                     {controls::kThemeFolder, "Choose a theme folder"},
+                                    {controls::kWebReadyLanguage, "Language"},
                                     {controls::kPictureGrid, "Pictures laid out"},
                                     {controls::kPictureDetails, "Picture details"},
                                     {controls::kBaseUrl, "Web address of the gallery"},
@@ -166,6 +170,26 @@ void WebReadyDialog::addLookRows(QFormLayout& form) {
     form.addRow(gridLabel, m_pictureGrid);
 }
 
+void WebReadyDialog::addLanguageRow(QFormLayout& form) {
+    // Listed by their own names: a visitor's language is found by one who speaks it.
+    m_language = new QComboBox(this);
+    m_language->setObjectName(controls::kWebReadyLanguage);
+    m_language->setToolTip("The language of the pages' words (Previous, Next, Download, the "
+                           "dates): the languages the theme has words for");
+    auto* languageLabel = new QLabel("Lan&guage:", this);
+    languageLabel->setObjectName(controls::kWebReadyLanguageLabel);
+    languageLabel->setBuddy(m_language);
+    form.addRow(languageLabel, m_language);
+    m_languageProblem = new QLabel(this);
+    m_languageProblem->setObjectName(controls::kWebReadyLanguageProblem);
+    m_languageProblem->setWordWrap(true);
+    m_languageProblem->hide();
+    form.addRow(m_languageProblem);
+    // Another theme may have other languages.
+    connect(m_theme, &QComboBox::currentIndexChanged, this,
+            [this] { showLanguages(m_language->currentData().toString()); });
+}
+
 void WebReadyDialog::showSettings() {
     // A size from elsewhere (the batch command) is shown as it is.
     int index = m_displaySize->findData(m_settings.displaySize());
@@ -180,6 +204,7 @@ void WebReadyDialog::showSettings() {
     m_publishOriginals->setChecked(m_settings.publishOriginals());
     m_keepLocation->setChecked(m_settings.keepLocation());
     showTheme(QString::fromStdString(m_settings.theme()));
+    showLanguages(QString::fromStdString(m_settings.language()));
     m_pictureGrid->setCurrentIndex(
         std::max(m_pictureGrid->findData(static_cast<int>(m_settings.pictureGrid())), 0));
     m_pictureDetails->setChecked(m_settings.pictureDetails());
@@ -202,6 +227,10 @@ bool WebReadyDialog::applySettings() {
     }
     m_baseUrlProblem->hide();
     m_baseUrl->setAccessibleDescription({});
+    if (showLanguageProblem()) {
+        return false;
+    }
+    m_settings.setLanguage(m_language->currentData().toString().toStdString());
     m_settings.setPictureDetails(m_pictureDetails->isChecked());
     m_settings.setBaseUrl(baseUrl);
     m_settings.setDisplaySize(m_displaySize->currentData().toInt());
@@ -231,6 +260,46 @@ void WebReadyDialog::showTheme(const QString& theme) {
         m_theme->setItemData(index, shown, Qt::ToolTipRole);
     }
     m_theme->setCurrentIndex(index);
+}
+
+void WebReadyDialog::showLanguages(const QString& language) {
+    const QSignalBlocker quiet(m_language);
+    m_language->clear();
+    const std::string theme = m_theme->currentData().toString().toStdString();
+    for (const auto& [code, name] : webLanguageNames(theme, m_appFolder.toStdString())) {
+        m_language->addItem(QString::fromStdString(name), QString::fromStdString(code));
+    }
+    const QString shown = language.isEmpty() ? QString(kDefaultLanguage) : language;
+    int index = m_language->findData(shown);
+    if (index < 0) {
+        // A language from elsewhere (the gallery's options, the batch command) is shown as
+        // it is; OK then says which there are.
+        m_language->addItem(shown, shown);
+        index = m_language->count() - 1;
+    }
+    m_language->setCurrentIndex(index);
+    m_languageProblem->hide();
+    m_language->setAccessibleDescription({});
+}
+
+bool WebReadyDialog::showLanguageProblem() {
+    QString problem;
+    try {
+        WebWords::load(m_language->currentData().toString().toStdString(),
+                       m_theme->currentData().toString().toStdString(), m_appFolder.toStdString());
+    } catch (const SettingsError& error) {
+        problem = QString::fromStdString(error.what());
+    } catch (const RunError& error) {
+        problem = QString::fromStdString(error.what());
+    }
+    m_languageProblem->setText(problem);
+    m_languageProblem->setVisible(!problem.isEmpty());
+    // Heard as well as seen.
+    m_language->setAccessibleDescription(problem);
+    if (!problem.isEmpty()) {
+        m_language->setFocus();
+    }
+    return !problem.isEmpty();
 }
 
 void WebReadyDialog::chooseThemeFolder() {

@@ -16,8 +16,8 @@ class GenerationSettings;
 
 // "Web-ready settings": the choices of web-ready galleries that most runs leave alone, in
 // the batch options' order (display size, display copies' format, originals, keep location,
-// theme, pictures' layout, picture details, web address). It shows the model's values each
-// time it opens and writes them back on OK; they are kept with the gallery's options like
+// theme, pictures' layout, picture details, web address, language). It shows the model's values
+// each time it opens and writes them back on OK; they are kept with the gallery's options like
 // every web-ready choice, and so come back when the project is reopened.
 class WebReadyDialog : public QDialog {
     Q_OBJECT
@@ -43,11 +43,17 @@ signals:
 
 private:
     void addLookRows(QFormLayout& form);
+    void addLanguageRow(QFormLayout& form);
     void showKeepLocation();
     // Selects theme in the list, as an entry of its own when it is no shipped theme.
     void showTheme(const QString& theme);
     // Asks for a theme folder and selects it when it holds a theme that can be used.
     void chooseThemeFolder();
+    // Lists the languages of the theme chosen and selects language among them, as an entry
+    // of its own when the theme has no words for it.
+    void showLanguages(const QString& language);
+    // Says beside the list why the language chosen cannot be used; false when it can.
+    bool showLanguageProblem();
 
     GenerationSettings& m_settings;
     DialogService& m_dialogs;
@@ -59,6 +65,8 @@ private:
     QCheckBox* m_keepLocation = nullptr;
     QComboBox* m_theme = nullptr;
     QPushButton* m_themeFolder = nullptr;
+    QComboBox* m_language = nullptr;
+    QLabel* m_languageProblem = nullptr;
     QComboBox* m_pictureGrid = nullptr;
     QCheckBox* m_pictureDetails = nullptr;
     QLineEdit* m_baseUrl = nullptr;

@@ -91,6 +91,7 @@ WebPageInfo info(int pageNumber = 1, int pageCount = 1, PictureGrid grid = Pictu
     page.theme = &test::testTheme();
     page.grid = grid;
     page.rowHeight = 227;
+    page.words = &test::testWords();
     return page;
 }
 
@@ -115,7 +116,9 @@ AlbumNavigation nestedAlbum() {
 TEST(WebPageWriter, AlbumPagesAreCompleteHtml5Documents) {
     const std::string html = webAlbumPage(info(), pictures(2), 0);
     EXPECT_EQ(
-        html.rfind("<!doctype html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">", 0), 0U);
+        html.rfind(
+            "<!doctype html>\n<html lang=\"en\" dir=\"ltr\">\n<head>\n<meta charset=\"utf-8\">", 0),
+        0U);
     EXPECT_NE(html.find("<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"),
               std::string::npos);
     EXPECT_NE(html.find("<title>My Trip &amp; more</title>"), std::string::npos);

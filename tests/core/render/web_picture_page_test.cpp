@@ -44,6 +44,7 @@ WebPageInfo albumInfo(PageLayout layout) {
     page.pageCount = 3;
     page.background = "Image2.jpg";
     page.theme = &test::testTheme();
+    page.words = &test::testWords();
     return page;
 }
 
@@ -108,7 +109,7 @@ TEST(WebPicturePage, ShowsTheDisplayCopyWithItsWholeCaptionAndNoViewer) {
         pictures[0].original = c.original;
         pictures[0].link = c.link;
         const std::string html = webPicturePage(albumInfo(PageLayout::Two), pictures, 0);
-        EXPECT_EQ(html.rfind("<!doctype html>\n<html lang=\"en\">", 0), 0U);
+        EXPECT_EQ(html.rfind("<!doctype html>\n<html lang=\"en\" dir=\"ltr\">", 0), 0U);
         EXPECT_THAT(html, HasSubstr("<img src=\"web/p%201.jpg\" width=\"1600\" height=\"1200\" "
                                     "alt=\"Bay &amp; boats 1\" fetchpriority=\"high\">"));
         EXPECT_THAT(html, HasSubstr(c.caption));

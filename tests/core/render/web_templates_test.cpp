@@ -55,6 +55,7 @@ std::vector<std::string> samplePages(const WebTheme& theme) {
     info.layout = PageLayout::Two;
     info.pageCount = 1;
     info.theme = &theme;
+    info.words = &test::testWords();
     info.details = true;
     info.albumScript = "walk album.js";
     info.sharing = {"https://example.org/g/", "Day two", "walk 1.htm", "web/p 1.jpg"};

@@ -68,6 +68,7 @@ TEST(WebTheme, AFolderOfOnesOwnTakesWhatItLacksFromClassic) {
 
     WebPageInfo info;
     info.theme = &mine;
+    info.words = &test::testWords();
     info.pageCount = 1;
     info.prefix = "t";
     const std::string page = webAlbumPage(info, {}, 0);

@@ -175,7 +175,7 @@ TEST_F(SharingRunTest, DetailsAreShownOnlyWhenAskedForAndOnlyWhereThePictureHasT
     ASSERT_EQ(runWith(details), RunOutcome::Finished);
     EXPECT_TRUE(m_asked.empty());
     for (const auto& [name, content] : snapshot(m_dir.path() / "site")) {
-        for (const char* shown : {"<dl", "\"details\":", "lv-details'", "Evil", "onerror"}) {
+        for (const char* shown : {"<dl", "\"details\":[", "lv-details'", "Evil", "onerror"}) {
             EXPECT_THAT(content, Not(HasSubstr(shown))) << name;
         }
     }

@@ -3,10 +3,12 @@
 #include "common/html_text.h"
 #include "render/web/web_image_sources.h"
 #include "render/web/web_theme.h"
+#include "render/web/web_words.h"
 
 namespace vistrel {
 
-std::string albumCrumbs(const WebTheme& theme, const AlbumNavigation& navigation) {
+std::string albumCrumbs(const WebTheme& theme, const WebWords& words,
+                        const AlbumNavigation& navigation) {
     // The top album's page has its title as heading: nothing above it to show.
     if (navigation.crumbs.size() < 2) {
         return "";
@@ -17,10 +19,12 @@ std::string albumCrumbs(const WebTheme& theme, const AlbumNavigation& navigation
                              .text("href", encodeUrlPath(crumb.href))
                              .text("title", crumb.titleHtml));
     }
-    return fillWebTemplate(theme, WebTemplate::Crumbs, TemplateValues().list("crumbs", crumbs));
+    return fillWebTemplate(theme, WebTemplate::Crumbs, TemplateValues().list("crumbs", crumbs),
+                           &words);
 }
 
-std::string albumDescription(const WebTheme& theme, const AlbumNavigation& navigation) {
+std::string albumDescription(const WebTheme& theme, const WebWords& words,
+                             const AlbumNavigation& navigation) {
     if (navigation.description.empty()) {
         return "";
     }
@@ -37,11 +41,12 @@ std::string albumDescription(const WebTheme& theme, const AlbumNavigation& navig
         }
         start = end + 1;
     }
-    return fillWebTemplate(theme, WebTemplate::About, TemplateValues().list("lines", lines));
+    return fillWebTemplate(theme, WebTemplate::About, TemplateValues().list("lines", lines),
+                           &words);
 }
 
-std::string albumCards(const WebTheme& theme, const std::vector<AlbumLink>& albums,
-                       const WebGrid& grid) {
+std::string albumCards(const WebTheme& theme, const WebWords& words,
+                       const std::vector<AlbumLink>& albums, const WebGrid& grid) {
     std::string cards;
     for (const AlbumLink& album : albums) {
         TemplateValues card;
@@ -49,14 +54,15 @@ std::string albumCards(const WebTheme& theme, const std::vector<AlbumLink>& albu
             .text("cover", encodeUrlPath(album.coverThumb))
             .text("title", album.titleHtml)
             .text("count", std::to_string(album.pictureCount))
-            .flag("one", album.pictureCount == 1);
+            .flag("one", album.pictureCount == 1)
+            .text("pictures", words.countHtml("pictures", album.pictureCount));
         putSize(card, album.coverWidth, album.coverHeight);
         putSources(card, album.coverThumb.empty()
                              ? WebSources{}
                              : thumbnailSources({album.coverThumb, album.coverWidth},
                                                 {album.coverThumb2x, album.coverThumb2xWidth},
                                                 album.coverWidth, grid));
-        cards += fillWebTemplate(theme, WebTemplate::Album, card);
+        cards += fillWebTemplate(theme, WebTemplate::Album, card, &words);
     }
     return cards;
 }

@@ -16,8 +16,9 @@ namespace vistrel {
 inline constexpr std::string_view kWebDash = " \xE2\x80\x93 ";
 
 // A picture's alt text, escaped: the text given, else the file's own name made readable,
-// else "Picture N".
-std::string webAltText(const std::string& altText, std::string_view path, std::size_t index);
+// else words' "Picture N" (in English without words).
+std::string webAltText(const std::string& altText, std::string_view path, std::size_t index,
+                       const WebWords* words = nullptr);
 
 // Where a navigation link leads, which its arrow shows.
 enum class WebArrow { Previous, Up, Next };
@@ -28,9 +29,10 @@ enum class WebArrow { Previous, Up, Next };
 std::string webNavLink(const WebTheme& theme, std::string_view encodedHref, WebArrow arrow,
                        std::string_view label);
 
-// The page's description: the title, where the page is, and the first few alt texts.
+// The page's description: the title, where the page is, and the first few alt texts ("and
+// more" in words' language, in English without words).
 std::string webDescription(const std::string& title, const std::string& where,
-                           const std::vector<std::string>& alts);
+                           const std::vector<std::string>& alts, const WebWords* words = nullptr);
 
 // What a page puts into its theme's template.
 struct WebPageParts {
@@ -48,11 +50,12 @@ struct WebPageParts {
 // The page's title text: the album's title, then the gallery's, where they differ.
 std::string webPageTitle(const WebPageInfo& info);
 
-// info.theme, which every page needs.
+// info.theme and info.words, which every page needs.
 const WebTheme& webTheme(const WebPageInfo& info);
+const WebWords& webWords(const WebPageInfo& info);
 
 // The whole page: info.theme's template with the parts, the header's album parts and the
-// scripts.
+// scripts, in info.words' language.
 std::string webPage(const WebPageInfo& info, const WebPageParts& parts);
 
 } // namespace vistrel

@@ -5,6 +5,7 @@
 #include "render/web/web_album_parts.h"
 #include "render/web/web_page_frame.h"
 #include "render/web/web_theme.h"
+#include "render/web/web_words.h"
 
 #include <algorithm>
 #include <cctype>
@@ -99,12 +100,14 @@ std::string webAlbumPageFile(std::string_view prefix, int pageNumber) {
 std::string webAlbumPage(const WebPageInfo& info, const std::vector<WebPicture>& pictures,
                          std::size_t firstIndex) {
     const WebTheme& theme = webTheme(info);
+    const WebWords& words = webWords(info);
     const std::string title = webPageTitle(info);
     std::vector<std::string> alts;
     int widest = 0;
     for (std::size_t i = 0; i < pictures.size(); ++i) {
         widest = std::max(widest, pictures[i].width);
-        alts.push_back(webAltText(pictures[i].altText, pictures[i].name, firstIndex + i));
+        alts.push_back(
+            webAltText(pictures[i].altText, pictures[i].name, firstIndex + i, info.words));
     }
     for (const AlbumLink& album : info.albums.subAlbums) {
         widest = std::max(widest, album.coverWidth);
@@ -113,16 +116,18 @@ std::string webAlbumPage(const WebPageInfo& info, const std::vector<WebPicture>&
 
     // Only an album split into pages has pages to step through.
     std::string navigation;
-    std::string where;
+    WordValues position;
     if (info.pageCount > 1) {
         const auto pageLink = [&](int number, WebArrow arrow, std::string_view label) {
             return number >= 1 && number <= info.pageCount
                        ? navLink(info, webAlbumPageFile(info.prefix, number), arrow, label)
                        : navGap(info, arrow, label);
         };
-        navigation = pageLink(info.pageNumber - 1, WebArrow::Previous, "Previous page") +
-                     pageLink(info.pageNumber + 1, WebArrow::Next, "Next page");
-        where = "Page " + std::to_string(info.pageNumber) + " of " + std::to_string(info.pageCount);
+        navigation =
+            pageLink(info.pageNumber - 1, WebArrow::Previous, words.html("previous-page")) +
+            pageLink(info.pageNumber + 1, WebArrow::Next, words.html("next-page"));
+        position = {{"page", std::to_string(info.pageNumber)},
+                    {"count", std::to_string(info.pageCount)}};
     }
 
     std::string figures;
@@ -161,20 +166,28 @@ std::string webAlbumPage(const WebPageInfo& info, const std::vector<WebPicture>&
             // The thumbnail is the picture's one link; a caption links only where it was
             // given a link of its own.
             .text("link", encodeUrlPath(picture.link));
-        figures += fillWebTemplate(theme, WebTemplate::Thumbnail, values);
+        figures += fillWebTemplate(theme, WebTemplate::Thumbnail, values, &words);
     }
     const bool firstPage = info.pageNumber <= 1;
     const std::string content = fillWebTemplate(
         theme, WebTemplate::Contents,
         TemplateValues()
-            .text("albums", firstPage ? albumCards(theme, info.albums.subAlbums, grid) : "")
+            .text("albums", firstPage ? albumCards(theme, words, info.albums.subAlbums, grid) : "")
             .flag("rows", info.grid == PictureGrid::Rows)
             .text("pictures", figures));
-    const std::string count =
-        std::to_string(pictures.size()) + (pictures.size() == 1 ? " picture" : " pictures");
-    return webPage(info, {"album", where.empty() ? title : title + std::string(kDash) + where,
-                          webDescription(title, where.empty() ? count : where, alts), grid, where,
-                          navigation, content, !pictures.empty()});
+    if (position.empty()) {
+        return webPage(
+            info, {"album", title,
+                   webDescription(
+                       title, words.countHtml("pictures", static_cast<long long>(pictures.size())),
+                       alts, &words),
+                   grid, "", navigation, content, !pictures.empty()});
+    }
+    const std::string where = words.html("page-where", position);
+    return webPage(info,
+                   {"album", title + std::string(kDash) + where,
+                    webDescription(title, where, alts, &words), grid,
+                    words.html("page-position", position), navigation, content, !pictures.empty()});
 }
 
 } // namespace vistrel

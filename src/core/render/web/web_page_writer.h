@@ -14,6 +14,7 @@
 namespace vistrel {
 
 struct WebTheme;
+class WebWords;
 
 // The web-ready pages: HTML5 gallery pages and table of contents that reflow from a phone
 // to a desktop screen, beside the classic pages. Every file name below is relative to the
@@ -73,6 +74,8 @@ struct WebPageInfo {
     bool details = false;
     // The height of a row of thumbnails on a wide screen, in CSS pixels.
     int rowHeight = 0;
+    // The words of the visitor's language. Every page needs them.
+    const WebWords* words = nullptr;
 };
 
 // The generator line in every web-ready page's head: a later run knows the page as its own by it.
@@ -83,8 +86,9 @@ inline constexpr char kWebPageGeneratorLine[] =
 std::string webPageFileName(std::string_view prefix, int pageNumber);
 
 // The title as plain page text: tags dropped, white space collapsed, character references
-// kept and everything else escaped; "Picture gallery" when nothing is left.
-std::string webTitleText(std::string_view titleHtml);
+// kept and everything else escaped; words' "untitled" ("Picture gallery" without words) when
+// nothing is left.
+std::string webTitleText(std::string_view titleHtml, const WebWords* words = nullptr);
 
 // A picture's own name made readable, for a picture that has no caption: its extension
 // dropped, '_' and '-' as spaces, the first letter a capital ("harbour_at-dusk.jpg" gives

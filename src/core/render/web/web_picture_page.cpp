@@ -5,6 +5,7 @@
 #include "render/web/web_image_sources.h"
 #include "render/web/web_page_frame.h"
 #include "render/web/web_theme.h"
+#include "render/web/web_words.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -48,10 +49,6 @@ std::size_t utf8Length(std::string_view text, std::size_t i) {
     return codePoint < minimum || codePoint > 0x10FFFF || surrogate ? 0 : length;
 }
 
-std::string pictureCountText(std::size_t number, std::size_t count) {
-    return std::to_string(number) + " of " + std::to_string(count);
-}
-
 // The narrower display copies for the viewer to choose from by the screen's size:
 // `,"widths":[{"src":"web/a-800.jpg","w":800}]`; nothing without any.
 std::string narrowerWidthsJson(const WebPicture& picture) {
@@ -91,13 +88,13 @@ std::string jsonString(std::string_view text) {
     return out + "\"";
 }
 
-std::string webAlbumScript(const std::vector<WebPicture>& album) {
+std::string webAlbumScript(const std::vector<WebPicture>& album, const WebWords* words) {
     std::string script = "window.vistrelAlbum = [\n";
     for (std::size_t i = 0; i < album.size(); ++i) {
         const WebPicture& picture = album[i];
         std::string alt = picture.altText;
         if (alt.empty()) {
-            alt = textFromHtml(webAltText("", picture.name, i));
+            alt = textFromHtml(webAltText("", picture.name, i, words));
         }
         const bool clip = !picture.clip.empty();
         script += std::string("{\"kind\":") + (clip ? "\"video\"" : "\"picture\"") +
@@ -119,20 +116,24 @@ std::string webAlbumScript(const std::vector<WebPicture>& album) {
 std::string webPicturePage(const WebPageInfo& info, const std::vector<WebPicture>& album,
                            std::size_t index) {
     const WebPicture& picture = album.at(index);
+    const WebWords& words = webWords(info);
     const std::string title = webPageTitle(info);
-    const std::string alt = webAltText(picture.altText, picture.name, index);
-    const std::string where = "picture " + pictureCountText(index + 1, album.size());
+    const std::string alt = webAltText(picture.altText, picture.name, index, &words);
+    const WordValues position = {{"n", std::to_string(index + 1)},
+                                 {"count", std::to_string(album.size())}};
+    const std::string where = words.html("picture-where", position);
 
     const WebTheme& theme = webTheme(info);
-    std::string navigation = index > 0
-                                 ? webNavLink(theme, encodeUrlPath(album[index - 1].page),
-                                              WebArrow::Previous, "Previous picture")
-                                 : webNavLink(theme, "", WebArrow::Previous, "Previous picture");
+    const std::string previous = words.html("previous-picture");
+    const std::string next = words.html("next-picture");
+    std::string navigation =
+        webNavLink(theme, index > 0 ? encodeUrlPath(album[index - 1].page) : std::string(),
+                   WebArrow::Previous, previous);
     navigation += webNavLink(theme, encodeUrlName(webAlbumPageFile(info.prefix, info.pageNumber)),
-                             WebArrow::Up, "Back to the album");
+                             WebArrow::Up, words.html("back-to-album"));
     navigation += webNavLink(
         theme, index + 1 < album.size() ? encodeUrlPath(album[index + 1].page) : std::string(),
-        WebArrow::Next, "Next picture");
+        WebArrow::Next, next);
 
     const int shown = std::max(picture.displayWidth, 1);
     // A clip plays here, its poster frame shown until it starts.
@@ -143,7 +144,7 @@ std::string webPicturePage(const WebPageInfo& info, const std::vector<WebPicture
         .text("alt", alt)
         .text("caption", picture.captionHtml)
         .text("link", encodeUrlPath(picture.link))
-        .text("details", webDetailsList(theme, picture.details))
+        .text("details", webDetailsList(theme, picture.details, &words))
         .text("download", picture.original.empty() ? media : encodeUrlPath(picture.original))
         .flag("original", !picture.original.empty());
     putSize(values, picture.displayWidth, picture.displayHeight);
@@ -152,11 +153,10 @@ std::string webPicturePage(const WebPageInfo& info, const std::vector<WebPicture
                    ? displaySources(picture.narrowerDisplays,
                                     {picture.display, picture.displayWidth}, picture.displayHeight)
                    : WebSources{});
-    const std::string content = fillWebTemplate(theme, WebTemplate::Picture, values);
+    const std::string content = fillWebTemplate(theme, WebTemplate::Picture, values, &words);
     return webPage(info, {"picture", alt + std::string(kWebDash) + title,
-                          webDescription(title, where, {alt}), WebGrid{shown, 1, 1, 0},
-                          "Picture " + pictureCountText(index + 1, album.size()), navigation,
-                          content, false});
+                          webDescription(title, where, {alt}, &words), WebGrid{shown, 1, 1, 0},
+                          words.html("picture-position", position), navigation, content, false});
 }
 
 } // namespace vistrel

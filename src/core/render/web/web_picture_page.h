@@ -17,8 +17,9 @@ std::string webPicturePage(const WebPageInfo& info, const std::vector<WebPicture
 
 // The album's list for the viewer: a script that sets window.vistrelAlbum to one entry per
 // item, each with its kind, name, page, display copy and size, original, caption and alt
-// text as plain text. Links are encoded as in the pages.
-std::string webAlbumScript(const std::vector<WebPicture>& album);
+// text as plain text (an alt text of last resort in words' language). Links are encoded as
+// in the pages.
+std::string webAlbumScript(const std::vector<WebPicture>& album, const WebWords* words = nullptr);
 
 // A string as a JSON string literal, quotes included, that is also safe inside a script
 // element: control characters, '<' and '>' written as \u escapes, bytes that are not UTF-8

@@ -90,6 +90,7 @@ int renderWebAlbum(const AlbumPlan& album, const WebGalleryLook& look,
     // Rows are as high as the thumbnails were made, less a margin, so that a row stretched
     // to the page's width still draws them no wider than their files.
     info.rowHeight = std::max(1, box.height * 3 / 5);
+    info.words = look.words;
     if (!look.baseUrl.empty()) {
         info.sharing = {siteFolderAddress(look.baseUrl), folder, "", album.navigation.coverDisplay};
     }

@@ -13,6 +13,7 @@
 namespace vistrel {
 
 struct WebTheme;
+class WebWords;
 
 // What every web-ready page of a gallery shares.
 struct WebGalleryLook {
@@ -29,6 +30,8 @@ struct WebGalleryLook {
     // Whether pages show how each picture was taken.
     bool details = false;
     const WebTheme* theme = nullptr;
+    // The words of the visitor's language.
+    const WebWords* words = nullptr;
 };
 
 // How each picture was taken, by its name, for galleries that show it.

@@ -26,7 +26,8 @@ std::string webSharedAddress(const WebSharing& sharing, std::string_view path) {
 }
 
 std::string webSharingTags(const WebTheme& theme, const WebSharing& sharing,
-                           const std::string& titleText, const std::string& description) {
+                           const std::string& titleText, const std::string& description,
+                           const WebWords* words) {
     if (sharing.siteAddress.empty()) {
         return {};
     }
@@ -38,7 +39,8 @@ std::string webSharingTags(const WebTheme& theme, const WebSharing& sharing,
             .text("description", description)
             .text("image", sharing.image.empty()
                                ? std::string()
-                               : escapedAddress(webSharedAddress(sharing, sharing.image))));
+                               : escapedAddress(webSharedAddress(sharing, sharing.image))),
+        words);
 }
 
 std::string webSitemap(const std::vector<std::string>& addresses) {

@@ -7,6 +7,7 @@
 namespace vistrel {
 
 struct WebTheme;
+class WebWords;
 
 // What a web-ready page needs to name itself when the gallery has a web address: every path
 // raw ('/' between folders), encoded by the writer.
@@ -27,9 +28,10 @@ std::string webSharedAddress(const WebSharing& sharing, std::string_view path);
 // The lines in the page's head that name it for links and previews, from theme's
 // sharing.html: its canonical address, Open Graph (title, type, address, picture,
 // description) and a large-picture Twitter card. titleText and description are page text,
-// escaped already. Empty without a site address.
+// escaped already; words fill the words the template names. Empty without a site address.
 std::string webSharingTags(const WebTheme& theme, const WebSharing& sharing,
-                           const std::string& titleText, const std::string& description);
+                           const std::string& titleText, const std::string& description,
+                           const WebWords* words = nullptr);
 
 // The first line of a sitemap's body, by which a later run knows the file as its own.
 inline constexpr char kSitemapMark[] = "<!-- Vistrel web-ready gallery -->";

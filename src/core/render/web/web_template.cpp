@@ -27,6 +27,13 @@ std::size_t templateEnd(const std::string& text) {
     return open == std::string::npos ? text.size() : open;
 }
 
+constexpr std::string_view kWordPrefix = "w-";
+
+bool isWordPart(const std::string& name) {
+    return name.size() > kWordPrefix.size() &&
+           name.compare(0, kWordPrefix.size(), kWordPrefix) == 0;
+}
+
 const TemplatePart* findPart(const std::vector<TemplatePart>& parts, const std::string& name) {
     const auto found = std::find_if(parts.begin(), parts.end(),
                                     [&](const TemplatePart& part) { return part.name == name; });
@@ -50,6 +57,8 @@ std::string partList(const std::vector<TemplatePart>& parts) {
 struct PartCheck {
     const std::vector<TemplatePart>& parts;
     const std::string& file;
+    bool words;
+    std::vector<std::string>& wordKeys;
 
     void walk(const std::vector<Component>& children, const std::vector<std::string>& items) const {
         for (const Component& child : children) {
@@ -80,6 +89,13 @@ struct PartCheck {
     }
 
     void known(const std::string& name, const std::vector<std::string>& items) const {
+        if (words && isWordPart(name)) {
+            const std::string key = name.substr(kWordPrefix.size());
+            if (std::find(wordKeys.begin(), wordKeys.end(), key) == wordKeys.end()) {
+                wordKeys.push_back(key);
+            }
+            return;
+        }
         if (findPart(parts, name) != nullptr ||
             std::find(items.begin(), items.end(), name) != items.end()) {
             return;
@@ -91,10 +107,10 @@ struct PartCheck {
 };
 
 mu::data toData(const TemplateValues& values, const std::vector<TemplatePart>& parts,
-                const std::vector<std::string>& items, const std::string& file) {
+                const std::vector<std::string>& items, const std::string& file, bool words) {
     mu::data data{mu::data::type::object};
     for (const auto& [name, value] : values.values()) {
-        if (findPart(parts, name) == nullptr &&
+        if (!(words && isWordPart(name)) && findPart(parts, name) == nullptr &&
             std::find(items.begin(), items.end(), name) == items.end()) {
             throw std::logic_error("the template " + file + " has no part " + name);
         }
@@ -110,7 +126,7 @@ mu::data toData(const TemplateValues& values, const std::vector<TemplatePart>& p
             }
             mu::data list{mu::data::type::list};
             for (const TemplateValues& item : std::get<std::vector<TemplateValues>>(value)) {
-                list.push_back(toData(item, {}, part->itemParts, file));
+                list.push_back(toData(item, {}, part->itemParts, file, false));
             }
             data[name] = std::move(list);
         }
@@ -136,8 +152,8 @@ TemplateValues& TemplateValues::list(const std::string& name, std::vector<Templa
 }
 
 ThemeTemplate::ThemeTemplate(std::string text, const std::vector<TemplatePart>& parts,
-                             std::string file)
-    : m_text(std::move(text)), m_file(std::move(file)), m_parts(parts) {
+                             std::string file, bool words)
+    : m_text(std::move(text)), m_file(std::move(file)), m_parts(parts), m_words(words) {
     const std::size_t end = templateEnd(m_text);
     const std::string body = m_text.substr(0, end);
     // The engine's own parser, so that the check reads the template as the filling will.
@@ -149,7 +165,7 @@ ThemeTemplate::ThemeTemplate(std::string text, const std::vector<TemplatePart>& 
     if (!error.empty()) {
         throw RunError("The template cannot be read: " + error + ".", m_file, "not a template");
     }
-    PartCheck{m_parts, m_file}.walk(root.children, {});
+    PartCheck{m_parts, m_file, m_words, m_wordKeys}.walk(root.children, {});
     m_parsed = std::make_shared<Parsed>(body);
     m_parsed->tail = m_text.substr(end);
     // Values are page text the program has escaped already.
@@ -160,7 +176,7 @@ std::string ThemeTemplate::fill(const TemplateValues& values) const {
     if (!m_parsed) {
         throw std::logic_error("a template that was never read is filled");
     }
-    const mu::data data = toData(values, m_parts, {}, m_file);
+    const mu::data data = toData(values, m_parts, {}, m_file, m_words);
     std::string out;
     out.reserve(m_text.size() + 4096);
     const mu::mustache::render_handler append = [&out](const std::string& piece) { out += piece; };

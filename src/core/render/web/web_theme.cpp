@@ -3,6 +3,7 @@
 #include "common/path_helpers.h"
 #include "common/regular_file.h"
 #include "common/run_error.h"
+#include "render/web/web_words.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -74,7 +75,9 @@ const std::vector<WebTemplateFile>& webTemplateFiles() {
           {"about"},
           {"content"},
           {"navigation"},
-          {"scripts"}}},
+          {"scripts"},
+          {"lang"},
+          {"dir"}}},
         {WebTemplate::Contents, "contents.html", {{"albums"}, {"rows"}, {"pictures"}}},
         {WebTemplate::Picture,
          "picture.html",
@@ -118,7 +121,8 @@ const std::vector<WebTemplateFile>& webTemplateFiles() {
           {"height"},
           {"title"},
           {"count"},
-          {"one"}}},
+          {"one"},
+          {"pictures"}}},
         {WebTemplate::Button, "button.html", {{"href"}, {"label"}, {"previous"}, {"up"}, {"next"}}},
         {WebTemplate::Crumbs, "crumbs.html", {{"crumbs", {"href", "title"}}}},
         {WebTemplate::About, "about.html", {{"lines", {"text", "last"}}}},
@@ -128,7 +132,7 @@ const std::vector<WebTemplateFile>& webTemplateFiles() {
          {{"address"}, {"title"}, {"description"}, {"image"}}},
         {WebTemplate::Scripts,
          "scripts.html",
-         {{"album"}, {"details"}, {"viewer-js"}, {"details-js"}, {"navigation-js"}}},
+         {{"album"}, {"details"}, {"words-js"}, {"viewer-js"}, {"details-js"}, {"navigation-js"}}},
     };
     return files;
 }
@@ -199,14 +203,24 @@ WebTheme loadWebTheme(const std::string& theme, const std::string& appFolder) {
     // A template that names a part its kind has not is told now, before anything is written.
     for (const WebTemplateFile& file : webTemplateFiles()) {
         auto [text, path] = part(file.file);
-        loaded.templates.emplace(file.kind, ThemeTemplate(std::move(text), file.parts, path));
+        loaded.templates.emplace(file.kind,
+                                 ThemeTemplate(std::move(text), file.parts, path, file.words));
     }
     loaded.pageTemplate = loaded.templates.at(WebTemplate::Page).text();
     return loaded;
 }
 
-std::string fillWebTemplate(const WebTheme& theme, WebTemplate kind, const TemplateValues& values) {
-    return theme.templates.at(kind).fill(values);
+std::string fillWebTemplate(const WebTheme& theme, WebTemplate kind, const TemplateValues& values,
+                            const WebWords* words) {
+    const ThemeTemplate& filled = theme.templates.at(kind);
+    if (filled.wordKeys().empty()) {
+        return filled.fill(values);
+    }
+    TemplateValues withWords = values;
+    for (const std::string& key : filled.wordKeys()) {
+        withWords.text("w-" + key, words != nullptr ? words->html(key) : std::string());
+    }
+    return filled.fill(withWords);
 }
 
 std::string fillTemplate(std::string_view text, const std::map<std::string, std::string>& values,

@@ -25,11 +25,13 @@ enum class WebTemplate {
     Scripts,   // scripts.html: the viewer's and the navigation's scripts
 };
 
-// A template's file in the theme's folder and the parts it may name.
+// A template's file in the theme's folder and the parts it may name; with words, also the
+// words of the page's language ({{w-KEY}}).
 struct WebTemplateFile {
     WebTemplate kind;
     const char* file;
     std::vector<TemplatePart> parts;
+    bool words = true;
 };
 
 // Every template of a theme, page.html first.
@@ -60,8 +62,12 @@ std::vector<std::string> shippedThemes(const std::string& appFolder);
 // or when a template names a part its kind has not.
 WebTheme loadWebTheme(const std::string& theme, const std::string& appFolder);
 
-// theme's template of kind filled with values.
-std::string fillWebTemplate(const WebTheme& theme, WebTemplate kind, const TemplateValues& values);
+class WebWords;
+
+// theme's template of kind filled with values, and with words (escaped) for the words it
+// names; without words those are left empty.
+std::string fillWebTemplate(const WebTheme& theme, WebTemplate kind, const TemplateValues& values,
+                            const WebWords* words = nullptr);
 
 // The template with every {{part}} replaced by its value, in one pass: a value is never
 // read for parts itself. A part without a value throws RunError naming templateFile.

@@ -1,5 +1,6 @@
 #include "common/html_text.h"
 #include "render/web/web_page_writer.h"
+#include "render/web/web_words.h"
 
 #include <cctype>
 
@@ -64,7 +65,7 @@ bool isLineBreak(std::string_view tag) {
 
 } // namespace
 
-std::string webTitleText(std::string_view titleHtml) {
+std::string webTitleText(std::string_view titleHtml, const WebWords* words) {
     std::string out;
     std::string plain;
     bool pendingSpace = false;
@@ -102,7 +103,10 @@ std::string webTitleText(std::string_view titleHtml) {
         ++i;
     }
     flush();
-    return out.empty() ? std::string(kFallbackTitle) : out;
+    if (out.empty()) {
+        return words != nullptr ? words->html("untitled") : std::string(kFallbackTitle);
+    }
+    return out;
 }
 
 std::string readablePictureName(std::string_view fileName) {

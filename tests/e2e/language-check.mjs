@@ -1,0 +1,81 @@
+// Reads a German gallery (make-language-site.sh) in headless Chromium as a visitor would: the
+// page says its language, its words are German, and the words the viewer's scripts show are
+// there for them in window.vistrelWords.
+//
+// Usage: node language-check.mjs TOOLS_DIR SITE_DIR
+import { mkdtempSync, rmSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { pathToFileURL } from 'node:url';
+
+const [toolsDir, siteDir] = process.argv.slice(2);
+const puppeteer = createRequire(join(toolsDir, 'package.json'))('puppeteer-core');
+
+const failures = [];
+let passed = 0;
+function check(ok, what) {
+    if (ok) {
+        passed += 1;
+    } else {
+        failures.push(what);
+        console.log(`FAIL ${what}`);
+    }
+}
+
+const profile = mkdtempSync(join(tmpdir(), 'vistrel-e2e-'));
+const browser = await puppeteer.launch({
+    executablePath: '/usr/bin/chromium',
+    headless: false,
+    pipe: true,
+    userDataDir: profile,
+    args: ['--headless', '--no-sandbox', '--disable-gpu', '--no-first-run',
+           '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+});
+try {
+    const [page] = await browser.pages();
+    page.on('pageerror', (error) => check(false, `script error on ${page.url()}: ${error}`));
+
+    await page.goto(pathToFileURL(join(siteDir, 'test0.htm')).href);
+    const gallery = await page.evaluate(() => ({
+        lang: document.documentElement.lang,
+        dir: document.documentElement.dir,
+        heading: document.querySelector('h1').textContent,
+        pages: document.querySelector('header nav').getAttribute('aria-label'),
+        words: window.vistrelWords,
+    }));
+    check(gallery.lang === 'de', `the gallery page's language is ${gallery.lang}`);
+    check(gallery.dir === 'ltr', `the gallery page's direction is ${gallery.dir}`);
+    check(gallery.heading === 'Bildergalerie', `the untitled gallery is "${gallery.heading}"`);
+    check(gallery.pages === 'Seiten', `the pages' navigation is "${gallery.pages}"`);
+    const expected = {
+        viewer: 'Bildbetrachter', previous: 'Zurück', next: 'Weiter', slideshow: 'Diashow',
+        'full-screen': 'Vollbild', download: 'Herunterladen',
+        'download-original': 'Original herunterladen', close: 'Schließen',
+        position: '{n} von {count}', 'zoom-in': 'Vergrößern', 'zoom-out': 'Verkleinern',
+        pace: 'Sekunden pro Bild', details: 'Details',
+    };
+    for (const [key, word] of Object.entries(expected)) {
+        check(gallery.words && gallery.words[key] === word,
+            `window.vistrelWords.${key} is ${gallery.words && gallery.words[key]}`);
+    }
+
+    await page.goto(pathToFileURL(join(siteDir, 'test0001.jpg.htm')).href);
+    const picture = await page.evaluate(() => ({
+        lang: document.documentElement.lang,
+        text: document.body.innerText,
+        download: document.querySelector('a[download]').textContent,
+    }));
+    check(picture.lang === 'de', `the picture page's language is ${picture.lang}`);
+    check(picture.download === 'Herunterladen', `the download link says "${picture.download}"`);
+    for (const word of ['Bild 1 von ', 'Zurück zu Seite 1', 'Nächstes Bild']) {
+        check(picture.text.includes(word), `the picture page shows "${word}"`);
+    }
+    check(!/Download|Next picture|Back to page/.test(picture.text),
+        'the picture page shows no English word');
+} finally {
+    await browser.close();
+    rmSync(profile, { recursive: true, force: true });
+}
+console.log(`${passed} passed, ${failures.length} failed`);
+process.exit(failures.length === 0 ? 0 : 1);
