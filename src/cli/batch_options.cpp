@@ -93,8 +93,8 @@ void addWebReadyOptions(CLI::App& command, Options& choices, bool regenerating) 
             ""));
     command
         .add_option("--theme", choices.theme,
-                    "Web-ready: the pages' look, a shipped theme (classic, dark) or the folder "
-                    "of one's own" +
+                    "Web-ready: the pages' look, a shipped theme (modern, classic, dark) or the "
+                    "folder of one's own" +
                         (regenerating ? kept : defaultNote(defaults.theme())))
         ->type_name("NAME|DIR");
     command

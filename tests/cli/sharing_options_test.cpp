@@ -148,7 +148,7 @@ TEST_F(SharedGalleryTest, AReceivedGallerysThemeFolderIsUsedOnlyOnceChosen) {
     const fs::path theme = testweb() / "mytheme";
     writeFile(theme / "style.css", "body{color:teal}");
     std::string options = page("test.options");
-    options.replace(options.find("theme=classic"), 13, "theme=./mytheme");
+    options.replace(options.find("theme=modern"), 12, "theme=./mytheme");
     writeFile(testweb() / "test.options", options);
     const auto before = snapshot(testweb());
 

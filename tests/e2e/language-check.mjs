@@ -68,7 +68,7 @@ try {
     }));
     check(picture.lang === 'de', `the picture page's language is ${picture.lang}`);
     check(picture.download === 'Herunterladen', `the download link says "${picture.download}"`);
-    for (const word of ['Bild 1 von ', 'Zurück zu Seite 1', 'Nächstes Bild']) {
+    for (const word of ['Bild 1 von ', 'Zurück zum Album', 'Nächstes Bild']) {
         check(picture.text.includes(word), `the picture page shows "${word}"`);
     }
     check(!/Download|Next picture|Back to page/.test(picture.text),

@@ -305,7 +305,7 @@ async function checkDeepLinks(page) {
     check(await closed(), `deep link: Back after a reload closes the viewer (${page.url()})`);
 
     const walk = url(albumSite, 'Day two/Évening walk/test0.htm');
-    await page.goto(`${walk}#test0001.jpg`, { waitUntil: 'load' });
+    await page.goto(`${walk}#IMG_0005.jpg`, { waitUntil: 'load' });
     now = await seen(page);
     check(now.open && now.at.startsWith('1 of'), `deep link: an album's page opens its picture`);
 }
@@ -334,9 +334,11 @@ async function checkPace(page) {
 // A translated gallery's words, set as text: markup in them stays text.
 async function checkWords(browser) {
     const page = await browser.newPage();
+    // The page sets its own catalog's words; these stand in for a catalog that lacks some.
     await page.evaluateOnNewDocument(() => {
-        window.vistrelWords = { viewer: 'Bildbetrachter', next: 'Weiter', position: '{n} von {count}',
-                                close: '<b>Zu</b>', 'zoom-in': 'Vergrößern', pace: 'Sekunden' };
+        const words = { viewer: 'Bildbetrachter', next: 'Weiter', position: '{n} von {count}',
+                        close: '<b>Zu</b>', 'zoom-in': 'Vergrößern', pace: 'Sekunden' };
+        Object.defineProperty(window, 'vistrelWords', { get: () => words, set: () => {} });
     });
     await openAt(page, originalsSite, 'test0.htm', 1);
     const words = await page.evaluate(() => {

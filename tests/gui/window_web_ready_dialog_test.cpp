@@ -248,11 +248,11 @@ private slots:
             const char* expectedTheme;
         };
         const Case cases[] = {
-            {ownPath, false, ownPath, 0, "classic"},    // Cancel of the dialog keeps the model
-            {QString(), true, "classic", 0, "classic"}, // Cancel of the folder keeps the list
-            {QString::fromStdString(broken.string()), true, "classic", 1, "classic"},
-            {QString::fromStdString((m_dir->path() / "missing").string()), true, "classic", 2,
-             "classic"},
+            {ownPath, false, ownPath, 0, "modern"},   // Cancel of the dialog keeps the model
+            {QString(), true, "modern", 0, "modern"}, // Cancel of the folder keeps the list
+            {QString::fromStdString(broken.string()), true, "modern", 1, "modern"},
+            {QString::fromStdString((m_dir->path() / "missing").string()), true, "modern", 2,
+             "modern"},
             {ownPath + "/", true, ownPath, 2, own.c_str()},
         };
         for (const Case& c : cases) {

@@ -41,7 +41,7 @@ struct RunRequest {
     bool publishOriginals = false;
     bool keepLocation = false;
     long long maxPixels = kDefaultMaxPixels;
-    std::string theme = "classic";
+    std::string theme = "modern";
     bool themeFromGalleryOptions = false;
     std::string language = "en";
     PictureGrid pictureGrid = PictureGrid::Rows;

@@ -73,6 +73,7 @@ GalleryRun::GalleryRun(RunRequest request, RunHost& host, std::string appFolder)
       m_prefix(m_request.filePrefix), m_title(m_request.pageTitle),
       m_background(m_request.background), m_textColor(m_request.textColor) {
     m_report.maxPixels = m_request.maxPixels;
+    m_report.webReady = m_request.webReady;
 }
 
 GalleryRun::GalleryRun(const GenerationSettings& settings, RunHost& host, std::string appFolder)

@@ -268,7 +268,8 @@ private:
     bool m_numberedNames = false;
     bool m_keepLocation = false;
     long long m_maxPixels = kDefaultMaxPixels;
-    std::string m_theme = "classic";
+    // New galleries look modern; one whose options name classic stays so.
+    std::string m_theme = "modern";
     bool m_themeFromGalleryOptions = false;
     std::string m_language = "en";
     PictureGrid m_pictureGrid = PictureGrid::Rows;

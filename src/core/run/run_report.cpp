@@ -28,7 +28,10 @@ std::string runSummary(const RunReport& report) {
                 " with unreadable metadata, captioned from the next source)";
     }
     line += ", " + std::to_string(report.pages) +
-            " gallery pages; table of contents: " + report.tocPath;
+            (report.webReady
+                 ? (report.pages == 1 ? " album page; gallery: " : " album pages; gallery: ")
+                 : " gallery pages; table of contents: ") +
+            report.tocPath;
     if (!report.leftOut.empty()) {
         line += "; " + leftOutFilesMessage(report.leftOut, report.maxPixels);
     }

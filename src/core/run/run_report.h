@@ -52,7 +52,10 @@ struct RunReport {
     int pictures = 0;
     int clips = 0;
     int pages = 0;
+    // The page a visitor starts from: the table of contents, or a web-ready gallery's top
+    // album page.
     std::string tocPath;
+    bool webReady = false;
     // Pictures published under another name than their own: (own name, published name).
     std::vector<std::pair<std::string, std::string>> renamedPictures;
     std::vector<RenamedAlbum> renamedAlbums;
@@ -68,7 +71,8 @@ struct RunReport {
 };
 
 // The closing line of a finished run: "Done: 12 pictures, 6 gallery pages; table of
-// contents: ..." with what was renamed, left out or withheld.
+// contents: ..." ("2 album pages; gallery: ..." for a web-ready one) with what was renamed,
+// left out or withheld.
 std::string runSummary(const RunReport& report);
 
 } // namespace vistrel
