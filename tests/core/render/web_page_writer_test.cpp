@@ -154,6 +154,18 @@ TEST(WebPageWriter, AnAlbumIsHeadedByItsOwnTitleUnderTheGallerys) {
     page.pageCount = 2;
     EXPECT_EQ(webAlbumPage(page, pictures(1), 500).find("Boats/my%20trip%200.htm"),
               std::string::npos);
+    // A card's cover fills its column: two to a phone, at most two cards' least width wide.
+    page.pageNumber = 1;
+    page.pageCount = 1;
+    AlbumLink& boats = page.albums.subAlbums[0];
+    boats.coverThumb = "Boats/thumbs/c.webp";
+    boats.coverThumb2x = "Boats/thumbs2x/c.webp";
+    boats.coverWidth = 250;
+    boats.coverHeight = 188;
+    boats.coverThumb2xWidth = 500;
+    const auto covers = tagsNamed(webAlbumPage(page, pictures(1), 0), "img");
+    ASSERT_FALSE(covers.empty());
+    EXPECT_EQ(covers[0].at("sizes"), "(max-width: 599px) calc(50vw - 14px), 452px");
     // The top album has nothing above it: its title is the heading and there are no crumbs.
     page = info();
     page.albums.crumbs = {albumLink("My <b>Trip</b> &amp; more", "")};

@@ -174,6 +174,8 @@ TEST_F(WebSizesRunTest, TheSizesFollowTheStyleSheetsMeasures) {
           ".grid{display:grid;gap:" + std::to_string(kWebGridGap) + "px",
           "figure{margin:0;padding:" + std::to_string(kWebCellPadding) + "px",
           "@media (max-width:" + std::to_string(kWebPhoneWidth - 1) + "px)",
+          ".grid.albums{margin-bottom:1em;grid-template-columns:repeat(auto-fill,minmax(min(100%," +
+              std::to_string(kWebCardWidth) + "px),1fr))}",
           ".rows figure{flex:var(--r) 1 calc(var(--r) * var(--row));max-width:calc(var(--r) * "
           "var(--row) * " +
               std::string(kWebRowStretch == 1.6 ? "1.6" : "?") + ")"}) {

@@ -46,7 +46,7 @@ std::string albumDescription(const WebTheme& theme, const WebWords& words,
 }
 
 std::string albumCards(const WebTheme& theme, const WebWords& words,
-                       const std::vector<AlbumLink>& albums, const WebGrid& grid) {
+                       const std::vector<AlbumLink>& albums) {
     std::string cards;
     for (const AlbumLink& album : albums) {
         TemplateValues card;
@@ -57,11 +57,16 @@ std::string albumCards(const WebTheme& theme, const WebWords& words,
             .flag("one", album.pictureCount == 1)
             .text("pictures", words.countHtml("pictures", album.pictureCount));
         putSize(card, album.coverWidth, album.coverHeight);
-        putSources(card, album.coverThumb.empty()
-                             ? WebSources{}
-                             : thumbnailSources({album.coverThumb, album.coverWidth},
-                                                {album.coverThumb2x, album.coverThumb2xWidth},
-                                                album.coverWidth, grid));
+        WebSources sources;
+        if (!album.coverThumb.empty()) {
+            sources = thumbnailSources({album.coverThumb, album.coverWidth},
+                                       {album.coverThumb2x, album.coverThumb2xWidth},
+                                       album.coverWidth, {});
+            if (!sources.sizes.empty()) {
+                sources.sizes = webCardSizes();
+            }
+        }
+        putSources(card, sources);
         cards += fillWebTemplate(theme, WebTemplate::Album, card, &words);
     }
     return cards;

@@ -21,8 +21,8 @@ std::string albumCrumbs(const WebTheme& theme, const WebWords& words,
 std::string albumDescription(const WebTheme& theme, const WebWords& words,
                              const AlbumNavigation& navigation);
 // The albums below, each a card with its cover, title and count ("12 pictures", in the
-// language's plural form) (album.html), in cells of grid.
+// language's plural form) (album.html), each filling a column of the cards' grid.
 std::string albumCards(const WebTheme& theme, const WebWords& words,
-                       const std::vector<AlbumLink>& albums, const WebGrid& grid);
+                       const std::vector<AlbumLink>& albums);
 
 } // namespace vistrel

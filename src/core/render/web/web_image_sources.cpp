@@ -110,6 +110,11 @@ WebSources rowThumbnailSources(const std::vector<WebImageSource>& files, int wid
                                    px(wide));
 }
 
+std::string webCardSizes() {
+    return "(max-width: " + px(kWebPhoneWidth - 1) + ") calc(50vw - " +
+           px(kWebBodyPadding + kWebGridGap / 2) + "), " + px(2 * kWebCardWidth + kWebGridGap);
+}
+
 std::string shotSizes(int width, int height) {
     width = std::max(width, 1);
     height = std::max(height, 1);

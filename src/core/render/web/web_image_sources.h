@@ -60,6 +60,12 @@ WebSources thumbnailSources(const WebImageSource& thumb, const WebImageSource& t
 WebSources rowThumbnailSources(const std::vector<WebImageSource>& files, int width, int height,
                                const WebGrid& grid);
 
+// The sizes value of an album's cover on its card: cards fill the columns of a grid whose
+// columns are at least kWebCardWidth wide, two to a phone's screen and on a wide screen at
+// most twice that (a third would fit otherwise).
+inline constexpr int kWebCardWidth = 220;
+std::string webCardSizes();
+
 // The sizes value of a picture shown shownWidth wide in a cell of grid: as wide as the
 // cell leaves it on a narrow screen, else its own width.
 std::string gridSizes(const WebGrid& grid, int shownWidth);

@@ -172,7 +172,7 @@ std::string webAlbumPage(const WebPageInfo& info, const std::vector<WebPicture>&
     const std::string content = fillWebTemplate(
         theme, WebTemplate::Contents,
         TemplateValues()
-            .text("albums", firstPage ? albumCards(theme, words, info.albums.subAlbums, grid) : "")
+            .text("albums", firstPage ? albumCards(theme, words, info.albums.subAlbums) : "")
             .flag("rows", info.grid == PictureGrid::Rows)
             .text("pictures", figures));
     if (position.empty()) {
