@@ -165,7 +165,7 @@ TEST(WebPageWriter, AnAlbumIsHeadedByItsOwnTitleUnderTheGallerys) {
     boats.coverThumb2xWidth = 500;
     const auto covers = tagsNamed(webAlbumPage(page, pictures(1), 0), "img");
     ASSERT_FALSE(covers.empty());
-    EXPECT_EQ(covers[0].at("sizes"), "(max-width: 599px) calc(50vw - 14px), 452px");
+    EXPECT_EQ(covers[0].at("sizes"), "(max-width: 599px) 50vw, 452px");
     // The top album has nothing above it: its title is the heading and there are no crumbs.
     page = info();
     page.albums.crumbs = {albumLink("My <b>Trip</b> &amp; more", "")};

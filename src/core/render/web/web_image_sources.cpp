@@ -111,8 +111,9 @@ WebSources rowThumbnailSources(const std::vector<WebImageSource>& files, int wid
 }
 
 std::string webCardSizes() {
-    return "(max-width: " + px(kWebPhoneWidth - 1) + ") calc(50vw - " +
-           px(kWebBodyPadding + kWebGridGap / 2) + "), " + px(2 * kWebCardWidth + kWebGridGap);
+    // Half the screen, whatever a theme's padding and gaps take from it.
+    return "(max-width: " + px(kWebPhoneWidth - 1) + ") 50vw, " +
+           px(2 * kWebCardWidth + kWebGridGap);
 }
 
 std::string shotSizes(int width, int height) {
