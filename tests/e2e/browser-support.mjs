@@ -45,8 +45,9 @@ export function siteUrl(siteDir, page) {
     return pathToFileURL(join(siteDir, page)).href;
 }
 
-// Runs body(browser) in a browser of its own, closed and cleaned up afterwards.
-export async function withBrowser(toolsDir, body) {
+// Runs body(browser) in a browser of its own, its window as large as the screen given (a
+// phone's by default), closed and cleaned up afterwards.
+export async function withBrowser(toolsDir, body, window = phone) {
     const puppeteer = createRequire(join(resolve(toolsDir), 'package.json'))('puppeteer-core');
     const profile = mkdtempSync(join(tmpdir(), 'vistrel-e2e-'));
     const browser = await puppeteer.launch({
@@ -57,7 +58,7 @@ export async function withBrowser(toolsDir, body) {
         defaultViewport: null,
         args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
                '--disable-background-networking', '--disable-component-update', '--disable-sync',
-               `--window-size=${phone.width},${phone.height}`],
+               `--window-size=${window.width},${window.height}`],
     });
     try {
         await body(browser);

@@ -3,40 +3,17 @@
 // there for them in window.vistrelWords.
 //
 // Usage: node language-check.mjs TOOLS_DIR SITE_DIR
-import { mkdtempSync, rmSync } from 'node:fs';
-import { createRequire } from 'node:module';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
-import { pathToFileURL } from 'node:url';
+import { Checks, siteUrl, withBrowser } from './browser-support.mjs';
 
 const [toolsDir, siteDir] = process.argv.slice(2);
-const puppeteer = createRequire(join(toolsDir, 'package.json'))('puppeteer-core');
+const checks = new Checks();
+const check = (ok, what) => checks.check(ok, what);
 
-const failures = [];
-let passed = 0;
-function check(ok, what) {
-    if (ok) {
-        passed += 1;
-    } else {
-        failures.push(what);
-        console.log(`FAIL ${what}`);
-    }
-}
-
-const profile = mkdtempSync(join(tmpdir(), 'vistrel-e2e-'));
-const browser = await puppeteer.launch({
-    executablePath: '/usr/bin/chromium',
-    headless: false,
-    pipe: true,
-    userDataDir: profile,
-    args: ['--headless', '--no-sandbox', '--disable-gpu', '--no-first-run',
-           '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-});
-try {
+await withBrowser(toolsDir, async (browser) => {
     const [page] = await browser.pages();
     page.on('pageerror', (error) => check(false, `script error on ${page.url()}: ${error}`));
 
-    await page.goto(pathToFileURL(join(siteDir, 'test0.htm')).href);
+    await page.goto(siteUrl(siteDir, 'test0.htm'));
     const gallery = await page.evaluate(() => ({
         lang: document.documentElement.lang,
         dir: document.documentElement.dir,
@@ -60,7 +37,7 @@ try {
             `window.vistrelWords.${key} is ${gallery.words && gallery.words[key]}`);
     }
 
-    await page.goto(pathToFileURL(join(siteDir, 'test0001.jpg.htm')).href);
+    await page.goto(siteUrl(siteDir, 'test0001.jpg.htm'));
     const picture = await page.evaluate(() => ({
         lang: document.documentElement.lang,
         text: document.body.innerText,
@@ -73,9 +50,5 @@ try {
     }
     check(!/Download|Next picture|Back to page/.test(picture.text),
         'the picture page shows no English word');
-} finally {
-    await browser.close();
-    rmSync(profile, { recursive: true, force: true });
-}
-console.log(`${passed} passed, ${failures.length} failed`);
-process.exit(failures.length === 0 ? 0 : 1);
+});
+checks.finish();

@@ -9,28 +9,11 @@
 // Usage: node viewer-check.mjs TOOLS_DIR ORIGINALS_SITE_DIR ALBUM_SITE_DIR
 // ORIGINALS_SITE_DIR: a gallery of camera-sized pictures that publishes the originals;
 // ALBUM_SITE_DIR: a gallery of albums with a clip.
-import { mkdtempSync, rmSync } from 'node:fs';
-import { createRequire } from 'node:module';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
-import { pathToFileURL } from 'node:url';
+import { Checks, desktop, phone, siteUrl as url, withBrowser } from './browser-support.mjs';
 
 const [toolsDir, originalsSite, albumSite] = process.argv.slice(2);
-const puppeteer = createRequire(join(toolsDir, 'package.json'))('puppeteer-core');
-
-const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
-const desktop = { width: 1440, height: 900 };
-
-const failures = [];
-let passed = 0;
-function check(ok, what) {
-    if (ok) {
-        passed += 1;
-    } else {
-        failures.push(what);
-        console.log(`FAIL ${what}`);
-    }
-}
+const checks = new Checks();
+const check = (ok, what) => checks.check(ok, what);
 // A part that throws (the viewer is not as expected) fails and the rest still run.
 async function part(name, run) {
     try {
@@ -40,7 +23,6 @@ async function part(name, run) {
     }
 }
 const near = (a, b, within = 4) => Math.abs(a - b) <= within;
-const url = (site, page) => pathToFileURL(join(site, page)).href;
 
 // What the viewer shows: the picture's box on the screen and its untransformed size (so the
 // scale), the stage's box, the position, the address and full screen.
@@ -357,18 +339,7 @@ async function checkWords(browser) {
     await page.close();
 }
 
-const profile = mkdtempSync(join(tmpdir(), 'vistrel-viewer-'));
-const browser = await puppeteer.launch({
-    executablePath: '/usr/bin/chromium',
-    headless: false,
-    pipe: true,
-    userDataDir: profile,
-    defaultViewport: null,
-    args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-           '--disable-background-networking', '--disable-component-update', '--disable-sync',
-           `--window-size=${desktop.width},${desktop.height}`],
-});
-try {
+await withBrowser(toolsDir, async (browser) => {
     const [page] = await browser.pages();
     page.on('pageerror', (error) => check(false, `script error on ${page.url()}: ${error}`));
     // Every interval the pages ask for, so that the pace is read without waiting on it.
@@ -392,9 +363,5 @@ try {
     await part('deep links', () => checkDeepLinks(page));
     await part('pace', () => checkPace(page));
     await part('words', () => checkWords(browser));
-} finally {
-    await browser.close();
-    rmSync(profile, { recursive: true, force: true });
-}
-console.log(`${passed} passed, ${failures.length} failed`);
-process.exit(failures.length === 0 ? 0 : 1);
+}, desktop);
+checks.finish();

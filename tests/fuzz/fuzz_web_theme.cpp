@@ -209,7 +209,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Nothing set: every section closed, nothing put in.
     fill(loaded, file, TemplateValues());
     const std::vector<std::string>& wordKeys = loaded.templates.at(file.kind).wordKeys();
-    vistrel::fuzzCheck(file.words || wordKeys.empty(), "only a kind that takes words names them");
     lookUpOnlyParts(text, file.parts, wordKeys);
     const std::optional<char> mark = unusedByte(text);
     if (!mark) {

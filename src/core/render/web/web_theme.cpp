@@ -204,7 +204,7 @@ WebTheme loadWebTheme(const std::string& theme, const std::string& appFolder) {
     for (const WebTemplateFile& file : webTemplateFiles()) {
         auto [text, path] = part(file.file);
         loaded.templates.emplace(file.kind,
-                                 ThemeTemplate(std::move(text), file.parts, path, file.words));
+                                 ThemeTemplate(std::move(text), file.parts, path, true));
     }
     loaded.pageTemplate = loaded.templates.at(WebTemplate::Page).text();
     return loaded;

@@ -25,13 +25,12 @@ enum class WebTemplate {
     Scripts,   // scripts.html: the viewer's and the navigation's scripts
 };
 
-// A template's file in the theme's folder and the parts it may name; with words, also the
-// words of the page's language ({{w-KEY}}).
+// A template's file in the theme's folder and the parts it may name, besides the words of
+// the page's language ({{w-KEY}}), which every template may name.
 struct WebTemplateFile {
     WebTemplate kind;
     const char* file;
     std::vector<TemplatePart> parts;
-    bool words = true;
 };
 
 // Every template of a theme, page.html first.
